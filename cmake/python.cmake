@@ -1,0 +1,20 @@
+# Finds the headers and the extension suffix of the chosen interpreter and
+# offers varnox_add_python_module(<target> <module name> <sources...>).
+execute_process(
+  COMMAND "${VARNOX_PYTHON}" -c "import sysconfig; print(sysconfig.get_paths()['include']); print(sysconfig.get_config_var('EXT_SUFFIX'))"
+  OUTPUT_VARIABLE _py_info OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE _py_rc)
+if(NOT _py_rc EQUAL 0)
+  message(FATAL_ERROR "cannot query ${VARNOX_PYTHON}")
+endif()
+string(REPLACE "\n" ";" _py_info "${_py_info}")
+list(GET _py_info 0 VARNOX_PYTHON_INCLUDE)
+list(GET _py_info 1 VARNOX_PYTHON_EXT_SUFFIX)
+message(STATUS "Python: ${VARNOX_PYTHON} (${VARNOX_PYTHON_INCLUDE}, ${VARNOX_PYTHON_EXT_SUFFIX})")
+
+function(varnox_add_python_module target module_name)
+  add_library(${target} MODULE ${ARGN})
+  target_include_directories(${target} SYSTEM PRIVATE "${VARNOX_PYTHON_INCLUDE}")
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" OUTPUT_NAME "${module_name}" SUFFIX "${VARNOX_PYTHON_EXT_SUFFIX}"
+    LIBRARY_OUTPUT_DIRECTORY "${VARNOX_STAGE_PY}")
+endfunction()

@@ -1,0 +1,97 @@
+"""Shared fixtures: the stage tree and fresh interpreters for import-time tests."""
+import os
+import subprocess
+import sys
+import textwrap
+from pathlib import Path
+
+import pytest
+
+STAGE = Path(os.environ.get("VARNOX_STAGE", Path(__file__).resolve().parents[1] / "build" / "stage"))
+PY_DIR = STAGE / "python"
+RUNTIME_ROOT = STAGE / "runtime"
+ASSEMBLY_ROOT = STAGE / "assemblies"
+RUNTIME_DIR = next(iter(sorted(RUNTIME_ROOT.glob("netcore*"))), RUNTIME_ROOT / "netcore8.0")
+WRAPPER = RUNTIME_DIR / "varnox.embed.ostrane.dll"
+CORECLR = RUNTIME_DIR / "coreclr.dll"
+ASSEMBLY = ASSEMBLY_ROOT / "tabrix" / "BdrInterop.Varnox.Tabrix.dll"
+
+NETCORE_VAR = "NETCORE_WRAPPER_NETCORE_DIR_varnox"
+ASSEMBLY_VAR = "NETCORE_WRAPPER_ASSEMBLY_DIR_varnox"
+
+# In-process tests import from the stage tree too.
+os.environ.setdefault(NETCORE_VAR, str(RUNTIME_ROOT))
+os.environ.setdefault(ASSEMBLY_VAR, str(ASSEMBLY_ROOT))
+if str(PY_DIR) not in sys.path:
+    sys.path.insert(0, str(PY_DIR))
+
+
+class Stage:
+    py_dir = PY_DIR
+    runtime_root = RUNTIME_ROOT
+    runtime_dir = RUNTIME_DIR
+    assembly_root = ASSEMBLY_ROOT
+    wrapper = WRAPPER
+    coreclr = CORECLR
+    assembly = ASSEMBLY
+
+    @staticmethod
+    def env(**changes):
+        """The environment of a run from the stage tree, with changes (None removes)."""
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("VARNOX_REFHOST_", "VARNOX_STANDIN_", "COREHOST_TRACE"))}
+        env["PYTHONPATH"] = str(PY_DIR)
+        env[NETCORE_VAR] = str(RUNTIME_ROOT)
+        env[ASSEMBLY_VAR] = str(ASSEMBLY_ROOT)
+        for key, value in changes.items():
+            if value is None:
+                env.pop(key, None)
+            else:
+                env[key] = str(value)
+        return env
+
+
+@pytest.fixture(scope="session")
+def stage():
+    assert WRAPPER.exists(), f"stage tree not built: {WRAPPER} is missing"
+    return Stage
+
+
+class Run:
+    def __init__(self, proc):
+        self.returncode = proc.returncode
+        self.stdout = proc.stdout
+        self.stderr = proc.stderr
+
+    def check(self):
+        assert self.returncode == 0, f"exit {self.returncode}\nstdout:\n{self.stdout}\nstderr:\n{self.stderr}"
+        return self
+
+
+@pytest.fixture
+def run_py(stage):
+    """Runs code in a fresh interpreter with the stage environment (plus changes)."""
+    def run(code, env=None, cwd=None, timeout=60):
+        proc = subprocess.run(
+            [sys.executable, "-c", textwrap.dedent(code)],
+            env=stage.env(**(env or {})), cwd=cwd, capture_output=True, timeout=timeout)
+        result = Run(proc)
+        result.stdout = proc.stdout.decode("utf-8", "replace")
+        result.stderr = proc.stderr.decode("utf-8", "replace")
+        return result
+    return run
+
+
+def pytest_collection_modifyitems(config, items):
+    """The reference host's own tests drive the interop assembly in this process
+    with no module attached; once varnox.tabrix is imported here, the assembly
+    calls back into it. So they run first, and nothing imports varnox.tabrix
+    while tests are collected (use the `tabrix` fixture)."""
+    items.sort(key=lambda item: 0 if "/tests/refhost/" in str(item.fspath) else 1)
+
+
+@pytest.fixture(scope="session")
+def tabrix(stage):
+    """varnox.tabrix, imported into this process."""
+    import varnox.tabrix
+    return varnox.tabrix
