@@ -211,6 +211,12 @@ bool Call::null_argument(const void* pointer, const char* parameter) {
   return true;
 }
 
+ReturnedRef return_ref(ObjectPtr object) {
+  if (!object) return {0, 0};
+  const uint64_t key = type_key(object->type_name);
+  return {HandleTable::instance().add(std::move(object)), key};
+}
+
 void* type_name_member(const char* class_name, uint64_t h) {
   Call call(class_name, "GetTypeName", {arg_handle("h", h)});
   if (call.scripted()) return nullptr;

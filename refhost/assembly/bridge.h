@@ -34,6 +34,25 @@ struct InteropArg {
 };
 static_assert(sizeof(InteropArg) == 16, "InteropArg layout");
 
+// A returned object whose Python type the module chooses: its handle (0 for
+// null) and the key of its runtime type (type_key).
+struct ReturnedRef {
+  uint64_t handle;
+  uint64_t type_key;
+};
+static_assert(sizeof(ReturnedRef) == 16, "ReturnedRef layout");
+
+// Kind 0 a reference object, 1 a value object, 2 a Python object handed back
+// (ref.handle then holds a new reference to it).
+struct ReturnedValue {
+  int32_t kind;
+  ReturnedRef ref;
+};
+static_assert(sizeof(ReturnedValue) == 24, "ReturnedValue layout");
+
+// A new handle to the object and its type key; {0, 0} for null.
+ReturnedRef return_ref(ObjectPtr object);
+
 struct StringView {
   int32_t length;  // -1: null
   int32_t width;   // bytes per character: 1, 2 or 4

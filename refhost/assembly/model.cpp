@@ -79,6 +79,8 @@ bool object_equals(const Object& a, const Object& b) {
 }
 
 int32_t object_hash(const Object& object) {
+  int32_t fixed = 0;
+  if (object.state && object.state->fixed_hash(&fixed)) return fixed;
   if (!object.is_value) {
     uint64_t x = object.serial * 0x9E3779B97F4A7C15ull;
     return static_cast<int32_t>(static_cast<uint32_t>(x >> 32));
@@ -86,6 +88,12 @@ int32_t object_hash(const Object& object) {
   uint32_t h = fnv1a(object.type_name);
   if (object.state) h ^= static_cast<uint32_t>(object.state->hash()) * 31u;
   return static_cast<int32_t>(h);
+}
+
+uint64_t type_key(const char* type_name) {
+  uint64_t h = 14695981039346656037ull;
+  for (const char* s = type_name ? type_name : ""; *s; ++s) h = (h ^ static_cast<unsigned char>(*s)) * 1099511628211ull;
+  return h ? h : 1;
 }
 
 ObjectPtr type_object(const char* interned_type_name) {

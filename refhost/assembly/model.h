@@ -39,6 +39,8 @@ class ObjectState {
   virtual int32_t hash() const { return 0; }
   // The object's ToString text when the state defines one.
   virtual bool text(std::string* /*out*/) const { return false; }
+  // A GetHashCode the state fixes (also for reference objects).
+  virtual bool fixed_hash(int32_t* /*out*/) const { return false; }
 };
 
 struct Object {
@@ -69,6 +71,11 @@ std::string object_text(const Object& object);
 bool object_equals(const Object& a, const Object& b);
 // Object.GetHashCode: consistent with object_equals.
 int32_t object_hash(const Object& object);
+
+// A stable, non-zero 64-bit key of a runtime type (the 64-bit FNV-1a hash of
+// its full name, the same in every process). It accompanies returned handles
+// so that the module can cache the Python type it chose for the type.
+uint64_t type_key(const char* type_name);
 
 // The System.Type object (type name "System.RuntimeType") describing a type:
 // one object per type name, as in .NET.

@@ -45,15 +45,17 @@ int32_t hash(const char* member, bool value, uint64_t h) {
 int32_t GetHashOfObj(uint64_t h) { return hash("GetHashOfObj", false, h); }
 int32_t GetHashOfStc(uint64_t h) { return hash("GetHashOfStc", true, h); }
 
-// Kinds 1 (object handle) and 2 (value handle) compare with Object.Equals (a
-// zero payload is a null reference: not equal); None (0) and every other kind
-// are not equal.
+// The other operand is a reference record: kind 0 (reference wrapper) or 1
+// (value wrapper) with its handle, as the module's equality slots pass it;
+// kind 2 (the variant numbering's value wrapper) is taken too. These compare
+// with Object.Equals; a zero payload (None or a null reference) and every
+// other kind are not equal.
 uint8_t is_equals(const char* member, bool value, uint64_t h, const InteropArg* other) {
   Call call(kClass, member, {arg_handle("h", h), arg_record("other", other)});
   if (call.scripted()) return 0;
   ObjectPtr obj = value ? call.value(h) : call.object(h);
   if (!obj || call.null_argument(other, "obj")) return 0;
-  if ((other->kind != 1 && other->kind != 2) || other->payload == 0) return 0;
+  if (other->kind < 0 || other->kind > 2 || other->payload == 0) return 0;
   ObjectPtr rhs = call.object(other->payload);
   return rhs && object_equals(*obj, *rhs) ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 
 #include "error_bridge.h"
 #include "object_api_callbacks.h"
+#include "static_callbacks.h"
 
 namespace {
 
@@ -20,9 +21,8 @@ const std::vector<CallbackHandover>& callback_handovers() {
       {ExchangeHost::kSetPyStrBuilderCallback, as_callback(build_py_str)},
       {ExchangeHost::kSetPyUnraisableStrBuilderCallback, as_callback(build_py_str_unraisable)},
       {ExchangeHost::kSetPyObjApiCallbacks, get_obj_api_callbacks()},
-      // The static and generic tables join as the interop core grows them.
-      {ExchangeHost::kSetPyStaticCallbacks, nullptr},
-      {ExchangeHost::kSetPyGenericCallbacks, nullptr},
+      {ExchangeHost::kSetPyStaticCallbacks, get_static_callbacks()},
+      {ExchangeHost::kSetPyGenericCallbacks, get_generic_callbacks()},
       {ExchangeHost::kSetPyBytesBuilderCallback, as_callback(build_py_bytearray)},
   };
   return handovers;

@@ -5,9 +5,17 @@
 #include "init_errors.h"
 #include "interned_names.h"
 
+namespace {
+
+// A part of the proxy error text: the str .NET built, or "<unknown>" when it
+// is missing (or, against the contract, not a str, which the format could not
+// take).
+PyObject* proxy_error_part(PyObject* part) { return part && PyUnicode_Check(part) ? part : g_names.unknown; }
+
+}  // namespace
+
 void raise_proxy_error(PyObject* type_name, PyObject* message) {
-  PyErr_Format(PyExc_RuntimeError, "Proxy error(%U): %U", type_name ? type_name : g_names.unknown,
-               message ? message : g_names.unknown);
+  PyErr_Format(PyExc_RuntimeError, "Proxy error(%U): %U", proxy_error_part(type_name), proxy_error_part(message));
   Py_XDECREF(type_name);
   Py_XDECREF(message);
 }
@@ -120,14 +128,23 @@ int32_t catch_and_format_error(PyObject** out_text, StringView* out_view) {
 }
 
 void* build_u16_string(const char16_t* units, int32_t count) {
-  if (count < 0) count = 0;
-  return new (std::nothrow) NativeU16String(units, units + count);
+  if (count < 0 || (!units && count > 0)) return nullptr;
+  // No exception may leave a callback that .NET called: a failed allocation
+  // is the null result.
+  try {
+    return new NativeU16String(units, units + count);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 void free_u16_string(void* native) { delete static_cast<NativeU16String*>(native); }
 
 PyObject* build_py_str(const char16_t* units, int32_t count) {
-  if (count < 0) count = 0;
+  if (count < 0 || (!units && count > 0)) {
+    PyErr_BadInternalCall();
+    return nullptr;
+  }
   int byte_order = -1;  // little-endian; a leading U+FEFF stays a character
   return PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(units), static_cast<Py_ssize_t>(count) * 2, "strict",
                                &byte_order);
@@ -141,5 +158,10 @@ PyObject* build_py_str_unraisable(const char16_t* units, int32_t count) {
 
 PyObject* build_py_bytearray(const uint8_t* data, int32_t length) {
   if (length < 0) length = 0;
+  if (!data && length > 0) {
+    // The interpreter would hand out uninitialised memory for a null source.
+    PyErr_BadInternalCall();
+    return nullptr;
+  }
   return PyByteArray_FromStringAndSize(reinterpret_cast<const char*>(data), length);
 }

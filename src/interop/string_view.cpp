@@ -1,12 +1,12 @@
 #include "string_view.h"
 
 int get_unicode_view(PyObject* str, StringView* view) {
-#if PY_VERSION_HEX < 0x030C0000
-  if (PyUnicode_READY(str) < 0) {
-    PyErr_SetString(PyExc_TypeError, "unicode object is not ready");
+  if (!make_unicode_ready(str)) return 0;
+  const int width = static_cast<int>(PyUnicode_KIND(str));
+  if (width != 1 && width != 2 && width != 4) {
+    PyErr_Format(PyExc_TypeError, "unknown unicode encoding '%i'", width);
     return 0;
   }
-#endif
   const Py_ssize_t length = PyUnicode_GET_LENGTH(str);
   if (length > INT32_MAX) {
     // The view's count is 32 bits wide; a longer str cannot cross.
@@ -14,7 +14,27 @@ int get_unicode_view(PyObject* str, StringView* view) {
     return 0;
   }
   view->length = static_cast<int32_t>(length);
-  view->width = static_cast<int32_t>(PyUnicode_KIND(str));
+  view->width = width;
   view->data = PyUnicode_DATA(str);
   return 1;
+}
+
+bool make_unicode_ready(PyObject* str) {
+#if PY_VERSION_HEX < 0x030C0000
+  if (PyUnicode_READY(str) < 0) {
+    PyErr_SetString(PyExc_TypeError, "unicode object is not ready");
+    return false;
+  }
+#else
+  (void)str;
+#endif
+  return true;
+}
+
+PyObject* encode_utf16_with_bom(PyObject* str) {
+  PyObject* encoded = PyUnicode_AsUTF16String(str);
+  if (!encoded && !PyErr_Occurred()) {
+    PyErr_SetString(PyExc_TypeError, "cannot convert unicode object to byte string");
+  }
+  return encoded;
 }

@@ -15,3 +15,13 @@ struct StringView {
 
 // Views the str's own storage; 1, or 0 with an error pending.
 int get_unicode_view(PyObject* str, StringView* view);
+
+// The str in its canonical form (builds before 3.12, where strings may not be
+// ready yet): true, or false with TypeError "unicode object is not ready".
+bool make_unicode_ready(PyObject* str);
+
+// The str as UTF-16 in the machine's byte order after a 2-byte byte-order
+// mark (the interpreter's strict encoder): a new bytes object, or null with
+// the encoder's error (TypeError "cannot convert unicode object to byte
+// string" when it failed without one).
+PyObject* encode_utf16_with_bom(PyObject* str);

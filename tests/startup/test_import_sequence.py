@@ -24,10 +24,10 @@ def test_import_starts_runtime_and_adds_versions(run_py, stage):
     assert lines[1] == "varnox.tabrix._bindrel varnox.tabrix._bindrel._interop varnox.tabrix._bindrel._generic"
     assert lines[2] == "varnox.tabrix [] type"
     assert lines[3] == "1"
-    # the callbacks that exist so far, in hand-over order, then InitServices
+    # every callback table, in hand-over order, then InitServices
     assert lines[4] == ("SetExceptionCallback SetCatchAndClearErrorCallback SetU16StrBuilderCallback "
                         "SetPyStrBuilderCallback SetPyUnraisableStrBuilderCallback SetPyObjApiCallbacks "
-                        "SetPyBytesBuilderCallback InitServices")
+                        "SetPyStaticCallbacks SetPyGenericCallbacks SetPyBytesBuilderCallback InitServices")
 
 
 @pytest.mark.parametrize("sibling, code", [

@@ -29,19 +29,32 @@ TEST(RaiseProxyError, FormatsTypeAndMessageWithUnknownForMissingParts) {
   EXPECT_EQ(take_error(), "RuntimeError: Proxy error(<unknown>): m");
   raise_proxy_error(nullptr, nullptr);
   EXPECT_EQ(take_error(), "RuntimeError: Proxy error(<unknown>): <unknown>");
+  // A part that is not a str cannot be formatted: it counts as missing.
+  raise_proxy_error(PyLong_FromLong(5), PyUnicode_FromString("m"));
+  EXPECT_EQ(take_error(), "RuntimeError: Proxy error(<unknown>): m");
 }
 
 class CatchAndFormat : public ::testing::Test {
  protected:
-  // Runs Python code that raises, then hands the error to the callback.
-  std::string caught(const char* code, int32_t* status) {
+  // Runs Python code that raises (in a namespace of its own), hands the error
+  // to the callback, then runs `after` in the same namespace.
+  std::string caught(const char* code, int32_t* status, const char* after = "") {
     PyRun_SimpleString("import sys\nsys.unraisablehook = lambda u: None\n");
     PyObject* globals = PyDict_New();
     PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins());
     PyObject* result = PyRun_String(code, Py_file_input, globals, globals);
     EXPECT_EQ(result, nullptr);
     Py_XDECREF(result);
+    const std::string out = take(status);
+    result = PyRun_String(after, Py_file_input, globals, globals);
+    EXPECT_NE(result, nullptr);
+    Py_XDECREF(result);
     Py_DECREF(globals);
+    return out;
+  }
+
+  // The pending error through the callback; no error is pending afterwards.
+  static std::string take(int32_t* status) {
     PyObject* text = nullptr;
     StringView view;
     *status = catch_and_format_error(&text, &view);
@@ -70,18 +83,43 @@ TEST_F(CatchAndFormat, UsesTheTracebackModule) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(text.rfind("Traceback (most recent call last):\n", 0), 0u) << text;
   EXPECT_NE(text.find("ValueError: bad\n"), std::string::npos);
+  // Without a traceback: the exception line alone.
+  PyErr_SetString(PyExc_ValueError, "bad");
+  EXPECT_EQ(take(&status), "ValueError: bad\n");
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(CatchAndFormat, FallsBackWhenTracebackCannotBeImported) {
   int32_t status = 0;
-  const std::string text =
-      caught("import sys\nsaved = sys.modules.get('traceback')\nsys.modules['traceback'] = None\n"
-             "try:\n    raise ValueError('bad')\nfinally:\n    sys.modules['traceback'] = saved\n",
-             &status);
+  PyRun_SimpleString("import traceback\n");  // the test must not depend on whether it was imported before
+  const std::string text = caught("import sys\nsaved = sys.modules['traceback']\nsys.modules['traceback'] = None\n"
+                                  "raise ValueError('bad')\n",
+                                  &status, "sys.modules['traceback'] = saved\n");
   // The error escaped with its traceback; the fallback then reads the
-  // traceback object's own text, so only the first line is fixed.
+  // traceback object's own text after a newline.
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(text.rfind("ValueError: bad", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("ValueError: bad\n<traceback object at ", 0), 0u) << text;
+}
+
+TEST_F(CatchAndFormat, FormatterFailuresAreReportedAsUnraisable) {
+  // A formatter that raises: the fallback text is handed over, and the
+  // formatter's own error is reported as unraisable.
+  ASSERT_EQ(PyRun_SimpleString("import sys, traceback\n"
+                               "saved_formatter = traceback.format_exception_only\n"
+                               "def broken(*args): raise KeyError('formatter')\n"
+                               "traceback.format_exception_only = broken\n"
+                               "seen = []\n"
+                               "sys.unraisablehook = lambda u: seen.append((u.object, u.exc_type))\n"),
+            0);
+  PyErr_SetString(PyExc_ValueError, "bad");
+  int32_t status = -1;
+  const std::string text = take(&status);
+  EXPECT_EQ(PyRun_SimpleString("traceback.format_exception_only = saved_formatter\n"
+                               "sys.unraisablehook = lambda u: None\n"
+                               "assert seen == [('FormatCallbackException', KeyError)], seen\n"),
+            0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(text, "ValueError: bad");
 }
 
 TEST(FormatFallback, MessageAndNameForms) {
@@ -127,6 +165,13 @@ TEST(Builders, StrBytearrayAndNativeStrings) {
   bytes = build_py_bytearray(nullptr, 0);
   EXPECT_EQ(PyByteArray_Size(bytes), 0);
   Py_XDECREF(bytes);
+
+  // A null source with a count is refused, never read.
+  EXPECT_EQ(build_py_str(nullptr, 2), nullptr);
+  EXPECT_EQ(take_error().rfind("SystemError: ", 0), 0u);
+  EXPECT_EQ(build_py_bytearray(nullptr, 3), nullptr);
+  EXPECT_EQ(take_error().rfind("SystemError: ", 0), 0u);
+  EXPECT_EQ(build_u16_string(nullptr, 3), nullptr);
 
   void* native = build_u16_string(units + 1, 2);
   ASSERT_TRUE(native);

@@ -1,0 +1,149 @@
+// Groups 0 to 3 of the static callback table: value readers, value builders,
+// buffers and the wrap-by-type-key slot.
+#include "value_callbacks.h"
+
+#include <cstring>
+
+#include "date_decimal_guid.h"
+#include "error_bridge.h"
+#include "result_conversion.h"
+#include "scalar_converters.h"
+#include "static_callbacks.h"
+
+static_assert(sizeof(Py_buffer) == 80, "the buffer record size is part of the wire format");
+
+int32_t read_str_view(PyObject* str, StringView* out) {
+  if (!PyUnicode_Check(str)) {
+    PyErr_Format(PyExc_TypeError, "can't build String from '%s'", Py_TYPE(str)->tp_name);
+    return 0;
+  }
+  return get_unicode_view(str, out);
+}
+
+uint8_t read_truth(PyObject* value) {
+  // A raising truth test answers 1 and leaves its error for .NET's check.
+  return PyObject_IsTrue(value) == 0 ? 0 : 1;
+}
+
+int32_t read_integer(PyObject* value, int64_t* out) {
+  // The 32-bit step of the native long conversion and its 64-bit retry are
+  // one conversion here, where long is 64 bits: the range decides the kind.
+  const long long signed_value = PyLong_AsLongLong(value);
+  if (!(signed_value == -1 && PyErr_Occurred())) {
+    *out = signed_value;
+    return signed_value >= INT32_MIN && signed_value <= INT32_MAX ? 1 : 2;
+  }
+  PyErr_Clear();
+  const unsigned long long unsigned_value = PyLong_AsUnsignedLongLong(value);  // int objects only
+  if (!(unsigned_value == static_cast<unsigned long long>(-1) && PyErr_Occurred())) {
+    *out = static_cast<int64_t>(unsigned_value);
+    return 3;
+  }
+  PyErr_Clear();
+  PyErr_Format(PyExc_TypeError, "can't build integer value from '%s'", Py_TYPE(value)->tp_name);
+  return 0;
+}
+
+int32_t read_double(PyObject* value, double* out) {
+  const double number = PyFloat_AsDouble(value);
+  if (number == -1.0 && PyErr_Occurred()) return 0;
+  *out = number;
+  return 1;
+}
+
+PyObject* build_bool(uint32_t byte) { return PyBool_FromLong((byte & 0xFF) != 0); }
+PyObject* build_int32(int32_t value) { return PyLong_FromLong(value); }
+PyObject* build_uint32(uint32_t value) { return PyLong_FromUnsignedLong(value); }
+PyObject* build_int64(int64_t value) { return PyLong_FromLongLong(value); }
+PyObject* build_uint64(uint64_t value) { return PyLong_FromUnsignedLongLong(value); }
+PyObject* build_double(double value) { return PyFloat_FromDouble(value); }
+
+PyObject* build_py_char_callback(char16_t unit) { return build_py_str(&unit, 1); }
+
+int32_t unicode_to_utf16_buffer(PyObject* value, PyObject** owner, int32_t* count, const char16_t** units) {
+  if (!PyUnicode_Check(value)) {
+    PyErr_Format(PyExc_TypeError, "can't build Char from '%s'", Py_TYPE(value)->tp_name);
+    return 0;
+  }
+  if (!make_unicode_ready(value)) return 0;
+  PyObject* encoded = encode_utf16_with_bom(value);
+  if (!encoded) return 0;
+  if (!PyBytes_Check(encoded)) {
+    PyErr_Format(PyExc_TypeError, "converted string must be bytes-like object, not '%s'", Py_TYPE(encoded)->tp_name);
+    Py_DECREF(encoded);
+    return 0;
+  }
+  const Py_ssize_t unit_count = (PyBytes_GET_SIZE(encoded) - 2) / 2;
+  if (unit_count > INT32_MAX) {
+    // The count crosses as 32 bits; a longer text cannot be handed over.
+    PyErr_Format(PyExc_OverflowError, "string of %zd UTF-16 code units is too long for a .Net string", unit_count);
+    Py_DECREF(encoded);
+    return 0;
+  }
+  *owner = encoded;
+  *count = static_cast<int32_t>(unit_count);
+  *units = reinterpret_cast<const char16_t*>(PyBytes_AS_STRING(encoded) + 2);
+  return 1;
+}
+
+int32_t buffer_record_size() { return static_cast<int32_t>(sizeof(Py_buffer)); }
+
+void buffer_record_init(Py_buffer* record) { std::memset(record, 0, sizeof *record); }
+
+int32_t buffer_acquire(PyObject* value, Py_buffer* record, ByteArrayView* view) {
+  // A strided request: an exporter with a non-contiguous layout hands it out
+  // and is refused below with its own message instead of a generic failure.
+  if (PyObject_GetBuffer(value, record, PyBUF_STRIDED_RO) < 0) {
+    PyErr_SetString(PyExc_BufferError, "can't get internal buffer");
+    return 0;
+  }
+  view->held = 1;
+  if (!PyBuffer_IsContiguous(record, 'C')) {
+    PyErr_SetString(PyExc_BufferError, "buffer is not contiguous");
+    return 0;
+  }
+  if (record->len > INT32_MAX) {
+    PyErr_SetString(PyExc_BufferError, "buffer is too long");
+    return 0;
+  }
+  view->length = static_cast<int32_t>(record->len);
+  view->data = record->buf;
+  return 1;
+}
+
+void buffer_release(Py_buffer* record) { PyBuffer_Release(record); }
+
+namespace {
+
+const ValueReaderCallbacks kValueReaders = {
+    read_str_view, read_truth, read_integer,  read_double,   read_decimal, read_decimal_tuple,
+    read_datetime, read_date,  read_time,     read_timespan, read_guid,
+};
+
+const ValueBuilderCallbacks kValueBuilders = {
+    wrap_handle_by_type_key,
+    build_bool,
+    build_int32,
+    build_uint32,
+    build_int64,
+    build_uint64,
+    build_double,
+    build_py_decimal,
+    build_py_datetime,
+    build_py_datetime_offset,
+    build_py_timedelta,
+    build_py_timezone,
+    build_py_guid_callback,
+    build_py_char_callback,
+};
+
+const BufferCallbacks kBuffers = {buffer_record_size, buffer_record_init, buffer_acquire, buffer_release};
+
+const WrapCallbacks kWraps = {wrap_handle_by_type_key_status};
+
+}  // namespace
+
+const ValueReaderCallbacks* get_value_reader_callbacks() { return &kValueReaders; }
+const ValueBuilderCallbacks* get_value_builder_callbacks() { return &kValueBuilders; }
+const BufferCallbacks* get_buffer_callbacks() { return &kBuffers; }
+const WrapCallbacks* get_wrap_callbacks() { return &kWraps; }

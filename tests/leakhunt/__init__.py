@@ -1,0 +1,1 @@
+"""Leak hunting for the test suite: see plugin.py."""

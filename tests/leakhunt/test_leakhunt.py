@@ -1,0 +1,76 @@
+"""The leak hunt plugin, run on a small test file in a fresh pytest."""
+import subprocess
+import sys
+import textwrap
+from pathlib import Path
+
+import pytest
+
+from leakhunt.plugin import consistent_growth, parse_leaks
+
+TESTS_DIR = Path(__file__).resolve().parents[1]
+
+SAMPLE = '''
+import ctypes, sys
+lib = ctypes.CDLL({assembly!r})
+lib.refhost_new_object.restype, lib.refhost_new_object.argtypes = ctypes.c_uint64, (ctypes.c_char_p,)
+lib.refhost_release.argtypes = (ctypes.c_uint64,)
+kept = []
+
+def test_clean():
+    lib.refhost_release(lib.refhost_new_object(b"Varnox.Tests.Clean"))
+    kept[:] = [object()]          # replaced, not grown
+
+def test_handles_grow():
+    lib.refhost_new_object(b"Varnox.Tests.Forgotten")
+
+def test_references_grow():
+    kept.append(object())
+
+def test_fails_on_its_own():
+    assert False, "its own failure"
+'''
+
+
+@pytest.mark.parametrize("text, expected", [("2:4", (2, 4)), ("0:1", (0, 1)), (" 3 : 5 ", (3, 5))])
+def test_parse(text, expected):
+    assert parse_leaks(text) == expected
+
+
+@pytest.mark.parametrize("text", ["2", "a:b", "2:0", "-1:2", "1:2:3", ""])
+def test_parse_refuses(text):
+    with pytest.raises(ValueError):
+        parse_leaks(text)
+
+
+@pytest.mark.parametrize("deltas, leaked", [([1, 1, 1], True), ([3, 1, 2], True), ([1, 0, 1], False),
+                                            ([0, 0, 0], False), ([2, -1, 2], False), ([], False)])
+def test_consistent_growth(deltas, leaked):
+    assert consistent_growth(deltas) is leaked
+
+
+def test_hunt(stage, tmp_path):
+    sample = tmp_path / "test_sample.py"
+    sample.write_text(SAMPLE.format(assembly=str(stage.assembly)))
+    run = subprocess.run(
+        [sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", "-p", "leakhunt.plugin", "--leaks=1:3",
+         "-rf", str(sample)],
+        env=stage.env(PYTHONPATH=f"{TESTS_DIR}", VARNOX_STAGE=stage.assembly.parents[2]),
+        cwd=tmp_path, capture_output=True, text=True, timeout=120)
+    out = run.stdout
+    failed = {line.split("::")[1].split(" ")[0] for line in out.splitlines() if line.startswith("FAILED")}
+    expected = {"test_handles_grow", "test_fails_on_its_own"}
+    if hasattr(sys, "gettotalrefcount"):   # references are counted by debug interpreters only
+        expected.add("test_references_grow")
+        assert "leaked [1, 1, 1] references, sum=3" in out
+    assert failed == expected, out
+    assert "leaked [1, 1, 1] reference-host handles, sum=3" in out
+    assert "its own failure" in out
+
+
+def test_bad_option_is_a_usage_error(stage, tmp_path):
+    (tmp_path / "test_empty.py").write_text("def test_nothing():\n    pass\n")
+    run = subprocess.run([sys.executable, "-m", "pytest", "-q", "-p", "leakhunt.plugin", "--leaks=3", "."],
+                         env=stage.env(PYTHONPATH=f"{TESTS_DIR}"), cwd=tmp_path, capture_output=True, text=True,
+                         timeout=120)
+    assert run.returncode == 4 and "--leaks expects WARMUP:RUNS" in run.stderr
