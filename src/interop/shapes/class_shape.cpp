@@ -1,0 +1,326 @@
+#include "class_shape.h"
+
+#include <vector>
+
+#include "sibling_capsules.h"
+#include "wrapper_object.h"
+#include "result_conversion.h"
+
+namespace shapes {
+namespace {
+
+template <typename Fn>
+Fn btp_slot(const ClassShape& shape, int offset) {
+  return shape.delegates().template slot<Fn>(static_cast<std::size_t>(shape.btp + offset));
+}
+
+// Slot offsets from btp_TypeOf: interfaces have no btp_ReInterpretObj.
+int cast_as_offset(const ClassShape& shape) { return shape.form == WrapperForm::kInterface ? 2 : 3; }
+int is_assignable_offset(const ClassShape& shape) { return shape.form == WrapperForm::kInterface ? 3 : 4; }
+
+PyObject* failed_cast() { return build_cast_result(0, nullptr); }
+
+bool takes_records(const ClassShape& shape) { return shape.form != WrapperForm::kClass; }
+
+// The CastResult of a cast delegate's answer.
+PyObject* cast_result(const ClassShape& shape, int32_t answer, uint64_t out) {
+  if (PyErr_Occurred()) {
+    release_handle(out, false);
+    return nullptr;
+  }
+  if (answer == 0) {
+    release_handle(out, false);
+    return failed_cast();
+  }
+  PyObject* wrapper = wrap_object_handle(out, shape.type);
+  if (!wrapper) return nullptr;
+  PyObject* result = build_cast_result(answer, wrapper);
+  Py_DECREF(wrapper);
+  return result;
+}
+
+bool fatal_error_pending() {
+  return PyErr_ExceptionMatches(PyExc_KeyboardInterrupt) || PyErr_ExceptionMatches(PyExc_SystemExit) ||
+         PyErr_ExceptionMatches(PyExc_MemoryError);
+}
+
+// Takes the pending error away and keeps its (normalized) value.
+PyObject* take_error_value() {
+  PyObject *type, *value, *traceback;
+  PyErr_Fetch(&type, &value, &traceback);
+  PyErr_NormalizeException(&type, &value, &traceback);
+  Py_XDECREF(type);
+  Py_XDECREF(traceback);
+  if (!value) {
+    Py_INCREF(Py_None);
+    value = Py_None;
+  }
+  return value;
+}
+
+void release_all(std::vector<PyObject*>& values) {
+  for (PyObject* v : values) Py_DECREF(v);
+  values.clear();
+}
+
+// TypeError whose single argument is the list of str of the kept errors.
+void raise_overload_error_list(std::vector<PyObject*>& errors) {
+  PyObject* list = PyList_New(static_cast<Py_ssize_t>(errors.size()));
+  if (list) {
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+      PyObject* text = PyObject_Str(errors[i]);
+      if (!text) {
+        Py_CLEAR(list);
+        break;
+      }
+      PyList_SET_ITEM(list, static_cast<Py_ssize_t>(i), text);
+    }
+  }
+  release_all(errors);
+  if (!list) return;
+  PyObject* args = PyTuple_Pack(1, list);
+  Py_DECREF(list);
+  if (!args) return;
+  PyErr_SetObject(PyExc_TypeError, args);
+  Py_DECREF(args);
+}
+
+}  // namespace
+
+void release_handle(uint64_t handle, bool value_type) {
+  if (!handle) return;
+  PyObject *type, *value, *traceback;
+  PyErr_Fetch(&type, &value, &traceback);
+  if (value_type)
+    exchange_host_free_stc_instance(handle);
+  else
+    exchange_host_free_instance(handle);
+  if (type)
+    PyErr_Restore(type, value, traceback);
+  // Without an error of its own the release's error (a bad handle) stays.
+}
+
+PyObject* new_wrapper(const ClassShape& shape, PyTypeObject* type) {
+  if (shape.check_init()) return nullptr;
+  PyObject* self = type->tp_alloc(type, 0);
+  if (!self) return nullptr;
+  set_wrapper_handle(self, 0);
+  return self;
+}
+
+int store_constructed(PyObject* self, uint64_t handle, bool value_type) {
+  if (PyErr_Occurred()) {
+    release_handle(handle, value_type);
+    return -1;
+  }
+  uint64_t old = wrapper_handle(self);
+  set_wrapper_handle(self, handle);
+  if (old && old != handle) {
+    if (value_type)
+      exchange_host_free_stc_instance(old);
+    else
+      exchange_host_free_instance(old);
+    if (PyErr_Occurred()) return -1;
+  }
+  return 0;
+}
+
+int convert_class_arg(const ClassShape& shape, PyObject* value, void* out) {
+  auto* handle = static_cast<uint64_t*>(out);
+  if (value == Py_None) {
+    *handle = 0;
+    return 1;
+  }
+  if (PyObject_TypeCheck(value, shape.type)) {
+    *handle = wrapper_handle(value);
+    return 1;
+  }
+  uint64_t other = 0;
+  if (get_object_handle(value, &other)) {
+    if (shape.check_init()) return 0;
+    int32_t answer = btp_slot<IsAssignableHandleFn>(shape, is_assignable_offset(shape))(other);
+    if (PyErr_Occurred()) {
+      if (!shape.replaces_assignability_error) return 0;
+      PyErr_Clear();
+      answer = 0;
+    }
+    if (answer) {
+      *handle = other;
+      return 1;
+    }
+  }
+  PyErr_Format(PyExc_TypeError, "can't build %s value from '%s'", shape.name, Py_TYPE(value)->tp_name);
+  return 0;
+}
+
+namespace {
+
+// The assignability path of the interface and value-type converters.
+int convert_record_arg(const ClassShape& shape, PyObject* value, InteropArg* arg) {
+  InteropArg ref{0, 0};
+  if (get_wrapper_ref(value, &ref)) {
+    if (shape.check_init()) return 0;
+    int32_t answer = btp_slot<IsAssignableRefFn>(shape, is_assignable_offset(shape))(&ref);
+    if (PyErr_Occurred()) {
+      if (!shape.replaces_assignability_error) return 0;
+      PyErr_Clear();
+      answer = 0;
+    }
+    if (answer) {
+      *arg = ref;
+      return 1;
+    }
+  }
+  PyErr_Format(PyExc_TypeError, "can't build %s value from '%s'", shape.name, Py_TYPE(value)->tp_name);
+  return 0;
+}
+
+}  // namespace
+
+int convert_interface_arg(const ClassShape& shape, PyObject* value, void* out) {
+  auto* arg = static_cast<InteropArg*>(out);
+  if (value == Py_None) {
+    *arg = InteropArg{kReferenceWrapper, 0};
+    return 1;
+  }
+  if (Py_TYPE(value) == shape.type) {
+    *arg = InteropArg{kReferenceWrapper, wrapper_handle(value)};
+    return 1;
+  }
+  int32_t kind = 0;
+  if (get_builtin_wrapper_kind(value, &kind) && has_additional_interface(value, shape.type)) {
+    *arg = InteropArg{kind, wrapper_handle(value)};
+    return 1;
+  }
+  return convert_record_arg(shape, value, arg);
+}
+
+int convert_value_arg(const ClassShape& shape, PyObject* value, void* out) {
+  auto* arg = static_cast<InteropArg*>(out);
+  if (Py_TYPE(value) == shape.type) {
+    *arg = InteropArg{kValueWrapper, wrapper_handle(value)};
+    return 1;
+  }
+  return convert_record_arg(shape, value, arg);
+}
+
+PyObject* plumbing_type_of(const ClassShape& shape) {
+  if (shape.check_init()) return nullptr;
+  uint64_t out = 0;
+  btp_slot<TypeOfFn>(shape, 0)(&out);
+  if (PyErr_Occurred()) {
+    release_handle(out, false);
+    return nullptr;
+  }
+  return build_reflection_type(out);
+}
+
+PyObject* plumbing_cast_to(const ClassShape& shape, PyObject* value) {
+  if (shape.check_init()) return nullptr;
+  InteropArg ref{0, 0};
+  if (!get_wrapper_ref_or_none(value, &ref)) return failed_cast();
+  uint64_t out = 0;
+  int32_t answer = btp_slot<CastToFn>(shape, 1)(&ref, &out);
+  return cast_result(shape, answer, out);
+}
+
+PyObject* plumbing_cast_as(const ClassShape& shape, PyObject* value) {
+  if (shape.check_init()) return nullptr;
+  uint64_t out = 0;
+  int32_t answer;
+  if (takes_records(shape)) {
+    InteropArg ref{0, 0};
+    if (!get_wrapper_ref(value, &ref)) return failed_cast();
+    answer = btp_slot<CastAsRefFn>(shape, cast_as_offset(shape))(&ref, &out);
+  } else {
+    uint64_t handle = 0;
+    if (!get_object_handle(value, &handle)) return failed_cast();
+    answer = btp_slot<CastAsHandleFn>(shape, cast_as_offset(shape))(handle, &out);
+  }
+  return cast_result(shape, answer, out);
+}
+
+PyObject* plumbing_is_assignable(const ClassShape& shape, PyObject* value) {
+  if (shape.check_init()) return nullptr;
+  int32_t answer;
+  if (takes_records(shape)) {
+    InteropArg ref{0, 0};
+    if (!get_wrapper_ref(value, &ref)) Py_RETURN_FALSE;
+    answer = btp_slot<IsAssignableRefFn>(shape, is_assignable_offset(shape))(&ref);
+  } else {
+    uint64_t handle = 0;
+    if (!get_object_handle(value, &handle)) Py_RETURN_FALSE;
+    answer = btp_slot<IsAssignableHandleFn>(shape, is_assignable_offset(shape))(handle);
+  }
+  if (PyErr_Occurred()) return nullptr;
+  return PyBool_FromLong(answer != 0);
+}
+
+PyObject* plumbing_reinterpret_obj(const ClassShape& shape, PyObject* value) {
+  if (shape.form == WrapperForm::kInterface) {
+    PyErr_Format(PyExc_TypeError, "cannot convert from  '%.100s' to '%.100s'", Py_TYPE(value)->tp_name,
+                 shape.type->tp_name);
+    return nullptr;
+  }
+  if (shape.check_init()) return nullptr;
+  uint64_t handle = 0;
+  if (!reflection_object_to_handle(value, &handle)) {
+    PyErr_Clear();
+    PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
+                 Py_TYPE(value)->tp_name);
+    return nullptr;
+  }
+  uint64_t out = 0;
+  btp_slot<ReInterpretFn>(shape, 2)(handle, &out);
+  if (PyErr_Occurred()) {
+    release_handle(out, shape.form == WrapperForm::kValue);
+    return nullptr;
+  }
+  return wrap_object_handle(out, shape.type);
+}
+
+PyObject* call_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const OverloadFn* overloads,
+                         int count) {
+  std::vector<PyObject*> errors;
+  for (int i = 0; i < count; ++i) {
+    PyObject* result = nullptr;
+    if (overloads[i](self, args, kwargs, &result)) {
+      release_all(errors);
+      return result;
+    }
+    if (fatal_error_pending()) {
+      release_all(errors);
+      return nullptr;
+    }
+    errors.push_back(take_error_value());
+  }
+  raise_overload_error_list(errors);
+  return nullptr;
+}
+
+int construct_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const CtorOverloadFn* overloads,
+                        int count) {
+  std::vector<PyObject*> errors;
+  for (int i = 0; i < count; ++i) {
+    int status = -1;
+    if (overloads[i](self, args, kwargs, &status)) {
+      release_all(errors);
+      return status;
+    }
+    if (fatal_error_pending()) {
+      release_all(errors);
+      return -1;
+    }
+    errors.push_back(take_error_value());
+  }
+  raise_overload_error_list(errors);
+  return -1;
+}
+
+int refuse_delete(PyObject* self, const char* property) {
+  PyErr_Format(PyExc_AttributeError, "cannot delete the property '%s' of '%.100s' objects", property,
+               Py_TYPE(self)->tp_name);
+  return -1;
+}
+
+}  // namespace shapes

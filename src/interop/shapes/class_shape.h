@@ -1,0 +1,128 @@
+// The shapes of a generated wrapper class, interface or value type: creation
+// and construction, argument conversion, the type-plumbing members and the
+// overload chain. A generated type describes itself once in a ClassShape and
+// instantiates these functions with it:
+//
+//   const shapes::ClassShape kWorkbookShape{&Workbook_Type, "Workbook", shapes::WrapperForm::kClass,
+//                                           Workbook_delegates, Workbook_check_init, 100};
+//   ... tp_new = shapes::wrapper_new<kWorkbookShape>;
+//   ... {"_type_of", shapes::type_of<kWorkbookShape>, METH_NOARGS | METH_STATIC, nullptr}
+//
+// Which members test the type's status: tp_new, the static members and the
+// converters on their assignability path; instance members never do, since
+// an instance exists only after tp_new found the type usable.
+//
+// The subsystems restate this template with a few local differences. Real
+// ones, which the shapes carry as options:
+// - The class converters of the name, comment, hyperlink and calculation
+//   classes replace an error left by the assignability delegate with their
+//   own "can't build ..." TypeError; the others let it propagate
+//   (ClassShape::replaces_assignability_error).
+// - Concrete collections put their list methods first in the method table
+//   and a read-only `length` first in the property table (with the list
+//   protocol of the collections).
+// Not real: some restatements omit the pending-error test after
+// btp_IsAssignable in `_is_assignable`; the shapes always make it, since a
+// result returned with an error pending is a SystemError, and a .NET that
+// answers without raising sees no difference. Statuses and tables are
+// function-local statics everywhere; an enumeration's builder may stand in
+// ordinal or list order, but every initializer uses its own list order.
+#pragma once
+
+#include <Python.h>
+
+#include <cstdint>
+
+#include "bridge_hosts.h"
+#include "type_tables.h"
+
+namespace shapes {
+
+enum class WrapperForm {
+  kClass,      // reference type: plumbing takes bare handles
+  kInterface,  // interface: plumbing takes (kind, handle) records; no btp_ReInterpretObj
+  kValue,      // value type: the interface forms of _cast_as and _is_assignable
+};
+
+struct ClassShape {
+  PyTypeObject* type;
+  const char* name;  // the bare class name, for the converter's message
+  WrapperForm form;
+  TypeDelegateTable& (*delegates)();
+  int (*check_init)();
+  int btp;  // the slot of btp_TypeOf
+  bool replaces_assignability_error = false;
+};
+
+// Delegate forms of the plumbing members.
+using TypeOfFn = int32_t (*)(uint64_t* out);
+using CastToFn = int32_t (*)(const InteropArg* ref, uint64_t* out);
+using CastAsHandleFn = int32_t (*)(uint64_t h, uint64_t* out);
+using CastAsRefFn = int32_t (*)(const InteropArg* ref, uint64_t* out);
+using ReInterpretFn = int32_t (*)(uint64_t h, uint64_t* out);
+using IsAssignableHandleFn = int32_t (*)(uint64_t h);
+using IsAssignableRefFn = int32_t (*)(const InteropArg* ref);
+
+// Releases a handle that no wrapper will hold, keeping the pending error.
+void release_handle(uint64_t handle, bool value_type);
+
+// tp_new: the status check, then an empty wrapper (handle 0).
+PyObject* new_wrapper(const ClassShape& shape, PyTypeObject* type);
+// After a constructor delegate: a pending error releases the new handle and
+// gives -1; otherwise the wrapper takes the handle, releasing the one it held.
+int store_constructed(PyObject* self, uint64_t handle, bool value_type);
+
+// Converters ("O&" targets: a handle for classes, an InteropArg otherwise).
+int convert_class_arg(const ClassShape& shape, PyObject* value, void* out);
+int convert_interface_arg(const ClassShape& shape, PyObject* value, void* out);
+int convert_value_arg(const ClassShape& shape, PyObject* value, void* out);
+
+PyObject* plumbing_type_of(const ClassShape& shape);
+PyObject* plumbing_cast_to(const ClassShape& shape, PyObject* value);
+PyObject* plumbing_cast_as(const ClassShape& shape, PyObject* value);
+PyObject* plumbing_is_assignable(const ClassShape& shape, PyObject* value);
+PyObject* plumbing_reinterpret_obj(const ClassShape& shape, PyObject* value);
+
+template <const ClassShape& S>
+PyObject* wrapper_new(PyTypeObject* type, PyObject*, PyObject*) {
+  return new_wrapper(S, type);
+}
+template <const ClassShape& S>
+PyObject* type_of(PyObject*, PyObject*) {
+  return plumbing_type_of(S);
+}
+template <const ClassShape& S>
+PyObject* cast_to(PyObject*, PyObject* value) {
+  return plumbing_cast_to(S, value);
+}
+template <const ClassShape& S>
+PyObject* cast_as(PyObject*, PyObject* value) {
+  return plumbing_cast_as(S, value);
+}
+template <const ClassShape& S>
+PyObject* is_assignable(PyObject*, PyObject* value) {
+  return plumbing_is_assignable(S, value);
+}
+template <const ClassShape& S>
+PyObject* reinterpret_obj(PyObject*, PyObject* value) {
+  return plumbing_reinterpret_obj(S, value);
+}
+
+// One overload of a method: parses with its own format and keywords and, when
+// the arguments parse, calls its delegate and sets *result (NULL on failure);
+// returns 0 when parsing failed (the parse error pending), 1 when called.
+using OverloadFn = int (*)(PyObject* self, PyObject* args, PyObject* kwargs, PyObject** result);
+// One constructor overload: as OverloadFn, with tp_init's status in *status.
+using CtorOverloadFn = int (*)(PyObject* self, PyObject* args, PyObject* kwargs, int* status);
+
+// The overload chain: the first overload whose arguments parse is final;
+// when none does, TypeError with the list of the errors in overload order.
+// KeyboardInterrupt, SystemExit and MemoryError end the chain at once.
+PyObject* call_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const OverloadFn* overloads, int count);
+int construct_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const CtorOverloadFn* overloads,
+                        int count);
+
+// A property setter called to delete the property: refused, -1.
+int refuse_delete(PyObject* self, const char* property);
+
+}  // namespace shapes

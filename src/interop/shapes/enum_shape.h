@@ -1,0 +1,95 @@
+// The shape of a generated enumeration: an IntEnum (or IntFlag) class built
+// at import from its (name, value) pairs, held by a module-level slot of its
+// own, with the type-plumbing entries in its class dictionary; the member of
+// a 32-bit value and the strict converter.
+//
+//   const shapes::EnumShape kSheetTypeShape{"SheetType", false, kSheetTypeMembers, 7, &g_SheetType_class,
+//                                           SheetType_delegates, SheetType_check_init, SheetType_methods};
+//   PyObject* SheetType_build_enum() { return shapes::build_enum(kSheetTypeShape); }
+//
+// The slot holds a strong reference of its own: the class stays alive while
+// the module initializer (or anyone) lets go of it, and a rebuild replaces it.
+#pragma once
+
+#include <Python.h>
+
+#include <cstdint>
+
+#include "type_tables.h"
+
+namespace shapes {
+
+struct EnumMemberDef {
+  const char* name;
+  int32_t value;
+};
+
+struct EnumShape {
+  const char* name;  // the class name, "SheetType"
+  bool flag;         // IntFlag rather than IntEnum
+  const EnumMemberDef* members;
+  int count;
+  PyObject** slot;  // the module-level class slot (a strong reference)
+  TypeDelegateTable& (*delegates)();
+  int (*check_init)();
+  PyMethodDef* methods;  // the eight class-dictionary entries, in order
+};
+
+// Builds the class, keeps it in the slot and installs the castable marker and
+// the plumbing entries; a new reference, or NULL with the error pending.
+PyObject* build_enum(const EnumShape& shape);
+// The member of a value (the class's ValueError for an unknown one).
+PyObject* enum_from_int(const EnumShape& shape, int32_t value);
+// "O&" converter to a 32-bit value: members of the class (or a subclass) only.
+int enum_convert_arg(const EnumShape& shape, PyObject* value, void* out);
+
+// The plumbing entries (descriptors of the class dictionary).
+PyObject* enum_type_of(const EnumShape& shape);
+PyObject* enum_cast_to(const EnumShape& shape, PyObject* value);
+PyObject* enum_cast_as(const EnumShape& shape, PyObject* value);
+PyObject* enum_is_assignable(const EnumShape& shape, PyObject* value);
+PyObject* enum_reinterpret_obj(const EnumShape& shape, PyObject* value);
+PyObject* enum_as_uni_enum(const EnumShape& shape, PyObject* member);
+PyObject* enum_get_type(const EnumShape& shape, PyObject* member);
+
+template <const EnumShape& S>
+PyObject* enum_type_of_entry(PyObject*, PyObject*) {
+  return enum_type_of(S);
+}
+template <const EnumShape& S>
+PyObject* enum_cast_to_entry(PyObject*, PyObject* value) {
+  return enum_cast_to(S, value);
+}
+template <const EnumShape& S>
+PyObject* enum_cast_as_entry(PyObject*, PyObject* value) {
+  return enum_cast_as(S, value);
+}
+template <const EnumShape& S>
+PyObject* enum_is_assignable_entry(PyObject*, PyObject* value) {
+  return enum_is_assignable(S, value);
+}
+template <const EnumShape& S>
+PyObject* enum_reinterpret_obj_entry(PyObject*, PyObject* value) {
+  return enum_reinterpret_obj(S, value);
+}
+template <const EnumShape& S>
+PyObject* enum_as_uni_enum_entry(PyObject* self, PyObject*) {
+  return enum_as_uni_enum(S, self);
+}
+template <const EnumShape& S>
+PyObject* enum_get_type_entry(PyObject* self, PyObject*) {
+  return enum_get_type(S, self);
+}
+
+}  // namespace shapes
+
+// The eight class-dictionary entries of an enumeration, in their order.
+#define VARNOX_ENUM_METHODS(Shape)                                                                  \
+  {"_type_of", ::shapes::enum_type_of_entry<Shape>, METH_NOARGS | METH_STATIC, nullptr},            \
+      {"_cast_to", ::shapes::enum_cast_to_entry<Shape>, METH_O | METH_STATIC, nullptr},             \
+      {"_cast_from", wrapper_cast_from, METH_O, nullptr},                                           \
+      {"_reinterpret_obj", ::shapes::enum_reinterpret_obj_entry<Shape>, METH_O | METH_STATIC, nullptr}, \
+      {"_as_uni_enum", ::shapes::enum_as_uni_enum_entry<Shape>, METH_NOARGS, nullptr},              \
+      {"_cast_as", ::shapes::enum_cast_as_entry<Shape>, METH_O | METH_STATIC, nullptr},             \
+      {"_is_assignable", ::shapes::enum_is_assignable_entry<Shape>, METH_O | METH_STATIC, nullptr}, \
+      {"get_type", ::shapes::enum_get_type_entry<Shape>, METH_NOARGS, nullptr}

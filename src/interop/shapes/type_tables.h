@@ -1,0 +1,80 @@
+// The per-type delegate table of a generated wrapper type and its
+// initialization status: binding every bridge member by name on first use,
+// and deciding once whether the type (and what it builds on) can be used.
+//
+// A generated type owns one table and one status, reached through its
+// `<Type>_delegates` and `<Type>_init_status`:
+//
+//   TypeDelegateTable& Workbook_delegates() {
+//     static TypeDelegateTableOf<105> table;
+//     static TypeDelegateTable& bound = Workbook_load_delegates(table);
+//     return bound;
+//   }
+//   const TypeInitStatus& Workbook_init_status() {
+//     static const TypeInitStatus status =
+//         shapes::compute_type_status(Workbook_delegates(), {SiApiDisposable_init_failed});
+//     return status;
+//   }
+//
+// Both are function-local statics, so binding and computing happen once per
+// process under the runtime's thread-safe one-time initialization, and their
+// texts are released at exit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "clr_host.h"
+#include "interop_status.h"
+
+struct TypeDelegateTable {
+  const char* assembly = nullptr;  // held by ExchangeHost; not owned
+  uint8_t failed = 0;
+  std::string error_text;
+  void** delegates = nullptr;  // one per bridge member, in slot order; null until bound
+  std::size_t count = 0;
+
+  TypeDelegateTable() = default;
+  TypeDelegateTable(const TypeDelegateTable&) = delete;
+  TypeDelegateTable& operator=(const TypeDelegateTable&) = delete;
+
+  template <typename Fn>
+  Fn slot(std::size_t index) const {
+    return reinterpret_cast<Fn>(delegates[index]);
+  }
+};
+
+template <std::size_t N>
+struct TypeDelegateTableOf : TypeDelegateTable {
+  void* slots[N] = {};
+  TypeDelegateTableOf() {
+    delegates = slots;
+    count = N;
+  }
+};
+
+// A failure probe of a type or table a status builds on: true when it failed,
+// with its text copied into `text`.
+using InitFailedProbe = bool (*)(std::string& text);
+using BindDelegateFn = bool (*)(TypeDelegateTable& table, clr_host::ClrHost& host, const char* member, void** slot);
+
+namespace shapes {
+
+// Binds one member of `bridge_class` into `slot`: true when bound; otherwise
+// the binding text goes into the table, its failed flag is set, false.
+bool bind_type_delegate(TypeDelegateTable& table, clr_host::ClrHost& host, const char* bridge_class,
+                        const char* member, void** slot);
+
+// Fills the table member by member in slot order through `bind`, stopping at
+// the first member that cannot be bound; `members` holds table.count names.
+TypeDelegateTable& load_type_delegates(TypeDelegateTable& table, const char* const* members, BindDelegateFn bind);
+
+// The status of a type: its own table first, then each probe in order.
+TypeInitStatus compute_type_status(const TypeDelegateTable& own, std::initializer_list<InitFailedProbe> probes);
+
+// The `<Type>_init_failed` probe of a status.
+bool status_failed(const TypeInitStatus& status, std::string& text);
+
+}  // namespace shapes

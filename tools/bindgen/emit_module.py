@@ -1,0 +1,591 @@
+"""The Python side: per described type its type object (or enumeration
+builder), method and property tables, members and per-type functions; the
+module initializers' registration lists; the generic array instances.
+
+Every member is thin: it parses and converts with the shared converters,
+calls one delegate of the type's table and finishes with a shared finisher
+(src/interop/shapes/)."""
+from apidesc import Kind, Param
+import kinds
+import naming
+import native
+
+HEADER = "// Generated from the API description by tools/bindgen: do not edit.\n"
+INTEROP_TYPE_OBJECTS = {
+    "_IterableWrapper": "IterableWrapper_Type", "_IColWrapper": "IColWrapper_Type",
+    "_IDisposableWrapper": "IDisposableWrapper_Type", "_IListWrapper": "IListWrapper_Type",
+    "_ColBaseWrapper": "ColBaseWrapper_Type",
+}
+
+
+class GeneratorError(Exception):
+    pass
+
+
+def c_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def fn_type(params, result, instance):
+    rtype, args = native.signature(params, result, instance)
+    return f"{rtype} (*)({', '.join(args)})"
+
+
+def delegate(t, member, params, result, instance):
+    index = naming.slot_index(t, member)
+    return f"{t.name}_delegates().slot<{fn_type(params, result, instance)}>({index})"
+
+
+# Status dependencies, in the order the statuses test them.
+def status_probes(t):
+    probes = []
+    if t.base is not None:
+        probes.append(f"{t.base.name}_init_failed")
+    if t.interop_base == "_ColBaseWrapper":
+        probes += ["ColBaseWrapper_init_failed", "SiApiCntList_init_failed", "SiApiCntCollection_init_failed",
+                   "SiApiEnumerable_init_failed"]
+    if t.iterable and t.interop_base is None:
+        probes.append("SiApiEnumerable_init_failed")
+    if t.disposable:
+        probes.append("SiApiDisposable_init_failed")
+    if t.element is not None:
+        raise GeneratorError(f"{t.where}: concrete collections (element=) come with the collection list protocol")
+    return probes
+
+
+def table_functions(t, count):
+    members = ",\n".join("    " + c_string(m) for m in naming.slots(t))
+    n = t.name
+    return f"""const char* const k{n}BridgeMembers[{count}] = {{
+{members}
+}};
+
+}}  // namespace
+
+bool {n}_bind_delegate(TypeDelegateTable& table, clr_host::ClrHost& host, const char* member, void** slot) {{
+  return shapes::bind_type_delegate(table, host, k{n}Bridge, member, slot);
+}}
+
+TypeDelegateTable& {n}_load_delegates(TypeDelegateTable& table) {{
+  return shapes::load_type_delegates(table, k{n}BridgeMembers, {n}_bind_delegate);
+}}
+
+TypeDelegateTable& {n}_delegates() {{
+  static TypeDelegateTableOf<{count}> table;
+  static TypeDelegateTable& bound = {n}_load_delegates(table);
+  return bound;
+}}
+
+const TypeInitStatus& {n}_init_status() {{
+  static const TypeInitStatus status = shapes::compute_type_status({n}_delegates(), {{{", ".join(status_probes(t)) if not t.is_enum else ""}}});
+  return status;
+}}
+
+int {n}_check_init() {{ return raise_init_status({n}_init_status()); }}
+
+bool {n}_init_failed(std::string& text) {{ return shapes::status_failed({n}_init_status(), text); }}
+"""
+
+
+# --- members ----------------------------------------------------------------
+
+def parse_lines(params, fmt_name):
+    """Locals, the PyArg call and the passed expressions of a parameter list."""
+    decls, targets, passed, outs = [], [], [], []
+    for i, p in enumerate(params):
+        name = f"a{i}"
+        if p.mode == "in":
+            decl, target, pas = kinds.local(p.kind, name)
+            decls.append(decl)
+            targets.append(f"{kinds.converter(p.kind)}, {target}")
+            passed.append(pas)
+        else:
+            decl, target, pas = kinds.local(p.kind, name)
+            if "[" in decl or "shapes::" in decl:
+                raise GeneratorError(f"out/ref parameter of kind {p.kind} is not supported")
+            slot_decl, slot_addr, _, cleanup = kinds.out_slot(p.kind, f"{name}_slot")
+            decls.append(decl)
+            decls.append(slot_decl)
+            decls.append(f"OutArgHolder {name}_holder{{nullptr, {kinds.converter(p.kind)}, {target}}};")
+            targets.append(f"convert_out_arg, &{name}_holder")
+            passed += [pas, slot_addr]
+            outs.append((p, name, cleanup))
+    fmt = "O&" * len(params)
+    return decls, fmt, targets, passed, outs
+
+
+def out_finish(outs, module, fail_result):
+    """Statements run after the call for out and ref parameters."""
+    if not outs:
+        return []
+    lines = ["if (PyErr_Occurred()) {"]
+    for p, name, cleanup in outs:
+        if cleanup:
+            lines.append(f"  {cleanup}")
+    lines += [f"  {fail_result}", "}"]
+    lists = ", ".join(f"{name}_holder.list" for _, name, _ in outs)
+    values = ", ".join(kinds.wrap_value(p.kind, f"{name}_slot", module) for p, name, _ in outs)
+    lines += [f"PyObject* out_lists[] = {{{lists}}};", f"PyObject* out_values[] = {{{values}}};",
+              f"res = shapes::finish_with_outs(res, out_lists, out_values, {len(outs)});"]
+    return lines
+
+
+def overload_function(t, o, name, module, ctor=False):
+    """int name(self, args, kwargs, result-or-status): 0 when parsing failed."""
+    decls, fmt, targets, passed, outs = parse_lines(o.params, o.py_name)
+    kw = ", ".join([c_string(p.name) for p in o.params] + ["nullptr"])
+    out_param = "int* status" if ctor else "PyObject** result"
+    lines = [f"int {name}(PyObject* {'self' if (not o.static or ctor) else ''}, PyObject* args, PyObject* kwargs, {out_param}) {{"]
+    lines.append(f"  static const char* const kw[] = {{{kw}}};")
+    lines += ["  " + d for d in decls]
+    parse = f"PyArg_ParseTupleAndKeywords(args, kwargs, {c_string(fmt)}, const_cast<char**>(kw)"
+    parse += "".join(", " + tgt for tgt in targets) + ")"
+    lines.append(f"  if (!{parse}) return 0;")
+    instance = not o.static and not ctor
+    call_args = (["wrapper_handle(self)"] if instance else []) + passed
+    if ctor:
+        fn = delegate(t, o.bridge, o.params, Kind("type", t.name, type=t), False)
+        value = "true" if t.kind == "struct" else "false"
+        lines.append(f"  uint64_t handle = {fn}({', '.join(call_args)});")
+        lines.append(f"  *status = shapes::store_constructed(self, handle, {value});")
+        lines.append("  return 1;")
+        lines.append("}")
+        return "\n".join(lines)
+    fn = delegate(t, o.bridge, o.params, o.result, instance)
+    lines += ["  " + s for s in kinds.result_code(o.result, call_args, fn, module)]
+    lines += ["  " + s for s in out_finish(outs, module, "*result = nullptr; Py_XDECREF(res); return 1;")]
+    lines += ["  *result = res;", "  return 1;", "}"]
+    return "\n".join(lines)
+
+
+def method_code(t, m, module):
+    """The functions of one Python method and its method-table entry."""
+    base = f"{t.name}_{m.py_name}"
+    out = []
+    static_check = f"  if ({t.name}_check_init()) return nullptr;\n" if m.static else ""
+    if len(m.overloads) == 1 and not m.overloads[0].params:
+        o = m.overloads[0]
+        instance = not o.static
+        call_args = ["wrapper_handle(self)"] if instance else []
+        fn = delegate(t, o.bridge, o.params, o.result, instance)
+        body = "\n".join("  " + s for s in kinds.result_code(o.result, call_args, fn, module))
+        self_name = "self" if instance else ""
+        out.append(f"PyObject* {base}(PyObject* {self_name}, PyObject*) {{\n{static_check}{body}\n  return res;\n}}")
+        flags = "METH_NOARGS" + (" | METH_STATIC" if m.static else "")
+    else:
+        names = []
+        for o in m.overloads:
+            name = f"{base}_{o.number}"
+            names.append(name)
+            out.append(overload_function(t, o, name, module))
+        if len(names) == 1:
+            out.append(f"PyObject* {base}(PyObject* self, PyObject* args, PyObject* kwargs) {{\n"
+                       f"{static_check}  PyObject* result = nullptr;\n"
+                       f"  {names[0]}(self, args, kwargs, &result);\n  return result;\n}}")
+        else:
+            out.append(f"const shapes::OverloadFn k{base}_overloads[] = {{{', '.join(names)}}};\n\n"
+                       f"PyObject* {base}(PyObject* self, PyObject* args, PyObject* kwargs) {{\n"
+                       f"{static_check}  return shapes::call_overloads(self, args, kwargs, k{base}_overloads, "
+                       f"{len(names)});\n}}")
+        flags = "METH_VARARGS | METH_KEYWORDS" + (" | METH_STATIC" if m.static else "")
+    func = base if "NOARGS" in flags else f"reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>({base}))"
+    entry = f"    {{{c_string(m.py_name)}, {func}, {flags}, nullptr}},"
+    return out, entry
+
+
+def ctor_code(t, module):
+    if not t.ctors:
+        return [], "wrapper_init_forbidden"
+    out = []
+    names = []
+    for o in t.ctors:
+        name = f"{t.name}_ctor_{o.number}"
+        names.append(name)
+        out.append(overload_function(t, o, name, module, ctor=True))
+    if len(names) == 1:
+        out.append(f"int {t.name}_init(PyObject* self, PyObject* args, PyObject* kwargs) {{\n"
+                   f"  int status = -1;\n  {names[0]}(self, args, kwargs, &status);\n  return status;\n}}")
+    else:
+        out.append(f"const shapes::CtorOverloadFn k{t.name}_ctors[] = {{{', '.join(names)}}};\n\n"
+                   f"int {t.name}_init(PyObject* self, PyObject* args, PyObject* kwargs) {{\n"
+                   f"  return shapes::construct_overloads(self, args, kwargs, k{t.name}_ctors, {len(names)});\n}}")
+    return out, f"{t.name}_init"
+
+
+def getter_code(t, p, module):
+    prefix = "getsa_" if p.static else "get_"
+    member = prefix + p.net_name
+    instance = not p.static
+    fn = delegate(t, member, [], p.kind, instance)
+    call_args = ["wrapper_handle(self)"] if instance else []
+    body = "\n".join("  " + s for s in kinds.result_code(p.kind, call_args, fn, module))
+    name = f"{t.name}_{prefix}{p.py_name}"
+    check = f"  if ({t.name}_check_init()) return nullptr;\n" if p.static else ""
+    self_name = "self" if instance else ""
+    return name, f"PyObject* {name}(PyObject* {self_name}, void*) {{\n{check}{body}\n  return res;\n}}"
+
+
+def setter_code(t, p, module):
+    prefix = "setsa_" if p.static else "set_"
+    member = prefix + p.net_name
+    instance = not p.static
+    fn = delegate(t, member, [Param("value", p.kind)], Kind("void", "void"), instance)
+    decl, target, passed = kinds.local(p.kind, "a0")
+    call_args = (["wrapper_handle(self)"] if instance else []) + [passed]
+    convert = kinds.converter(p.kind)
+    if instance:
+        name = f"{t.name}_set_{p.py_name}"
+        return name, (f"int {name}(PyObject* self, PyObject* value, void*) {{\n"
+                      f"  if (!value) return shapes::refuse_delete(self, {c_string(p.py_name)});\n"
+                      f"  {decl}\n  if (!{convert}(value, {target})) return -1;\n"
+                      f"  {fn}({', '.join(call_args)});\n  return shapes::setter_status();\n}}")
+    name = f"{t.name}_set_{p.py_name}_static"
+    return name, (f"PyObject* {name}(PyObject*, PyObject* value) {{\n"
+                  f"  if ({t.name}_check_init()) return nullptr;\n"
+                  f"  {decl}\n  if (!{convert}(value, {target})) return nullptr;\n"
+                  f"  {fn}({', '.join(call_args)});\n  return shapes::finish_void();\n}}")
+
+
+# --- types ------------------------------------------------------------------
+
+FORMS = {"class": "kClass", "interface": "kInterface", "struct": "kValue"}
+
+
+def class_source(t, api):
+    module = t.module
+    n = t.name
+    slots = naming.slots(t)
+    btp = slots.index("btp_TypeOf")
+    parts = [f"const char* const k{n}Bridge = {c_string(naming.bridge_class(t))};", table_functions(t, len(slots))]
+    replaces = ", true" if t.replaces_converter_errors else ""
+    parts.append(f"namespace {{\n\nconst shapes::ClassShape k{n}Shape{{&{n}_Type, {c_string(n)}, "
+                 f"shapes::WrapperForm::{FORMS[t.kind]}, {n}_delegates, {n}_check_init, {btp}{replaces}}};\n")
+    ctor_functions, init = ctor_code(t, module)
+    parts += ctor_functions
+    entries = []
+    if t.disposable:
+        entries += ["    VARNOX_ENTER_METHOD,", "    VARNOX_EXIT_METHOD,"]
+    for m in t.methods:
+        functions, entry = method_code(t, m, module)
+        parts += functions
+        entries.append(entry)
+    entries.append("    VARNOX_STRUCT_GET_TYPE_METHOD," if t.kind == "struct" else "    VARNOX_GET_TYPE_METHOD,")
+    getset = []
+    statics = []
+    for p in t.props:
+        getter, code = getter_code(t, p, module)
+        parts.append(code)
+        setter = "nullptr"
+        if p.writable:
+            setter, code = setter_code(t, p, module)
+            parts.append(code)
+        if p.static:
+            statics.append((p, getter))
+            if p.writable:
+                entries.append(f"    {{{c_string('set_' + p.py_name)}, {setter}, METH_O | METH_STATIC, nullptr}},")
+        else:
+            getset.append(f"    {{{c_string(p.py_name)}, {getter}, {setter}, nullptr, nullptr}},")
+    entries += [
+        f'    {{"_type_of", shapes::type_of<k{n}Shape>, METH_NOARGS | METH_STATIC, nullptr}},',
+        f'    {{"_cast_to", shapes::cast_to<k{n}Shape>, METH_O | METH_STATIC, nullptr}},',
+        "    VARNOX_CAST_FROM_METHOD,",
+        f'    {{"_reinterpret_obj", shapes::reinterpret_obj<k{n}Shape>, METH_O | METH_STATIC, nullptr}},',
+        f'    {{"_cast_as", shapes::cast_as<k{n}Shape>, METH_O | METH_STATIC, nullptr}},',
+        f'    {{"_is_assignable", shapes::is_assignable<k{n}Shape>, METH_O | METH_STATIC, nullptr}},',
+    ]
+    parts.append(f"PyMethodDef k{n}Methods[] = {{\n" + "\n".join(entries) + "\n    {nullptr, nullptr, 0, nullptr},\n};")
+    parts.append(f"PyGetSetDef k{n}GetSet[] = {{\n" + "".join(g + "\n" for g in getset) +
+                 "    {nullptr, nullptr, nullptr, nullptr, nullptr},\n};")
+    if statics:
+        fields = "".join(f"    {{{c_string(p.py_name)}, {g}, nullptr, nullptr, nullptr}},\n" for p, g in statics)
+        parts.append(f"PyGetSetDef k{n}StaticFields[] = {{\n{fields}    {{nullptr, nullptr, nullptr, nullptr, nullptr}},\n}};")
+    base = "nullptr"
+    if t.base is not None:
+        base = f"&{t.base.name}_Type"
+    elif t.interop_base:
+        base = f"&{INTEROP_TYPE_OBJECTS[t.interop_base]}"
+    iterable = "enumerable_wrapper_iter" if t.iterable and not t.interop_base else "nullptr"
+    parts.append("}  // namespace\n")
+    parts.append(
+        f"PyTypeObject {n}_Type = shapes::make_wrapper_type({{{c_string(t.py_full_name)}, "
+        f"{'true' if t.kind == 'struct' else 'false'}, {base}, shapes::wrapper_new<k{n}Shape>, {init}, "
+        f"k{n}Methods, k{n}GetSet, {iterable}}});")
+    kind_converter = {"class": "convert_class_arg", "interface": "convert_interface_arg",
+                      "struct": "convert_value_arg"}[t.kind]
+    parts.append(f"int {n}_convert_arg(PyObject* value, void* out) {{ return shapes::{kind_converter}(k{n}Shape, value, out); }}")
+    parts.append(f"PyObject* {n}_wrap_handle(uint64_t handle) {{ return wrap_object_handle(handle, &{n}_Type); }}")
+    if statics:
+        parts.append(f"int {n}_install_static_properties() {{\n"
+                     f"  return shapes::install_static_properties(&{n}_Type, k{n}StaticFields);\n}}")
+    return source_file(t, "\n\n".join(parts))
+
+
+def enum_source(t):
+    n = t.name
+    members = ",\n".join(f"    {{{c_string(m.name)}, {m.value}}}" for m in t.members)
+    slots = naming.slots(t)
+    parts = [f"const char* const k{n}Bridge = {c_string(naming.bridge_class(t))};", table_functions(t, len(slots))]
+    parts.append(f"""PyObject* {n}_class = nullptr;
+
+namespace {{
+
+const shapes::EnumMemberDef k{n}Members[] = {{
+{members}
+}};
+
+extern PyMethodDef k{n}Methods[];
+
+}}  // namespace
+
+extern const shapes::EnumShape k{n}Shape;
+const shapes::EnumShape k{n}Shape{{{c_string(n)}, {'true' if t.kind == 'flags' else 'false'}, k{n}Members, {len(t.members)}, &{n}_class, {n}_delegates, {n}_check_init, k{n}Methods}};
+
+namespace {{
+
+PyMethodDef k{n}Methods[] = {{
+    VARNOX_ENUM_METHODS(k{n}Shape),
+    {{nullptr, nullptr, 0, nullptr}},
+}};
+
+}}  // namespace
+
+PyObject* {n}_build_enum() {{ return shapes::build_enum(k{n}Shape); }}
+PyObject* {n}_from_int(int32_t value) {{ return shapes::enum_from_int(k{n}Shape, value); }}
+int {n}_convert_arg(PyObject* value, void* out) {{ return shapes::enum_convert_arg(k{n}Shape, value, out); }}""")
+    return source_file(t, "\n\n".join(parts))
+
+
+def source_file(t, body):
+    return (HEADER + f"// {t.py_full_name} ({t.full_name}).\n"
+            '#include "generated_module.h"\n\n'
+            "namespace {\n\n" + body + "\n")
+
+
+def declarations(t):
+    n = t.name
+    common = [
+        f"TypeDelegateTable& {n}_delegates();",
+        f"TypeDelegateTable& {n}_load_delegates(TypeDelegateTable& table);",
+        f"bool {n}_bind_delegate(TypeDelegateTable& table, clr_host::ClrHost& host, const char* member, void** slot);",
+        f"const TypeInitStatus& {n}_init_status();",
+        f"int {n}_check_init();",
+        f"bool {n}_init_failed(std::string& text);",
+        f"int {n}_convert_arg(PyObject* value, void* out);",
+    ]
+    if t.is_enum:
+        return common + [f"extern PyObject* {n}_class;", f"PyObject* {n}_build_enum();",
+                         f"PyObject* {n}_from_int(int32_t value);"]
+    out = common + [f"extern PyTypeObject {n}_Type;", f"PyObject* {n}_wrap_handle(uint64_t handle);"]
+    if any(p.static for p in t.props):
+        out.append(f"int {n}_install_static_properties();")
+    return out
+
+
+def header(api):
+    lines = [HEADER, "// The per-type functions of every described type, the generic array", "// instances and the module initializers.",
+             "#pragma once", "", "#include <Python.h>", "", "#include <cstdint>", "#include <string>", "",
+             '#include "base_types.h"', '#include "bridge_hosts.h"', '#include "class_shape.h"',
+             '#include "composite_converters.h"', '#include "date_decimal_guid.h"', '#include "enum_shape.h"',
+             '#include "interop_types.h"', '#include "module_shape.h"', '#include "result_conversion.h"',
+             '#include "returned_ref.h"', '#include "scalar_converters.h"', '#include "siapi_tables.h"',
+             '#include "string_view.h"', '#include "type_tables.h"', '#include "value_kinds.h"',
+             '#include "wrapper_object.h"', ""]
+    for t in api.types:
+        lines.append(f"// {t.py_full_name}")
+        lines += declarations(t)
+        lines.append("")
+    lines.append("// Generic arrays.")
+    for a in api.arrays:
+        stem = a.stem
+        lines += [f"TypeDelegateTable& {stem}Array_delegates();", f"const TypeInitStatus& {stem}Array_init_status();",
+                  f"int {stem}Array_check_init();", f"bool {stem}Array_init_failed(std::string& text);"]
+        if a.wrapper:
+            lines.append(f"extern PyTypeObject {kinds.array_type_object(a)};")
+        if a.converter:
+            lines.append(f"int {stem}Array_convert_arg(PyObject* value, void* out);")
+            lines.append(f'extern "C" int32_t {stem}_list_element_reader(PyObject* list, int32_t index, void* out);')
+            lines.append(f'extern "C" int32_t {stem}_sequence_element_reader(PyObject* sequence, int32_t index, '
+                         f'PyObject** out_item, void* out);')
+    lines += ["// Readies the array wrapper types; adds them to `module` unless it is null.",
+              "int generic_array_types_ready(PyObject* module);",
+              "// The generated element readers: entry index of the generic callback table",
+              "// (list reader; the sequence reader is at index + 100) and the two readers.",
+              "struct GeneratedElementReaders {", "  int index;", "  const void* list_reader;",
+              "  const void* sequence_reader;", "};", 'extern "C" const GeneratedElementReaders g_generated_element_readers[];',
+              'extern "C" const int g_generated_element_reader_count;', ""]
+    lines.append("// Module initializers and registration lists.")
+    for m in api.modules():
+        lines.append(f"extern const shapes::ModuleSpec {module_spec_name(m)};")
+        if m != "varnox.tabrix":
+            lines.append(f"PyObject* {m.split('.')[-1]}_module_init();")
+    lines += ["// The described submodules of the root, in creation order.",
+              "extern const shapes::SubmoduleEntry g_root_submodules[];", "extern const int g_root_submodule_count;", ""]
+    return "\n".join(lines)
+
+
+def module_spec_name(module):
+    return "k" + naming.c_ident(module) + "_spec"
+
+
+def ordered(api, module):
+    """(types, enums) of a module in the order of its .module lists (else as described)."""
+    described = api.module_types(module)
+    classes = [t for t in described if not t.is_enum]
+    enums = [t for t in described if t.is_enum]
+    order = api.orders.get(module)
+    if order:
+        missing = [t.name for t in classes if t.name not in order.types] + \
+                  [t.name for t in enums if t.name not in order.enums]
+        if missing:
+            raise GeneratorError(f"{module}: described but not in the module lists: {', '.join(missing)}")
+        classes.sort(key=lambda t: order.types.index(t.name))
+        enums.sort(key=lambda t: order.enums.index(t.name))
+    return classes, enums
+
+
+def registration_source(api):
+    lines = [HEADER, '#include "generated_module.h"', ""]
+    for m in api.modules():
+        classes, enums = ordered(api, m)
+        key = naming.c_ident(m)
+        lines.append("namespace {")
+        for t in classes:
+            if t.interfaces:
+                sets = ", ".join(f"&{INTEROP_TYPE_OBJECTS[i]}" for i in t.interfaces)
+                lines.append(f"PyTypeObject* const k{key}_{t.name}_interfaces[] = {{{sets}}};")
+        entries = []
+        for t in classes:
+            interfaces = f"k{key}_{t.name}_interfaces" if t.interfaces else "nullptr"
+            static = f"{t.name}_install_static_properties" if any(p.static for p in t.props) else "nullptr"
+            entries.append(f"    {{&{t.name}_Type, u\"{t.full_name}\", {'true' if t.kind == 'struct' else 'false'}, "
+                           f"{interfaces}, {len(t.interfaces)}, {static}}},")
+        lines.append(f"const shapes::TypeEntry k{key}_types[] = {{\n" + "\n".join(entries) +
+                     "\n    {nullptr, nullptr, false, nullptr, 0, nullptr},\n};")
+        enum_entries = "".join(f"    {{{c_string(e.name)}, {e.name}_build_enum}},\n" for e in enums)
+        lines.append(f"const shapes::EnumEntry k{key}_enums[] = {{\n{enum_entries}    {{nullptr, nullptr}},\n}};")
+        # The interop base types readied first: the module's own list, else
+        # those its types name, in order of first use.
+        order = api.orders.get(m)
+        used = list(order.interop) if order else []
+        for t in classes:
+            for i in t.interfaces + ([t.interop_base] if t.interop_base else []):
+                if i not in used:
+                    used.append(i)
+        interop = [f"&{INTEROP_TYPE_OBJECTS[i]}" for i in used]
+        lines.append(f"PyTypeObject* const k{key}_interop[] = {{{', '.join(interop + ['nullptr'])}}};")
+        lines.append("}  // namespace")
+        lines.append(f"const shapes::ModuleSpec {module_spec_name(m)}{{{c_string(m)}, k{key}_interop, "
+                     f"k{key}_types, k{key}_enums}};")
+        lines.append("")
+        if m != "varnox.tabrix":
+            short = m.split(".")[-1]
+            lines.append(f"namespace {{\nPyModuleDef k{key}_def = {{PyModuleDef_HEAD_INIT, {c_string(m)}, nullptr, -1, nullptr}};\n}}  // namespace\n")
+            lines.append(f"PyObject* {short}_module_init() {{\n"
+                         f"  return shapes::init_submodule(&k{key}_def, {module_spec_name(m)}, \"varnox.tabrix\");\n}}\n")
+    root = api.orders.get("varnox.tabrix")
+    subs = []
+    if root:
+        described = {m.split(".")[-1] for m in api.modules()}
+        subs = [s for s in root.submodules if s in described]
+    entries = "".join(f"    {{{c_string(s)}, {c_string('varnox.tabrix.' + s)}, {s}_module_init}},\n" for s in subs)
+    lines.append(f"const shapes::SubmoduleEntry g_root_submodules[] = {{\n{entries}    {{nullptr, nullptr, nullptr}},\n}};")
+    lines.append(f"const int g_root_submodule_count = {len(subs)};")
+    return "\n".join(lines) + "\n"
+
+
+# --- generic arrays -----------------------------------------------------------
+
+def element_converter(a):
+    if a.element.category == "scalar":
+        return kinds.SCALAR_CONVERTERS[a.element.name]
+    return f"{a.element.type.name}_convert_arg"
+
+
+def arrays_source(api):
+    out = [HEADER, "// The generic array instances of the described array types: their",
+           "// SiApiArray_<hash> tables and statuses, array wrapper types, argument",
+           "// converters and element readers.", '#include "generated_module.h"', ""]
+    readers = []
+    for a in api.arrays:
+        s = a.stem
+        members = ", ".join(c_string(m) for m in naming.ARRAY_MEMBERS)
+        out.append(f"""namespace {{
+const char* const k{s}ArrayClass = {c_string(naming.array_class(a))};
+const char* const k{s}ArrayMembers[16] = {{{members}}};
+bool {s}Array_bind_delegate(TypeDelegateTable& table, clr_host::ClrHost& host, const char* member, void** slot) {{
+  return shapes::bind_type_delegate(table, host, k{s}ArrayClass, member, slot);
+}}
+}}  // namespace
+
+TypeDelegateTable& {s}Array_delegates() {{
+  static TypeDelegateTableOf<16> table;
+  static TypeDelegateTable& bound = shapes::load_type_delegates(table, k{s}ArrayMembers, {s}Array_bind_delegate);
+  return bound;
+}}
+
+const TypeInitStatus& {s}Array_init_status() {{
+  static const TypeInitStatus status = shapes::compute_type_status({s}Array_delegates(), {{ArrayWrapper_init_failed}});
+  return status;
+}}
+
+int {s}Array_check_init() {{ return raise_init_status({s}Array_init_status()); }}
+bool {s}Array_init_failed(std::string& text) {{ return shapes::status_failed({s}Array_init_status(), text); }}
+""")
+        type_object = kinds.array_type_object(a)
+        if a.wrapper:
+            out.append(f"""extern PyTypeObject {type_object};
+namespace {{
+const shapes::ClassShape k{s}ArrayShape{{&{type_object}, "Array", shapes::WrapperForm::kClass, {s}Array_delegates, {s}Array_check_init, 11}};
+PyMethodDef k{s}ArrayMethods[] = {{
+    {{"_type_of", shapes::type_of<k{s}ArrayShape>, METH_NOARGS | METH_STATIC, nullptr}},
+    {{"_cast_to", shapes::cast_to<k{s}ArrayShape>, METH_O | METH_STATIC, nullptr}},
+    VARNOX_CAST_FROM_METHOD,
+    {{"_reinterpret_obj", shapes::reinterpret_obj<k{s}ArrayShape>, METH_O | METH_STATIC, nullptr}},
+    {{"_cast_as", shapes::cast_as<k{s}ArrayShape>, METH_O | METH_STATIC, nullptr}},
+    {{"_is_assignable", shapes::is_assignable<k{s}ArrayShape>, METH_O | METH_STATIC, nullptr}},
+    VARNOX_GET_TYPE_METHOD,
+    {{nullptr, nullptr, 0, nullptr}},
+}};
+}}  // namespace
+PyTypeObject {type_object} = shapes::make_wrapper_type({{"varnox.tabrix._bindrel._generic.{a.wrapper_name}", false, &ArrayWrapper_Type, shapes::wrapper_new<k{s}ArrayShape>, wrapper_init_forbidden, k{s}ArrayMethods, nullptr, nullptr}});
+""")
+        if a.converter:
+            wrapper = f"&{type_object}" if a.wrapper else "nullptr"
+            out.append(f"""namespace {{
+const shapes::ArrayShape k{s}ArrayArgShape{{{wrapper}, {s}Array_delegates, {s}Array_check_init}};
+}}  // namespace
+int {s}Array_convert_arg(PyObject* value, void* out) {{ return shapes::convert_array_arg(k{s}ArrayArgShape, value, out); }}
+
+extern "C" int32_t {s}_list_element_reader(PyObject* list, int32_t index, void* out) {{
+  return shapes::read_list_element(list, index, out, {element_converter(a)});
+}}
+
+extern "C" int32_t {s}_sequence_element_reader(PyObject* sequence, int32_t index, PyObject** out_item, void* out) {{
+  return shapes::read_sequence_element(sequence, index, out_item, out, {element_converter(a)});
+}}
+""")
+            readers.append(f"    {{{a.reader_index}, reinterpret_cast<const void*>(&{s}_list_element_reader), "
+                           f"reinterpret_cast<const void*>(&{s}_sequence_element_reader)}},")
+    wrappers = [f"&{kinds.array_type_object(a)}" for a in api.arrays if a.wrapper]
+    out.append(f"""namespace {{
+PyTypeObject* const kArrayWrapperTypes[] = {{{', '.join(wrappers + ['nullptr'])}}};
+}}  // namespace
+
+int generic_array_types_ready(PyObject* module) {{ return shapes::ready_types(module, kArrayWrapperTypes); }}
+
+extern "C" const GeneratedElementReaders g_generated_element_readers[] = {{
+{chr(10).join(readers)}
+    {{-1, nullptr, nullptr}},
+}};
+extern "C" const int g_generated_element_reader_count = {len(readers)};
+""")
+    return "\n".join(out)
+
+
+def outputs(api):
+    files = {"generated_module.h": header(api), "generated_registration.cpp": registration_source(api),
+             "generated_arrays.cpp": arrays_source(api)}
+    for t in api.types:
+        name = f"type_{naming.c_ident(t.full_name)}.cpp"
+        files[name] = enum_source(t) if t.is_enum else class_source(t, api)
+    return files
