@@ -132,7 +132,9 @@ void Args::character(const char* name, uint16_t v) {
   s.null = false;
   s.integer = v;
   s.text = std::u16string(1, static_cast<char16_t>(v));
-  add(name, "'" + utf8_of(s.text) + "'", std::move(s));
+  // The text is made before `s` is moved into the argument list.
+  std::string text = "'" + utf8_of(s.text) + "'";
+  add(name, text, std::move(s));
 }
 
 void Args::string(const char* name, const StringView* v) {
@@ -151,7 +153,8 @@ void Args::bytes(const char* name, const py::ByteArrayView* v) {
     auto* data = static_cast<const uint8_t*>(v->data);
     s.bytes.assign(data, data + v->length);
   }
-  add(name, s.null ? std::string("null") : "bytes[" + std::to_string(s.bytes.size()) + "]", std::move(s));
+  std::string text = s.null ? std::string("null") : "bytes[" + std::to_string(s.bytes.size()) + "]";
+  add(name, text, std::move(s));
 }
 
 void Args::variant(const char* name, const InteropArg* v) {

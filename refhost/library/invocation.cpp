@@ -68,6 +68,19 @@ ObjectPtr scripted_object(const std::string& text, const TypeInfo* type) {
   return obj;
 }
 
+// A char result or out value: the first UTF-16 unit of the text.
+uint16_t first_unit(const char* text) {
+  if (!text || !*text) return 0;
+  std::u16string units = utf8_to_utf16(text);
+  return units.empty() ? 0 : units[0];
+}
+
+// A str result or out value: the text as a new Python str; None for none or "null".
+void* str_of(const char* text) {
+  if (!text || std::strcmp(text, "null") == 0) return none();
+  return py_str(utf8_to_utf16(text));
+}
+
 bool concrete(const TypeInfo* type) {
   return type && !type->abstract && (type->kind == 'c' || type->kind == 's' || type->kind == 'a');
 }
@@ -181,10 +194,15 @@ bool Invocation::begin() {
 }
 
 // A scripted result may end in " | throw <exception type>: <message>": the
-// member hands out the result and raises the exception before it returns,
-// the way a failure after the work was done reaches the caller.
+// member hands out the result (and its out values) and raises the exception
+// before it returns, the way a failure after the work was done reaches the
+// caller. Before that, " | out <parameter>=<value>" segments name out values.
+// The script is read once per call.
 const char* Invocation::scripted_result() {
+  if (script_read_) return scripted_ ? result_text_.c_str() : nullptr;
+  script_read_ = true;
   if (!lib::scripted_result(key_, &result_text_)) return nullptr;
+  scripted_ = true;
   std::size_t bar = result_text_.find(" | throw ");
   if (bar != std::string::npos) {
     std::string rest = result_text_.substr(bar + 9);
@@ -194,7 +212,26 @@ const char* Invocation::scripted_result() {
     then_throw_ = true;
     result_text_.resize(bar);
   }
+  static const std::string kOut = " | out ";
+  if (result_text_.rfind(kOut.substr(1), 0) == 0) result_text_.insert(0, " ");
+  std::size_t at = result_text_.find(kOut);
+  std::string outs = at == std::string::npos ? std::string() : result_text_.substr(at);
+  if (at != std::string::npos) result_text_.resize(at);
+  for (std::size_t next = 0; next < outs.size();) {
+    std::size_t start = next + kOut.size();
+    std::size_t end = outs.find(kOut, start);
+    std::string segment = outs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::size_t eq = segment.find('=');
+    if (eq != std::string::npos) out_texts_[segment.substr(0, eq)] = segment.substr(eq + 1);
+    next = end == std::string::npos ? outs.size() : end;
+  }
   return result_text_.c_str();
+}
+
+const char* Invocation::scripted_out(const char* parameter) {
+  if (!scripted_result()) return nullptr;
+  auto it = out_texts_.find(parameter);
+  return it == out_texts_.end() ? nullptr : it->second.c_str();
 }
 
 Invocation::~Invocation() {
@@ -232,18 +269,9 @@ double Invocation::result_double() {
   return s ? std::strtod(s, nullptr) : 0.0;
 }
 
-uint16_t Invocation::result_char() {
-  const char* s = scripted_result();
-  if (!s || !*s) return 0;
-  std::u16string units = utf8_to_utf16(s);
-  return units.empty() ? 0 : units[0];
-}
+uint16_t Invocation::result_char() { return first_unit(scripted_result()); }
 
-void* Invocation::result_str() {
-  const char* s = scripted_result();
-  if (!s || std::strcmp(s, "null") == 0) return none();
-  return py_str(utf8_to_utf16(s));
-}
+void* Invocation::result_str() { return str_of(scripted_result()); }
 
 void* Invocation::result_bytes() {
   const char* s = scripted_result();
@@ -306,6 +334,32 @@ void Invocation::result_returned_value(ReturnedValue* out, const TypeInfo* type)
   ObjectPtr obj = s ? scripted_object(s, type) : nullptr;
   out->kind = obj && obj->is_value ? 1 : 0;
   out->ref = return_ref(obj);
+}
+
+// Out and ref parameters.
+
+int64_t Invocation::out_integer(const char* parameter, int64_t fallback) {
+  const char* s = scripted_out(parameter);
+  return s ? parse_integer(s) : fallback;
+}
+
+double Invocation::out_double(const char* parameter, double fallback) {
+  const char* s = scripted_out(parameter);
+  return s ? std::strtod(s, nullptr) : fallback;
+}
+
+uint16_t Invocation::out_char(const char* parameter, uint16_t fallback) {
+  const char* s = scripted_out(parameter);
+  return s ? first_unit(s) : fallback;
+}
+
+void* Invocation::out_str(const char* parameter) { return str_of(scripted_out(parameter)); }
+
+uint64_t Invocation::out_handle(const char* parameter, const TypeInfo* type, uint64_t incoming) {
+  if (const char* s = scripted_out(parameter)) return add_handle(scripted_object(s, type));
+  ObjectPtr obj;
+  if (incoming && HandleTable::instance().find(incoming, &obj) == HandleStatus::kLive) return add_handle(obj);
+  return 0;
 }
 
 uint64_t Invocation::construct(const TypeInfo& type) {
@@ -443,7 +497,9 @@ int32_t Invocation::get_item(int32_t index, uint64_t* out) {
 // enumeration values in decimal (or 0x hex), True/False, a double, the text of
 // a str or bytes, "null", "new" (a new object of the declared type) or a live
 // handle for objects, 0xAARRGGBB for a color, "str:", "int:", "float:",
-// "bool:" or "none" for an object result. A null text removes the script.
+// "bool:" or "none" for an object result. Out values follow as
+// " | out <parameter>=<value>" in the same forms, an exception last as
+// " | throw <type>: <message>". A null text removes the script.
 REFHOST_EXPORT void refhost_script_return(const char* class_dot_member, const char* text) {
   if (class_dot_member) refhost::lib::script_result(class_dot_member, text);
 }

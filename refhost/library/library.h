@@ -23,9 +23,14 @@
 // (`refhost_script_return`) or an exception (`refhost_script_throw`), keyed
 // by "<bridge class>.<member>"; a scripted result ending in
 // " | throw <type>: <message>" is handed out and then the exception raised.
+// Out and ref parameters receive their kind's default (a ref parameter its
+// incoming value) unless the scripted result names a value for them:
+// "<result> | out <parameter>=<value> | out ..." (for a member without a
+// result the text may start with "| out ").
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +153,16 @@ class Invocation {
   void result_returned(ReturnedRef* out, const TypeInfo* type);
   void result_returned_value(ReturnedValue* out, const TypeInfo* type);
 
+  // Out and ref parameters: the value the scripted result names for the
+  // parameter, written as a result of its kind is, else `fallback`.
+  int64_t out_integer(const char* parameter, int64_t fallback);
+  double out_double(const char* parameter, double fallback);
+  uint16_t out_char(const char* parameter, uint16_t fallback);
+  void* out_str(const char* parameter);  // a new Python str; None unless scripted
+  // A new handle: the scripted object, else the object of `incoming` (a ref
+  // parameter's current value), else null.
+  uint64_t out_handle(const char* parameter, const TypeInfo* type, uint64_t incoming);
+
   // Constructors: a new object of the type, holding the arguments.
   uint64_t construct(const TypeInfo& type);
 
@@ -174,13 +189,17 @@ class Invocation {
   struct Bag* bag();
   const Stored* stored(const char* property);
   const char* scripted_result();
+  const char* scripted_out(const char* parameter);
 
   const TypeInfo& type_;
   std::string key_;
   Args& args_;
   Call call_;
   ObjectPtr self_;
+  bool script_read_ = false;
+  bool scripted_ = false;
   std::string result_text_;
+  std::map<std::string, std::string> out_texts_;
   bool then_throw_ = false;
   std::string then_type_;
   std::string then_message_;

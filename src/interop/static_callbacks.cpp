@@ -146,19 +146,20 @@ int32_t reserved_sequence_reader(PyObject*, int32_t, PyObject** out_item, void*)
   return -1;
 }
 
+// The slots start with the reserved readers; get_generic_callbacks puts the
+// generated ones in before the table is first handed out.
 template <int... I>
 struct ReaderSlots {
-  static const ListElementReader list_readers[kElementTypeCount];
-  static const SequenceElementReader sequence_readers[kElementTypeCount];
+  static ListElementReader list_readers[kElementTypeCount];
+  static SequenceElementReader sequence_readers[kElementTypeCount];
   static const GenericCallbacks table;
 };
 
 template <int... I>
-const ListElementReader ReaderSlots<I...>::list_readers[kElementTypeCount] = {&reserved_list_reader<I>...};
+ListElementReader ReaderSlots<I...>::list_readers[kElementTypeCount] = {&reserved_list_reader<I>...};
 
 template <int... I>
-const SequenceElementReader ReaderSlots<I...>::sequence_readers[kElementTypeCount] = {
-    &reserved_sequence_reader<I>...};
+SequenceElementReader ReaderSlots<I...>::sequence_readers[kElementTypeCount] = {&reserved_sequence_reader<I>...};
 
 // Each entry is the address of its own slot; .NET reads the reader through it.
 template <int... I>
@@ -166,8 +167,14 @@ const GenericCallbacks ReaderSlots<I...>::table = {
     {&ReaderSlots<I...>::list_readers[I]..., &ReaderSlots<I...>::sequence_readers[I]...}};
 
 template <int... I>
-constexpr const GenericCallbacks* generic_table(std::integer_sequence<int, I...>) {
-  return &ReaderSlots<I...>::table;
+const GenericCallbacks* generic_table(std::integer_sequence<int, I...>) {
+  using Slots = ReaderSlots<I...>;
+  for (const GeneratedElementReaders* e = g_generated_element_readers; e->index >= 0; ++e) {
+    if (e->index >= kElementTypeCount) continue;
+    Slots::list_readers[e->index] = reinterpret_cast<ListElementReader>(e->list_reader);
+    Slots::sequence_readers[e->index] = reinterpret_cast<SequenceElementReader>(e->sequence_reader);
+  }
+  return &Slots::table;
 }
 
 }  // namespace
@@ -182,7 +189,8 @@ const StaticCallbacks* get_static_callbacks() {
 }
 
 const GenericCallbacks* get_generic_callbacks() {
-  return generic_table(std::make_integer_sequence<int, kElementTypeCount>{});
+  static const GenericCallbacks* const table = generic_table(std::make_integer_sequence<int, kElementTypeCount>{});
+  return table;
 }
 
 const char* generic_element_type_name(int index) {

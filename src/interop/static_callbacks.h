@@ -98,6 +98,18 @@ struct GenericCallbacks {
   const void* entries[2 * kElementTypeCount];
 };
 
+// The table, with the element readers of g_generated_element_readers in
+// their entries; the others hold readers that fail with a TypeError.
 const GenericCallbacks* get_generic_callbacks();
+
+// The element readers the generic-array code provides (generated from the
+// API description): the entry of the list reader (the sequence reader's is
+// index + 100) and the two readers. The list ends with index -1.
+struct GeneratedElementReaders {
+  int index;
+  const void* list_reader;
+  const void* sequence_reader;
+};
+extern "C" const GeneratedElementReaders g_generated_element_readers[];
 // The element type served by entries i and i + 100, as its Python name.
 const char* generic_element_type_name(int index);

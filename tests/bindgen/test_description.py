@@ -42,6 +42,11 @@ def test_refused_descriptions(parse, body, message):
         parse({"x.api": HEADER + body})
 
 
+def test_an_array_needs_a_wrapper_or_a_converter(parse):
+    with pytest.raises(apidesc.DescriptionError, match="generic.api:1: array 'Int32' needs a wrapper or a converter"):
+        parse({"x.api": HEADER, "generic.api": "array Int32 A4A29720 int32\n"})
+
+
 def test_ambiguous_names_need_the_namespace(parse):
     files = {"a.api": HEADER + "class Chart 00000001\nclass User 00000003\n  prop C: Chart get\n",
              "b.api": "namespace Varnox.Tabrix.Charts module varnox.tabrix.charts\nclass Chart 00000002\n"}
@@ -86,6 +91,49 @@ def test_readers_and_arrays(api):
     assert {s: by_stem[s].reader_index for s in ("Workbook", "Double", "Color", "Int32", "String")} == \
         {"Workbook": 89, "Double": 93, "Color": 94, "Int32": 95, "String": 99}
     assert by_stem["Font"].wrapper and not by_stem["Font"].converter
+    parameter_type = by_stem["ParameterType"]
+    assert (parameter_type.hash, parameter_type.reader_index, parameter_type.wrapper, parameter_type.converter) == \
+        ("7AD42B63", 45, False, True)
+    assert parameter_type.element.type is api.type("ParameterType")
+
+
+# TabrixHelper's static methods as published: Python name, then per overload
+# the keywords with their kinds and the result kind.
+TABRIX_HELPER_METHODS = [
+    ("create_safe_sheet_name", [("name_proposal:str", "str"), ("name_proposal:str replace_char:char", "str")]),
+    ("get_text_width", [("text:str font:Font scaling:double", "double")]),
+    ("get_version", [("", "str")]),
+    ("cell_name_to_index", [("cell_name:str row:out int32 column:out int32", "void")]),
+    ("cell_index_to_name", [("row:int32 column:int32", "str")]),
+    ("column_index_to_name", [("column:int32", "str")]),
+    ("column_name_to_index", [("column_name:str", "int32")]),
+    ("row_index_to_name", [("row:int32", "str")]),
+    ("row_name_to_index", [("row_name:str", "int32")]),
+    ("convert_r1c1_formula_to_a1", [("r_1c1_formula:str row:int32 column:int32", "str")]),
+    ("convert_a1_formula_to_r1c1", [("formula:str row:int32 column:int32", "str")]),
+    ("get_date_time_from_double", [("double_value:double date1904:bool", "DateTime")]),
+    ("get_double_from_date_time", [("date_time:DateTime date1904:bool", "double")]),
+    ("get_used_colors", [("workbook:Workbook", "Color[]")]),
+    ("add_add_in_function", [("function:str min_count_of_parameters:int32 max_count_of_parameters:int32 "
+                              "paramers_type:ParameterType[] function_value_type:ParameterType", "void")]),
+    ("merge_files", [("files:str[] cached_file:str dest_file:str", "void")]),
+    ("need_quote_in_formula", [("sheet_name:str", "bool")]),
+    ("init_for_dot_net_core", [("", "void")]),
+]
+
+
+def test_tabrix_helper_is_static_as_published(api):
+    helper = api.type("TabrixHelper")
+    assert not helper.ctors and all(m.static for m in helper.methods) and all(p.static for p in helper.props)
+    described = [(m.py_name, [(" ".join(f"{p.name}:{'' if p.mode == 'in' else p.mode + ' '}{p.kind}"
+                                        for p in o.params), str(o.result)) for o in m.overloads])
+                 for m in helper.methods]
+    assert described == TABRIX_HELPER_METHODS
+    assert [(p.py_name, str(p.kind), p.writable) for p in helper.props] == [
+        ("significant_digits", "int32", True), ("dpi", "double", True), ("startup_path", "str", True),
+        ("alt_start_path", "str", True), ("library_path", "str", True),
+        ("custom_implementation_factory", "CustomImplementationFactory", True),
+        ("is_cloud_platform", "bool", True)]
 
 
 def test_root_orders(api):

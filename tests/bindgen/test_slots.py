@@ -33,6 +33,22 @@ get_DataConnections, get_DataModel;
 btp_TypeOf, btp_CastTo, btp_ReInterpretObj, btp_CastAs, btp_IsAssignable
 """
 
+# The 38 members of TabrixHelper's bridge class as printed: static methods,
+# static properties, plumbing.
+TABRIX_HELPER_PRINTED = """
+call_000_CreateSafeSheetName, call_001_CreateSafeSheetName, call_000_GetTextWidth, call_000_GetVersion,
+call_000_CellNameToIndex, call_000_CellIndexToName, call_000_ColumnIndexToName, call_000_ColumnNameToIndex,
+call_000_RowIndexToName, call_000_RowNameToIndex, call_000_ConvertR1C1FormulaToA1,
+call_000_ConvertA1FormulaToR1C1, call_000_GetDateTimeFromDouble, call_000_GetDoubleFromDateTime,
+call_000_GetUsedColors, call_000_AddAddInFunction, call_000_MergeFiles, call_000_NeedQuoteInFormula,
+call_000_InitForDotNetCore;
+getsa_SignificantDigits, setsa_SignificantDigits, getsa_DPI, setsa_DPI, getsa_StartupPath,
+setsa_StartupPath, getsa_AltStartPath, setsa_AltStartPath, getsa_LibraryPath, setsa_LibraryPath,
+getsa_CustomImplementationFactory, setsa_CustomImplementationFactory, getsa_IsCloudPlatform,
+setsa_IsCloudPlatform;
+btp_TypeOf, btp_CastTo, btp_ReInterpretObj, btp_CastAs, btp_IsAssignable
+"""
+
 ENUM_PRINTED = ("btp_TypeOf, btp_CastTo, btp_ReInterpretObj, btp_AsUniEnum, btp_CastAs, "
                 "btp_IsAssignable, btp_GetType")
 
@@ -57,9 +73,15 @@ def test_workbook_slots_are_the_printed_list(api):
     assert naming.slots(api.type("Workbook")) == printed
 
 
+def test_tabrix_helper_slots_are_the_printed_list(api):
+    printed = expand(TABRIX_HELPER_PRINTED)
+    assert len(printed) == 38
+    assert naming.slots(api.type("TabrixHelper")) == printed
+
+
 @pytest.mark.parametrize("name", ["AccessCacheOptions", "ExceptionType", "ExternalLinkType",
                                   "ProtectionType", "RenameStrategy", "SheetType",
-                                  "UpdateLinksType", "VisibilityType"])
+                                  "UpdateLinksType", "VisibilityType", "ParameterType"])
 def test_enumeration_slots_are_the_printed_seven(api, name):
     assert naming.slots(api.type(name)) == expand(ENUM_PRINTED)
 
@@ -76,6 +98,9 @@ def test_enumeration_slots_are_the_printed_seven(api, name):
     ("UpdateLinksType", "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_UpdateLi_09C366BC"),
     ("VisibilityType", "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_Visibili_0D553423"),
     ("SaveFormat", "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_SaveForm_6996D1F1"),
+    ("TabrixHelper", "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_TabrixHe_68546835"),
+    ("CustomImplementationFactory", "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_CustomIm_A6AC0F42"),
+    ("ParameterType", "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_Paramete_7AD42B63"),
     ("DigitalSignatureCollection",
      "BdrNs_Varnox.BdrNs_Tabrix.BdrNs_DigitalSignatures.BdrCs_DigitalS_E87C6670"),
     ("DataModel", "BdrNs_Varnox.BdrNs_Tabrix.BdrNs_DataModels.BdrCs_DataMode_D6246490"),

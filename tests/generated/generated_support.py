@@ -4,6 +4,7 @@ import re
 # Journal prefixes of the bridge classes the tests watch.
 WORKBOOK = "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_Workbook_8390C5AB."
 SHEET_TYPE = "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_SheetTyp_245466BC."
+TABRIX_HELPER = "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_TabrixHe_68546835."
 
 
 def handle_of(entry, name):

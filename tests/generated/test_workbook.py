@@ -206,20 +206,7 @@ def test_array_arguments_take_lists_and_sized_sequences(tabrix, wb, journal):
                               "call_000_UpdateLinkedDataSource(external_workbooks=null)"]
 
 
-def element_readers_wired(wb):
-    try:
-        wb.replace("p", ["a"], True)
-    except RuntimeError as e:
-        if "element reader not available" in str(e):
-            return False
-        raise
-    return True
-
-
 def test_list_elements_are_read_during_the_call(tabrix, wb, journal):
-    if not element_readers_wired(wb):
-        pytest.skip("the generated element readers are not plugged into the generic callback table yet")
-    journal.clear()
     wb.replace("p", ["a", "b"], True)
     wb.replace("p", ("c",), False)
     assert calls(journal) == ['call_003_Replace(place_holder="p", new_values=["a", "b"], is_vertical=True)',

@@ -429,6 +429,8 @@ def _check_and_resolve(api):
         seen[key] = t
     for a in api.arrays:
         _resolve(api, a.element, a.where)
+        if not a.wrapper and not a.converter:
+            raise DescriptionError(a.where, f"array '{a.stem}' needs a wrapper or a converter")
     for t in api.types:
         if t.base_name:
             try:

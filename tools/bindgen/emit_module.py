@@ -388,7 +388,7 @@ def header(api):
              '#include "composite_converters.h"', '#include "date_decimal_guid.h"', '#include "enum_shape.h"',
              '#include "interop_types.h"', '#include "module_shape.h"', '#include "result_conversion.h"',
              '#include "returned_ref.h"', '#include "scalar_converters.h"', '#include "siapi_tables.h"',
-             '#include "string_view.h"', '#include "type_tables.h"', '#include "value_kinds.h"',
+             '#include "static_callbacks.h"', '#include "string_view.h"', '#include "type_tables.h"', '#include "value_kinds.h"',
              '#include "wrapper_object.h"', ""]
     for t in api.types:
         lines.append(f"// {t.py_full_name}")
@@ -408,11 +408,7 @@ def header(api):
                          f'PyObject** out_item, void* out);')
     lines += ["// Readies the array wrapper types; adds them to `module` unless it is null.",
               "int generic_array_types_ready(PyObject* module);",
-              "// The generated element readers: entry index of the generic callback table",
-              "// (list reader; the sequence reader is at index + 100) and the two readers.",
-              "struct GeneratedElementReaders {", "  int index;", "  const void* list_reader;",
-              "  const void* sequence_reader;", "};", 'extern "C" const GeneratedElementReaders g_generated_element_readers[];',
-              'extern "C" const int g_generated_element_reader_count;', ""]
+              "// g_generated_element_readers (static_callbacks.h) lists the element readers.", ""]
     lines.append("// Module initializers and registration lists.")
     for m in api.modules():
         lines.append(f"extern const shapes::ModuleSpec {module_spec_name(m)};")
@@ -508,23 +504,27 @@ def arrays_source(api):
     readers = []
     for a in api.arrays:
         s = a.stem
-        members = ", ".join(c_string(m) for m in naming.ARRAY_MEMBERS)
+        member_list = naming.array_members(a)
+        members = ", ".join(c_string(m) for m in member_list)
+        count = len(member_list)
+        # An assignability table builds on nothing; an array wrapper type on _ArrayWrapper.
+        probes = "ArrayWrapper_init_failed" if a.wrapper else ""
         out.append(f"""namespace {{
 const char* const k{s}ArrayClass = {c_string(naming.array_class(a))};
-const char* const k{s}ArrayMembers[16] = {{{members}}};
+const char* const k{s}ArrayMembers[{count}] = {{{members}}};
 bool {s}Array_bind_delegate(TypeDelegateTable& table, clr_host::ClrHost& host, const char* member, void** slot) {{
   return shapes::bind_type_delegate(table, host, k{s}ArrayClass, member, slot);
 }}
 }}  // namespace
 
 TypeDelegateTable& {s}Array_delegates() {{
-  static TypeDelegateTableOf<16> table;
+  static TypeDelegateTableOf<{count}> table;
   static TypeDelegateTable& bound = shapes::load_type_delegates(table, k{s}ArrayMembers, {s}Array_bind_delegate);
   return bound;
 }}
 
 const TypeInitStatus& {s}Array_init_status() {{
-  static const TypeInitStatus status = shapes::compute_type_status({s}Array_delegates(), {{ArrayWrapper_init_failed}});
+  static const TypeInitStatus status = shapes::compute_type_status({s}Array_delegates(), {{{probes}}});
   return status;
 }}
 
@@ -551,8 +551,9 @@ PyTypeObject {type_object} = shapes::make_wrapper_type({{"varnox.tabrix._bindrel
 """)
         if a.converter:
             wrapper = f"&{type_object}" if a.wrapper else "nullptr"
+            assignable = naming.array_members(a).index("btp_IsAssignable")
             out.append(f"""namespace {{
-const shapes::ArrayShape k{s}ArrayArgShape{{{wrapper}, {s}Array_delegates, {s}Array_check_init}};
+const shapes::ArrayShape k{s}ArrayArgShape{{{wrapper}, {s}Array_delegates, {s}Array_check_init, {assignable}}};
 }}  // namespace
 int {s}Array_convert_arg(PyObject* value, void* out) {{ return shapes::convert_array_arg(k{s}ArrayArgShape, value, out); }}
 

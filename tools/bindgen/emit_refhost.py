@@ -129,16 +129,32 @@ def result_code(kind, prop=None):
 
 
 def out_default(p, slot):
-    """Fills the slot of an out or ref parameter: the incoming value for ref
-    parameters of scalar kinds, the kind's default otherwise."""
+    """Fills the slot of an out or ref parameter: the value a scripted result
+    names for it, else the incoming value for ref parameters passed by value,
+    else the kind's default. Records and returned references are not scripted."""
     form = native.out_slot_form(p.kind)
+    name = f'"{p.name}"'
     if form == "void**":
-        return f"if ({slot}) *{slot} = lib::none_reference();"
+        value = f"inv.out_str({name})" if p.kind.name == "str" else "lib::none_reference()"
+        return f"if ({slot}) *{slot} = {value};"
     if form in ("void*", "ReturnedRef*", "ReturnedValue*"):
         return f"if ({slot}) std::memset({slot}, 0, sizeof *{slot});" if form != "void*" else ""
-    if p.mode == "ref" and native.arg_form(p.kind)[0] == form[:-1]:
-        return f"if ({slot}) *{slot} = a_{p.name};"
-    return f"if ({slot}) *{slot} = 0;"
+    incoming = p.mode == "ref" and native.arg_form(p.kind)[0] == form[:-1]
+    if form == "uint64_t*":
+        current = f"a_{p.name}" if incoming else "0"
+        return f"if ({slot}) *{slot} = inv.out_handle({name}, {info_ref(p.kind)}, {current});"
+    if incoming:
+        fallback = f"a_{p.name}"
+    elif p.kind.type_kind in ("enum", "flags"):
+        fallback = f"gen::{type_info_name(p.kind.type)}.first_member"
+    else:
+        fallback = "0"
+    ctype = form[:-1]
+    if ctype in ("double", "float"):
+        return f"if ({slot}) *{slot} = static_cast<{ctype}>(inv.out_double({name}, {fallback}));"
+    if ctype == "uint16_t":
+        return f"if ({slot}) *{slot} = inv.out_char({name}, {fallback});"
+    return f"if ({slot}) *{slot} = static_cast<{ctype}>(inv.out_integer({name}, {fallback}));"
 
 
 def member_function(t, member, params, result, instance, body_kind, prop=None, ctor=False):
@@ -297,8 +313,19 @@ def arrays_source(api):
     lines = [HEADER, "// The generic array classes of the described array types.",
              '#include "array_members.h"', '#include "generated_types.h"', "", "namespace {", ""]
     for a in api.arrays:
-        traits = ELEMENT_TRAITS.get(a.element.name if a.element.category == "scalar" else "", "HandleElement")
         spec = f"Array_{a.hash}"
+        if not a.wrapper:  # an assignability table only
+            lines += [
+                f"int32_t {spec}_IsAssignable(uint64_t h) {{",
+                f'  return refhost::lib::btp_array_is_assignable("{naming.array_class(a)}", '
+                f'"{native.net_type_name(a.element)}[]", h);',
+                "}",
+                f'const refhost::ClassRegistration kRegister_{spec}{{"{naming.array_class(a)}", '
+                f'{{{{"btp_IsAssignable", refhost::entry_point(&{spec}_IsAssignable)}}}}}};',
+                "",
+            ]
+            continue
+        traits = ELEMENT_TRAITS.get(a.element.name if a.element.category == "scalar" else "", "HandleElement")
         lines += [
             f"struct {spec} {{",
             f'  static constexpr const char* kClass = "{naming.array_class(a)}";',

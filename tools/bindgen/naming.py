@@ -12,6 +12,9 @@ ENUM_PLUMBING = ("btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_AsUniEnu
 ARRAY_MEMBERS = ("SqLength", "SqContains", "SqGetItem", "SqGetItemNoCheck", "SqSetItem",
                  "SqSetItemNoChek", "MpSetItems", "Reverse", "Sort", "IndexBy", "CountOf",
                  "btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable")
+# The members of an assignability table: the SiApiArray_<hash> class of an
+# element type that has an argument converter but no array wrapper type.
+ASSIGNABILITY_MEMBERS = ("btp_IsAssignable",)
 
 
 def bridge_class(t):
@@ -23,6 +26,11 @@ def bridge_class(t):
 
 def array_class(a):
     return f"{GENERIC_NAMESPACE}.SiApiArray_{a.hash}"
+
+
+def array_members(a):
+    """The bridge members of an array type's SiApiArray_<hash> class, in slot order."""
+    return ARRAY_MEMBERS if a.wrapper else ASSIGNABILITY_MEMBERS
 
 
 def number(n):

@@ -151,8 +151,8 @@ int convert_array_arg(const ArrayShape& shape, PyObject* value, void* out) {
   uint64_t handle = 0;
   if (get_object_handle(value, &handle)) {
     if (shape.check_init()) return 0;
-    // btp_IsAssignable, the last member of the SiApiArray_<hash> class.
-    int32_t answer = shape.delegates().slot<int32_t (*)(uint64_t)>(15)(handle);
+    int32_t answer =
+        shape.delegates().slot<int32_t (*)(uint64_t)>(static_cast<std::size_t>(shape.is_assignable))(handle);
     if (PyErr_Occurred()) return 0;
     if (answer) {
       *arg = InteropArg{0, handle};

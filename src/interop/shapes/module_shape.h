@@ -76,11 +76,14 @@ PyTypeObject make_wrapper_type(const WrapperTypeSpec& spec);
 
 // The array-argument converter of one element type: None, an array wrapper
 // of the type, an assignable .NET array, a list (kind 2) or a sized sequence
-// (kind 3); else TypeError "can't build Array value from '%s'".
+// (kind 3); else TypeError "can't build Array value from '%s'". An element
+// type without an array wrapper type has only an assignability table (the
+// single member btp_IsAssignable) behind its SiApiArray_<hash> class.
 struct ArrayShape {
   PyTypeObject* wrapper;  // the `_ArrayWrapper_<hash>` type, or null
   TypeDelegateTable& (*delegates)();
   int (*check_init)();
+  int is_assignable;  // the slot of btp_IsAssignable in the table
 };
 int convert_array_arg(const ArrayShape& shape, PyObject* value, void* out);
 

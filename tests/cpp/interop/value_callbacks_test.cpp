@@ -64,14 +64,24 @@ TEST(StaticCallbacks, GroupsAndSlotsInWireOrder) {
   EXPECT_EQ(slot(record->lists, 10), address(unicode_to_utf16_buffer));
 }
 
-TEST(GenericCallbacks, TwoHundredReservedSlotsThatFailCleanly) {
+// The slots whose readers are generated hold those; every other slot holds
+// a reader that fails cleanly with the element type's name.
+TEST(GenericCallbacks, TwoHundredSlotsGeneratedOrFailingCleanly) {
   const GenericCallbacks* table = get_generic_callbacks();
   std::set<const void*> distinct(std::begin(table->entries), std::end(table->entries));
   EXPECT_EQ(distinct.size(), 200u);
   EXPECT_EQ(distinct.count(nullptr), 0u);
+  std::set<int> generated;
+  for (const GeneratedElementReaders* e = g_generated_element_readers; e->index >= 0; ++e) {
+    generated.insert(e->index);
+    EXPECT_EQ(*static_cast<const void* const*>(table->entries[e->index]), e->list_reader) << e->index;
+    EXPECT_EQ(*static_cast<const void* const*>(table->entries[e->index + kElementTypeCount]), e->sequence_reader)
+        << e->index;
+  }
   Ref list(eval("['a']"));
   for (int i = 0; i < kElementTypeCount; ++i) {
     ASSERT_NE(generic_element_type_name(i), nullptr) << i;
+    if (generated.count(i)) continue;
     const ListElementReader list_reader = *static_cast<const ListElementReader*>(table->entries[i]);
     const SequenceElementReader sequence_reader =
         *static_cast<const SequenceElementReader*>(table->entries[i + kElementTypeCount]);
