@@ -1,6 +1,7 @@
 """The stream callbacks: .NET driving Python file objects (io.BytesIO, a raw
 file, varnox.tessorn BytesAsStream and misbehaving streams) through the
 thirteen callbacks the module handed over, and the buffer view it lends them."""
+import contextlib
 import ctypes
 import io
 import sys
@@ -176,7 +177,9 @@ class Scripted(io.RawIOBase):
         self.calls.append(name)
         answer = self.answers.get(name, self.DEFAULTS.get(name))
         if isinstance(answer, BaseException):
-            raise answer
+            # the scripted instance is shared by every run of a test: raise
+            # it afresh rather than onto the traceback of the last run
+            raise answer.with_traceback(None)
         return answer(*args) if callable(answer) else answer
 
     def readable(self): return self._answer("readable")
@@ -295,32 +298,49 @@ def test_length_restores_the_position_with_the_stream_default_origin(host):
     assert seeks == [(0, 1), (0, 2), (5,)]
 
 
-def test_close_keeps_a_pending_error(host, monkeypatch):
+@contextlib.contextmanager
+def unraisable_reports():
+    """The unraisable errors reported inside the block, as (object, exception)
+    pairs. The interpreter's report record is not tracked by the collector,
+    so it is not kept: a test holding it in a reference cycle would leak the
+    cycle."""
     reports = []
-    monkeypatch.setattr(sys, "unraisablehook", reports.append)
+    old, sys.unraisablehook = sys.unraisablehook, lambda args: reports.append((args.object, args.exc_value))
+    try:
+        yield reports
+    finally:
+        sys.unraisablehook = old
+
+
+def test_close_keeps_a_pending_error(host):
     stream = io.BytesIO(b"abc")
-    result, error = host.slot(stream, "close", 1)
+    with unraisable_reports() as reports:
+        result, error = host.slot(stream, "close", 1)
     assert stream.closed and result == 0
     assert type(error) is RuntimeError and "The operation failed before the stream was closed." in str(error)
     assert reports == []
 
 
 class FailingClose(io.BytesIO):
+    """Fails its first close; the close of its finalizer passes, so that no
+    second report reaches whatever hook is active when it is collected."""
+
     def close(self):
+        first = not self.closed
         super().close()
-        raise OSError("close failed")
+        if first:
+            raise OSError("close failed")
 
 
 @pytest.mark.parametrize("pending", [0, 1])
-def test_failing_close_is_reported_as_unraisable(host, monkeypatch, pending):
-    reports = []
-    monkeypatch.setattr(sys, "unraisablehook", reports.append)
+def test_failing_close_is_reported_as_unraisable(host, pending):
     stream = FailingClose()
-    result, error = host.slot(stream, "close", pending)
+    with unraisable_reports() as reports:
+        result, error = host.slot(stream, "close", pending)
     assert result == 0 and stream.closed
     assert (error is None) if not pending else (type(error) is RuntimeError)
     assert len(reports) == 1
-    assert reports[0].object is stream and str(reports[0].exc_value) == "close failed"
+    assert reports[0][0] is stream and str(reports[0][1]) == "close failed"
 
 
 class ViewKeeper(io.RawIOBase):
@@ -477,15 +497,16 @@ def test_dotnet_copies_memory_streams_through_python_streams(host, new_stream):
         host.lib.refhost_release(target)
 
 
-@pytest.mark.parametrize("stream, member, text", [
-    (Scripted(write=ValueError("no room")), "WriteByte", "ValueError: no room"),
-    (Scripted(readinto=None), "ReadByte", "OSError: no bytes are available for reading"),
-    (Scripted(seekable=False), "Length", "Proxy error(System.NotSupportedException): Stream does not support seeking."),
-    (io.BytesIO(), "Unknown", "Proxy error(System.MissingMethodException)"),
+@pytest.mark.parametrize("make, member, text", [
+    (lambda: Scripted(write=ValueError("no room")), "WriteByte", "ValueError: no room"),
+    (lambda: Scripted(readinto=None), "ReadByte", "OSError: no bytes are available for reading"),
+    (lambda: Scripted(seekable=False), "Length",
+     "Proxy error(System.NotSupportedException): Stream does not support seeking."),
+    (io.BytesIO, "Unknown", "Proxy error(System.MissingMethodException)"),
 ])
-def test_dotnet_raises_what_the_python_stream_did(host, stream, member, text):
+def test_dotnet_raises_what_the_python_stream_did(host, make, member, text):
     with pytest.raises(RuntimeError) as info:
-        host.op(stream, member, 1)
+        host.op(make(), member, 1)
     assert str(info.value).startswith("Proxy error(") and text in str(info.value)
 
 
