@@ -324,6 +324,7 @@ def test_an_element_that_is_no_parameter_type_fails_while_dotnet_reads_it(tabrix
 def test_cell_name_to_index_writes_the_out_values_into_the_lists(helper, journal, refhost, row, column, handed_in,
                                                                   row_after, column_after):
     refhost.returns(CELL_NAME_TO_INDEX, "| out row=4 | out column=28")
+    row, column = list(row), list(column)  # fresh lists: the parameters are shared by every run
     row_list, column_list = row, column
     assert helper.cell_name_to_index("AC5", row, column) is None
     assert row is row_list and column is column_list
