@@ -212,6 +212,21 @@ def test_get_date_time_from_double_gives_a_naive_datetime_for_an_unspecified_kin
     assert calls(journal) == ["call_000_GetDateTimeFromDouble(double_value=1.5, date1904=True)"]
 
 
+TICKS_2020 = (datetime.datetime(2020, 1, 1, 12, 30) - datetime.datetime(1, 1, 1)) // datetime.timedelta(microseconds=1) * 10
+
+
+@pytest.mark.parametrize("kind, expected", [
+    (0, datetime.datetime(2020, 1, 1, 12, 30)),
+    (1, datetime.datetime(2020, 1, 1, 12, 30, tzinfo=datetime.timezone.utc)),
+])
+def test_get_date_time_from_double_is_aware_when_dotnet_gives_a_kind(helper, refhost, kind, expected):
+    refhost.returns(TABRIX_HELPER + "call_000_GetDateTimeFromDouble", hex(TICKS_2020 | kind << 62))
+    value = helper.get_date_time_from_double(43831.52, False)
+    assert value == expected and (value.tzinfo is None) == (kind == 0)
+    if kind:
+        assert value.utcoffset() == datetime.timedelta(0)
+
+
 def test_get_used_colors_passes_the_workbook_handle_or_null(tabrix, helper, journal, refhost):
     assert helper.get_used_colors(workbook=None) is None
     refhost.returns(TABRIX_HELPER + "call_000_GetUsedColors", "new")

@@ -1,4 +1,5 @@
 """The leak hunt plugin, run on a small test file in a fresh pytest."""
+import re
 import subprocess
 import sys
 import textwrap
@@ -50,10 +51,12 @@ def test_consistent_growth(deltas, leaked):
 
 
 def test_hunt(stage, tmp_path):
+    # Three warm-up runs: the interpreter's first executions of a function
+    # specialise its code, which a debug interpreter counts as new references.
     sample = tmp_path / "test_sample.py"
     sample.write_text(SAMPLE.format(assembly=str(stage.assembly)))
     run = subprocess.run(
-        [sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", "-p", "leakhunt.plugin", "--leaks=1:3",
+        [sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", "-p", "leakhunt.plugin", "--leaks=3:4",
          "-rf", str(sample)],
         env=stage.env(PYTHONPATH=f"{TESTS_DIR}", VARNOX_STAGE=stage.assembly.parents[2]),
         cwd=tmp_path, capture_output=True, text=True, timeout=120)
@@ -62,9 +65,10 @@ def test_hunt(stage, tmp_path):
     expected = {"test_handles_grow", "test_fails_on_its_own"}
     if hasattr(sys, "gettotalrefcount"):   # references are counted by debug interpreters only
         expected.add("test_references_grow")
-        assert "leaked [1, 1, 1] references, sum=3" in out
+        # each run keeps one object; how many references that adds depends on the list's growth
+        assert re.search(r"leaked \[[1-9]\d*(, [1-9]\d*){3}\] references, sum=\d+", out), out
     assert failed == expected, out
-    assert "leaked [1, 1, 1] reference-host handles, sum=3" in out
+    assert "leaked [1, 1, 1, 1] reference-host handles, sum=4" in out
     assert "its own failure" in out
 
 
