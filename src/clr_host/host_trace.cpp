@@ -1,6 +1,7 @@
 #include "host_trace.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,6 +25,22 @@ long long leading_integer(const std::string& text) {
     if (value < 1000000000000LL) value = value * 10 + (text[i] - '0');
   }
   return negative ? -value : value;
+}
+
+// UTF-8 of a UTF-16 text for the trace. An unpaired surrogate is written in
+// its three-byte form, the form such a unit has in a file name, so that a line
+// shows every unit of a path that cannot be converted strictly.
+std::string trace_utf8(const char16_t* text) {
+  std::string out;
+  for (const char16_t* p = text; *p; ++p) {
+    uint32_t cp = *p;
+    if (cp >= 0xD800 && cp <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (p[1] - 0xDC00);
+      ++p;
+    }
+    platform::append_utf8(&out, cp);
+  }
+  return out;
 }
 
 }  // namespace
@@ -55,8 +72,7 @@ void host_trace(const char* format, ...) {
     ++p;
     if (*p == 's') {
       const char16_t* text = va_arg(args, const char16_t*);
-      std::string narrow;
-      if (text && platform::to_utf8(text, &narrow)) line += narrow;
+      if (text) line += trace_utf8(text);
     } else if (p[0] == 'h' && p[1] == 's') {
       ++p;
       const char* text = va_arg(args, const char*);

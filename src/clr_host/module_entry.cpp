@@ -66,12 +66,12 @@ int add_submodule(PyObject* parent, const char* name, PyObject* child) {
   return 0;
 }
 
-// Adds a version value under `name`; on failure raises `code` and releases it.
-int add_version(PyObject* module, const char* name, int32_t major, int32_t minor, const char* text, int code) {
+// Adds a version value under `name`; on failure releases it and returns -1
+// with the error pending.
+int add_version(PyObject* module, const char* name, int32_t major, int32_t minor, const char* text) {
   PyObject* version = new_module_version(major, minor, 0, 0, text);
   if (!version || PyModule_AddObject(module, name, version) < 0) {
     Py_XDECREF(version);
-    raise_module_load_error(kRootModuleName, code);
     return -1;
   }
   return 0;
@@ -114,10 +114,9 @@ PyMODINIT_FUNC PyInit_tabrix() {
   if (ready_and_add_type(root, &ModuleVersionType, "_ModuleVersionType") < 0) {
     return load_failure(kInitAddVersionType, root);
   }
-  if (add_version(root, "VERSION", 25, 6, "25.6.0.0", kInitAddVersion) < 0 ||
-      add_version(root, "_BACKWARD_COMPATIBILITY_THRESHOLD", 22, 6, "22.6.0.0", kInitAddThreshold) < 0) {
-    Py_DECREF(root);
-    return nullptr;
+  if (add_version(root, "VERSION", 25, 6, "25.6.0.0") < 0) return load_failure(kInitAddVersion, root);
+  if (add_version(root, "_BACKWARD_COMPATIBILITY_THRESHOLD", 22, 6, "22.6.0.0") < 0) {
+    return load_failure(kInitAddThreshold, root);
   }
   return root;
 }

@@ -57,7 +57,8 @@ PyObject* format_exception_fallback(PyObject* type, PyObject* value, PyObject* t
 
 namespace {
 
-// The traceback module's text for the error; NULL with an error pending.
+// The traceback module's text for the error; NULL with the error that arose,
+// or with none when the formatter is not callable.
 PyObject* format_with_traceback_module(PyObject* type, PyObject* value, PyObject* traceback) {
   PyObject* module = PyImport_ImportModule("traceback");
   if (!module) {
@@ -72,12 +73,12 @@ PyObject* format_with_traceback_module(PyObject* type, PyObject* value, PyObject
   PyObject* formatter = PyObject_GetAttr(module, traceback ? g_names.format_exception : g_names.format_exception_only);
   Py_DECREF(module);
   if (!formatter) return nullptr;
+  // A formatter that is not callable raises nothing: the fallback text is
+  // used and there is no error of the formatter to report.
   PyObject* lines = nullptr;
   if (PyCallable_Check(formatter)) {
     lines = traceback ? PyObject_CallFunctionObjArgs(formatter, type, value, traceback, nullptr)
                       : PyObject_CallFunctionObjArgs(formatter, type, value, nullptr);
-  } else {
-    PyErr_SetString(PyExc_TypeError, "traceback formatter is not callable");
   }
   Py_DECREF(formatter);
   if (!lines) return nullptr;

@@ -122,6 +122,13 @@ PyObject* wrap_returned_variant_object(const ReturnedValue& value, PyTypeObject*
 }
 
 PyObject* wrap_returned_object_kind(const ReturnedValue& value, PyTypeObject* declared) {
+  // Only a value-type object is worth asking .NET about; a reference-type
+  // array list is wrapped as the declared type without a lookup.
+  if (value.kind != kReturnedValueType) {
+    if (value.ref.handle == 0) Py_RETURN_NONE;
+    if (value.kind == kReturnedPyObject) return handed_back_object(value.ref);
+    return create_wrapper_for_handle(declared, value.ref.handle);
+  }
   return wrap_as_registered_or_declared(value, declared);
 }
 
@@ -129,8 +136,11 @@ extern "C" PyObject* wrap_handle_by_type_key(uint64_t handle, uint64_t type_key)
   if (handle == 0) Py_RETURN_NONE;
   PyTypeObject* type = find_type_by_key(handle, type_key);
   if (!type) {
-    exchange_host_free_instance(handle);
-    PyErr_SetString(PyExc_TypeError, "unknown wrapper type");
+    // An exception .NET raised while naming the type is the failure to
+    // report: it stays pending instead of "unknown wrapper type".
+    const bool net_failed = PyErr_Occurred() != nullptr;
+    free_handle_keep_error(handle);
+    if (!net_failed) PyErr_SetString(PyExc_TypeError, "unknown wrapper type");
     return nullptr;
   }
   return create_wrapper_for_handle(type, handle);

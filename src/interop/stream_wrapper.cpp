@@ -267,10 +267,20 @@ PyObject* read_line(PyObject* self, Py_ssize_t limit) {
   return finish_bytes(bytes, line_end);
 }
 
+// At most one positional argument. The stream methods word this refusal
+// with the plural ending even for their bound of 1: "read() takes at most 1
+// arguments (2 given)".
+bool refuse_more_than_one(Py_ssize_t given, const char* name) {
+  if (given <= 1) return false;
+  PyErr_Format(PyExc_TypeError, "%.150s%s takes %s %d argument%s (%zd given)", name, "()", "at most", 1, "s",
+               given);
+  return true;
+}
+
 // The optional size argument of read, readline and readlines: -1 by default.
 bool parse_size_arg(PyObject* args, const char* name, Py_ssize_t* size) {
   Py_ssize_t given = PyTuple_GET_SIZE(args);
-  if (check_arg_count(given, name, 0, 1)) return false;
+  if (refuse_more_than_one(given, name)) return false;
   *size = -1;
   return given == 0 || parse_optional_index_arg(args, size);
 }
@@ -279,13 +289,14 @@ bool parse_size_arg(PyObject* args, const char* name, Py_ssize_t* size) {
 // stores its length in *written.
 bool write_buffer(PyObject* self, PyObject* b, Py_ssize_t* written) {
   Py_buffer buffer;
-  // Strides are asked for so that a non-contiguous exporter is told apart
-  // from an object that is no bytes-like object at all.
-  if (PyObject_GetBuffer(b, &buffer, PyBUF_STRIDES) < 0) {
+  // A simple buffer: an exporter that cannot give its bytes as one run
+  // (a strided memoryview) counts as no bytes-like object.
+  if (PyObject_GetBuffer(b, &buffer, PyBUF_SIMPLE) < 0) {
     PyErr_Clear();
     PyErr_Format(PyExc_TypeError, "write argument must be bytes-like object, not '%s'", argument_type_name(b));
     return false;
   }
+  // An exporter may still hand out a non-contiguous layout for a simple request.
   if (!PyBuffer_IsContiguous(&buffer, 'C')) {
     PyBuffer_Release(&buffer);
     PyErr_Format(PyExc_TypeError, "write argument must be contiguous buffer, not '%s'", Py_TYPE(b)->tp_name);
@@ -363,7 +374,7 @@ PyObject* stream_seek(PyObject* self, PyObject* args) {
 
 PyObject* stream_truncate(PyObject* self, PyObject* args) {
   Py_ssize_t given = PyTuple_GET_SIZE(args);
-  if (check_arg_count(given, "truncate", 0, 1)) return nullptr;
+  if (refuse_more_than_one(given, "truncate")) return nullptr;
   uint8_t use_position = 1;
   int64_t size = 0;
   if (given == 1 && PyTuple_GET_ITEM(args, 0) != Py_None) {
@@ -455,7 +466,7 @@ PyObject* stream_readlines(PyObject* self, PyObject* args) {
 PyObject* stream_readinto(PyObject* self, PyObject* b) {
   if (refuse_closed(self)) return nullptr;
   Py_buffer buffer;
-  if (PyObject_GetBuffer(b, &buffer, PyBUF_STRIDES | PyBUF_WRITABLE) < 0) {
+  if (PyObject_GetBuffer(b, &buffer, PyBUF_WRITABLE) < 0) {
     PyErr_Clear();
     PyErr_Format(PyExc_TypeError, "readinto argument must be read-write bytes-like object, not '%s'",
                  argument_type_name(b));

@@ -91,9 +91,10 @@ int32_t buffer_record_size() { return static_cast<int32_t>(sizeof(Py_buffer)); }
 void buffer_record_init(Py_buffer* record) { std::memset(record, 0, sizeof *record); }
 
 int32_t buffer_acquire(PyObject* value, Py_buffer* record, ByteArrayView* view) {
-  // A strided request: an exporter with a non-contiguous layout hands it out
-  // and is refused below with its own message instead of a generic failure.
-  if (PyObject_GetBuffer(value, record, PyBUF_STRIDED_RO) < 0) {
+  // A simple request: an object that cannot give its bytes as one block
+  // (a strided memoryview, say) refuses it. An exporter that still hands out
+  // a non-contiguous layout is refused below, with the record held.
+  if (PyObject_GetBuffer(value, record, PyBUF_SIMPLE) < 0) {
     PyErr_SetString(PyExc_BufferError, "can't get internal buffer");
     return 0;
   }

@@ -65,7 +65,8 @@ PyObject* compare(PyObject* self, PyObject* other, int op,
   if (!get_wrapper_ref_or_none(other, &ref)) Py_RETURN_NOTIMPLEMENTED;
   const uint8_t equal = is_equals(wrapper_handle(self), &ref);
   if (PyErr_Occurred()) return nullptr;
-  return PyBool_FromLong((op == Py_EQ) == (equal == 1));
+  // .NET answers 1 for equal and 0 for not equal; any other byte is neither.
+  return PyBool_FromLong(op == Py_EQ ? equal == 1 : equal == 0);
 }
 
 Py_hash_t hash(PyObject* self, int32_t (*get_hash)(uint64_t)) {
@@ -84,7 +85,9 @@ PyObject* repr(PyObject* self, int32_t (*to_string)(uint64_t, void**)) {
   PyObject* result;
   if (to_string(wrapper_handle(self), &text) == 1 && text) {
     result = static_cast<PyObject*>(text);
-    if (PyErr_Occurred()) Py_CLEAR(result);  // a pending error wins over the text
+    // A pending error wins over the text, unless an exception was in flight
+    // on entry: then the new error is only reported and the text is kept.
+    if (!kept && PyErr_Occurred()) Py_CLEAR(result);
   } else if (PyErr_Occurred()) {
     result = nullptr;
   } else {

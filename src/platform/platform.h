@@ -62,6 +62,9 @@ std::u16string path_dirname(const std::u16string& path);
 
 // UTF-8 <-> UTF-16. `to_utf8` fails on an unpaired surrogate.
 bool to_utf8(const std::u16string& in, std::string* out);
+// Appends the UTF-8 bytes of one code point; a surrogate takes the
+// three-byte form a lone unit has in a Linux file name.
+void append_utf8(std::string* out, uint32_t code_point);
 std::u16string from_utf8(const std::string& in);
 
 }  // namespace platform

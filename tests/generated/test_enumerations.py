@@ -61,6 +61,22 @@ def test_converters_refuse_everything_but_members(tabrix, journal, value, type_n
     assert info.value.args == (f"can't build AccessCacheOptions value from '{type_name}'",)
 
 
+@pytest.mark.parametrize("call", [
+    lambda t, value: t.Workbook().start_access_cache(value),
+    lambda t, value: value._as_uni_enum(),
+    lambda t, value: value.get_type(),
+])
+def test_a_flag_value_beyond_32_bits_is_the_integer_conversion_s_overflow(tabrix, journal, call):
+    # IntFlag keeps any integer as a pseudo-member; its value must still fit
+    # the signed 32 bits it crosses as, with CPython's own overflow text.
+    value = tabrix.AccessCacheOptions(2 ** 40)
+    journal.clear()
+    with pytest.raises(OverflowError) as info:
+        call(tabrix, value)
+    assert info.value.args == ("Python int too large to convert to C long",)
+    assert [e for e in journal("") if "AccessCa" in e] == []
+
+
 def test_members_cross_as_their_value(tabrix, journal):
     wb = tabrix.Workbook()
     wb.protect(tabrix.ProtectionType.STRUCTURE, "pw")

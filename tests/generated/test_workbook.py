@@ -213,6 +213,31 @@ def test_list_elements_are_read_during_the_call(tabrix, wb, journal):
                               'call_003_Replace(place_holder="p", new_values=["c"], is_vertical=False)']
 
 
+@pytest.mark.parametrize("net_type, member", [
+    ("System.String[]", "call_003_Replace"),
+    ("System.Int32[]", "call_004_Replace"),
+    ("System.Double[]", "call_005_Replace"),
+])
+def test_an_array_wrapper_reaches_the_overload_of_its_element_type(tabrix, wb, dotnet, journal, net_type, member):
+    # An array wrapper is a sequence too: one that .NET does not accept as a
+    # str[] must not be handed to the str[] overload for .NET to read.
+    array = tabrix._bindrel._interop._ArrayWrapper._reinterpret_obj(dotnet(net_type))
+    journal.clear()
+    wb.replace("p", array, True)
+    entry, = calls(journal)
+    assert entry.startswith(f'{member}(place_holder="p", new_values=0x') and entry.endswith(", is_vertical=True)")
+
+
+def test_an_array_wrapper_of_another_element_type_fits_no_overload(tabrix, wb, dotnet, journal):
+    colors = tabrix._bindrel._interop._ArrayWrapper._reinterpret_obj(dotnet("System.Drawing.Color[]"))
+    journal.clear()
+    with pytest.raises(TypeError) as info:
+        wb.replace("p", colors, True)
+    errors = info.value.args[0]
+    assert errors[3:6] == ["can't build Array value from 'varnox.tabrix._bindrel._interop._ArrayWrapper'"] * 3
+    assert calls(journal) == []
+
+
 def test_a_list_of_integers_takes_the_str_array_overload_and_fails_inside(wb, journal):
     with pytest.raises(RuntimeError, match="Proxy error"):
         wb.replace("p", [1, 2], True)

@@ -173,11 +173,12 @@ def test_writelines_stops_at_the_first_bad_item(streams):
 @pytest.mark.parametrize("method, value, text", [
     ("write", "abc", "write argument must be bytes-like object, not 'str'"),
     ("write", None, "write argument must be bytes-like object, not 'None'"),
-    ("write", memoryview(b"abcd")[::2], "write argument must be contiguous buffer, not 'memoryview'"),
+    # A simple buffer is asked for: a strided memoryview has none to give.
+    ("write", memoryview(b"abcd")[::2], "write argument must be bytes-like object, not 'memoryview'"),
     ("readinto", b"abc", "readinto argument must be read-write bytes-like object, not 'bytes'"),
     ("readinto", None, "readinto argument must be read-write bytes-like object, not 'None'"),
     ("readinto", memoryview(bytearray(4))[::2],
-     "readinto argument must be read-write contiguous buffer, not 'memoryview'"),
+     "readinto argument must be read-write bytes-like object, not 'memoryview'"),
 ])
 def test_buffer_arguments_refused(streams, method, value, text):
     w, _ = streams.new(b"data")
@@ -188,10 +189,11 @@ def test_buffer_arguments_refused(streams, method, value, text):
 
 
 @pytest.mark.parametrize("call, exc_type, text", [
-    (lambda w: w.read(1, 2), TypeError, "read() takes at most 1 argument (2 given)"),
-    (lambda w: w.readline(1, 2), TypeError, "readline() takes at most 1 argument (2 given)"),
-    (lambda w: w.readlines(1, 2, 3), TypeError, "readlines() takes at most 1 argument (3 given)"),
-    (lambda w: w.truncate(1, 2), TypeError, "truncate() takes at most 1 argument (2 given)"),
+    # The stream methods word the bound of 1 with a plural ending.
+    (lambda w: w.read(1, 2), TypeError, "read() takes at most 1 arguments (2 given)"),
+    (lambda w: w.readline(1, 2), TypeError, "readline() takes at most 1 arguments (2 given)"),
+    (lambda w: w.readlines(1, 2, 3), TypeError, "readlines() takes at most 1 arguments (3 given)"),
+    (lambda w: w.truncate(1, 2), TypeError, "truncate() takes at most 1 arguments (2 given)"),
     (lambda w: w.read("1"), TypeError, "argument should be integer or None, not 'str'"),
     (lambda w: w.readline(1.0), TypeError, "argument should be integer or None, not 'float'"),
     (lambda w: w.read(2 ** 64), OverflowError, None),

@@ -143,7 +143,7 @@ def test_round_trip(codec, kind, value, read, back):
     (10, BadOffset(2000, 1, 1, tzinfo=timezone.utc), "TypeError: instance utcoffset() return wrong value\n"),
     (13, timedelta.max, "OverflowError: value too large or too small for .Net TimeSpan\n"),
     (4, 5, "BufferError: can't get internal buffer\n"),
-    (4, memoryview(b"abcdef")[::2], "BufferError: buffer is not contiguous\n"),
+    (4, memoryview(b"abcdef")[::2], "BufferError: can't get internal buffer\n"),
     (15, [1, object()], "TypeError: unknown variant type\n"),
     (3, "\ud800", None),  # read fine; building the .NET string back into a str fails
 ], ids=lambda v: repr(v)[:40])

@@ -1,4 +1,8 @@
 """The start-up sequence of `import varnox.tabrix`: success and each step's failure."""
+import shutil
+import subprocess
+import sysconfig
+
 import pytest
 
 
@@ -123,3 +127,15 @@ def test_hook_dirs(run_py):
     assert lines[0] == "TypeError varnox.tabrix.get_pyinstaller_hook_dirs() takes no arguments (1 given)"
     assert lines[1] == repr("Function required by PyInstaller. Returns paths to module\n"
                             "PyInstaller hooks. Not intended to be called explicitly.\n\n")
+
+
+def test_entry_point_is_the_only_export(stage):
+    # Nothing else of the extension (no C++ template instantiation either) is
+    # visible to other libraries of the process.
+    nm = shutil.which("nm")
+    if nm is None:
+        pytest.skip("nm is not installed")
+    extension = stage.py_dir / "varnox" / ("tabrix" + sysconfig.get_config_var("EXT_SUFFIX"))
+    listing = subprocess.run([nm, "-D", "--defined-only", str(extension)],
+                             capture_output=True, text=True, check=True).stdout
+    assert [line.split()[-1] for line in listing.splitlines() if line.strip()] == ["PyInit_tabrix"]

@@ -274,5 +274,8 @@ def test_path_that_cannot_be_converted(import_probe, tmp_path, stage):
     root = tmp_path / "assemblies"
     root.mkdir()
     os.mkdir(os.fsencode(root) + b"/\xed\xa0\x80")
-    result, _ = import_probe(env={ASSEMBLY_VAR: root})
+    result, run = import_probe(env={ASSEMBLY_VAR: root, "COREHOST_TRACE": "1"})
     assert host_failure(result) == "bad conversion"
+    # The trace still shows the directory, the unit in the form it has on disk.
+    shown = (os.fsencode(root) + b"/\xed\xa0\x80;" + os.fsencode(stage.runtime_dir)).decode("utf-8", "replace")
+    assert f"PRODUCT_ASSEMBLY_DIR: '{shown}'" in trace_lines(run.stdout)

@@ -42,13 +42,16 @@ PyObject* member_pairs(const EnumShape& shape) {
   return pairs;
 }
 
-// The member's value: an int (the member itself); NULL-free, -1 with an
-// error for a failed conversion.
+// The member's value as the signed 32 bits it crosses as; false with the
+// error for a failed conversion. An IntFlag keeps any integer as a
+// pseudo-member, so the 32-bit range is tested here, with the overflow text
+// of CPython's conversion to a 32-bit C long.
 bool member_value(PyObject* member, int32_t* out) {
-  long value = PyLong_AsLong(member);
+  int overflow = 0;
+  long long value = PyLong_AsLongLongAndOverflow(member, &overflow);
   if (value == -1 && PyErr_Occurred()) return false;
-  if (value < INT32_MIN || value > INT32_MAX) {
-    PyErr_SetString(PyExc_OverflowError, "enumeration value is out of the INT32 range");
+  if (overflow != 0 || value < INT32_MIN || value > INT32_MAX) {
+    PyErr_SetString(PyExc_OverflowError, "Python int too large to convert to C long");
     return false;
   }
   *out = static_cast<int32_t>(value);

@@ -158,6 +158,10 @@ int convert_array_arg(const ArrayShape& shape, PyObject* value, void* out) {
       *arg = InteropArg{0, handle};
       return 1;
     }
+    // A wrapper .NET refuses is not read as a sequence either: an array
+    // wrapper of another element type must leave this overload to its own.
+    PyErr_Format(PyExc_TypeError, "can't build Array value from '%s'", Py_TYPE(value)->tp_name);
+    return 0;
   }
   if (PyList_Check(value)) {
     *arg = InteropArg{2, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(value))};

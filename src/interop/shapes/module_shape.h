@@ -76,7 +76,8 @@ PyTypeObject make_wrapper_type(const WrapperTypeSpec& spec);
 
 // The array-argument converter of one element type: None, an array wrapper
 // of the type, an assignable .NET array, a list (kind 2) or a sized sequence
-// (kind 3); else TypeError "can't build Array value from '%s'". An element
+// (kind 3) that is no wrapper; else TypeError "can't build Array value from
+// '%s'" (also for a wrapper .NET does not accept as the array). An element
 // type without an array wrapper type has only an assignability table (the
 // single member btp_IsAssignable) behind its SiApiArray_<hash> class.
 struct ArrayShape {

@@ -220,7 +220,7 @@ TEST_F(CompositeConverters, ByteArrays) {
       {"b'abc'", "held 1 length 3"},
       {"bytearray(b'abcd')", "held 1 length 4"},
       {"array.array('i', [1, 2])", "held 1 length 8"},
-      {"memoryview(b'abcdef')[::2]", "BufferError: buffer is not contiguous (held 1)"},
+      {"memoryview(b'abcdef')[::2]", "BufferError: can't get internal buffer (held 0)"},
       {"mmap.mmap(-1, 2**31)", "BufferError: buffer is too long (held 1)"},
       {"'abc'", "TypeError: can't build byte[] from 'str' (held 0)"},
       {"5", "TypeError: can't build byte[] from 'int' (held 0)"},

@@ -122,6 +122,25 @@ TEST_F(CatchAndFormat, FormatterFailuresAreReportedAsUnraisable) {
   EXPECT_EQ(text, "ValueError: bad");
 }
 
+TEST_F(CatchAndFormat, ANonCallableFormatterFallsBackWithoutAReport) {
+  // Nothing raised: there is no error of the formatter to report.
+  ASSERT_EQ(PyRun_SimpleString("import sys, traceback\n"
+                               "saved_formatter = traceback.format_exception_only\n"
+                               "traceback.format_exception_only = 5\n"
+                               "seen = []\n"
+                               "sys.unraisablehook = lambda u: seen.append((u.object, u.exc_type))\n"),
+            0);
+  PyErr_SetString(PyExc_ValueError, "bad");
+  int32_t status = -1;
+  const std::string text = take(&status);
+  EXPECT_EQ(PyRun_SimpleString("traceback.format_exception_only = saved_formatter\n"
+                               "sys.unraisablehook = lambda u: None\n"
+                               "assert seen == [], seen\n"),
+            0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(text, "ValueError: bad");
+}
+
 TEST(FormatFallback, MessageAndNameForms) {
   PyObject* type = PyExc_ValueError;
   PyObject* empty = PyObject_CallFunction(type, "s", "");

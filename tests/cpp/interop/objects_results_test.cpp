@@ -31,11 +31,19 @@ struct FakeNet {
   int32_t text_status = 1;
   const char* text = "net text";
   bool text_raises = false;
+  bool text_and_error = false;  // .NET builds the text, then raises
+  uint8_t equals_byte = 1;      // IsEqualsOfObj's answer
 };
 FakeNet fake;
 
+constexpr uint64_t kNamingFailsHandle = 0x15;  // GetTypeName raises for it
+
 void* fake_get_type_name(uint64_t handle) {
   fake.named.push_back(handle);
+  if (handle == kNamingFailsHandle) {
+    PyErr_SetString(PyExc_RuntimeError, "Proxy error(X): naming failed");
+    return nullptr;
+  }
   auto found = fake.type_names.find(handle);
   return found == fake.type_names.end() ? nullptr : new NativeU16String(found->second);
 }
@@ -51,8 +59,10 @@ int32_t fake_to_string(uint64_t, void** out) {
     return 0;
   }
   if (fake.text_status == 1) *out = PyUnicode_FromString(fake.text);
+  if (fake.text_and_error) PyErr_SetString(PyExc_RuntimeError, "Proxy error(X): after the text");
   return fake.text_status;
 }
+uint8_t fake_is_equals(uint64_t, const InteropArg*) { return fake.equals_byte; }
 
 // Wrapper types: Declared (the declared result type), Listing (registered,
 // lists Declared among its implicit interfaces), Unlisted (registered, does
@@ -92,6 +102,7 @@ class ResultsTest : public ::testing::Test {
     exchange.slots[ExchangeHost::kFreeStcInstance] = reinterpret_cast<void*>(fake_free_value);
     exchange.slots[ExchangeHost::kBoxStcTarget] = reinterpret_cast<void*>(fake_box);
     get_object_host().slots[ObjectHost::kToStringOfObj] = reinterpret_cast<void*>(fake_to_string);
+    get_object_host().slots[ObjectHost::kIsEqualsOfObj] = reinterpret_cast<void*>(fake_is_equals);
     for (PyTypeObject* type : {&Declared, &Listing, &Unlisted, &Refusing}) {
       ASSERT_EQ(PyType_Ready(type), 0);
       ASSERT_TRUE(mark_object_type(type));
@@ -114,6 +125,8 @@ class ResultsTest : public ::testing::Test {
     fake.boxed.clear();
     fake.text_status = 1;
     fake.text_raises = false;
+    fake.text_and_error = false;
+    fake.equals_byte = 1;
   }
 };
 
@@ -176,11 +189,13 @@ TEST_F(ResultsTest, VariantResults) {
             "test.Unlisted 18");
   EXPECT_EQ(describe(wrap_returned_variant_object(value(0, kUnknownHandle, kUnknownKey), &Declared)),
             "test.Declared 19");
-  // array lists: the registered type whenever there is one, of either object kind
+  // array lists: a value object takes the registered type when there is one; a reference object is
+  // the declared type, and .NET is not asked for its type name (a key of its own: nothing cached)
   EXPECT_EQ(describe(wrap_returned_object_kind(value(1, kUnlistedHandle, kUnlistedKey), &Declared)),
             "test.Unlisted 18");
-  EXPECT_EQ(describe(wrap_returned_object_kind(value(0, kUnlistedHandle, kUnlistedKey), &Declared)),
-            "test.Unlisted 18");
+  fake.named.clear();
+  EXPECT_EQ(describe(wrap_returned_object_kind(value(0, kUnlistedHandle, 0xE2), &Declared)), "test.Declared 18");
+  EXPECT_EQ(fake.named, std::vector<uint64_t>{});
   for (auto wrap : {wrap_returned_variant_interface, wrap_returned_variant_object, wrap_returned_object_kind}) {
     EXPECT_EQ(describe(wrap(value(0, 0, 0), &Declared)), "NoneType");
     // kind 2: the Python object .NET hands back, whose reference the result takes over
@@ -217,6 +232,31 @@ TEST_F(ResultsTest, HandleWrappingBuildersOfTheStaticCallbacks) {
   EXPECT_EQ(fake.freed, (std::vector<uint64_t>{18, 19, 19, 20, 17}));
 }
 
+TEST_F(ResultsTest, NetExceptionWhileNamingTheTypeIsReported) {
+  // not "unknown wrapper type": the type may well be registered; the handle goes back all the same
+  EXPECT_EQ(describe(wrap_handle_by_type_key(kNamingFailsHandle, 0xC5)), "RuntimeError: Proxy error(X): naming failed");
+  PyObject* out = reinterpret_cast<PyObject*>(0x1);
+  EXPECT_EQ(wrap_handle_by_type_key_status(kNamingFailsHandle, 0xC5, &out), -1);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(take_error(), "RuntimeError: Proxy error(X): naming failed");
+  EXPECT_EQ(fake.freed, (std::vector<uint64_t>{kNamingFailsHandle, kNamingFailsHandle}));
+}
+
+TEST_F(ResultsTest, EqualityTakesOnlyOneAndZeroAsAnswers) {
+  Ref wrapper(wrap_object_handle(kListingHandle, &Listing));
+  const struct {
+    uint8_t answer;
+    bool equal, unequal;
+  } cases[] = {{1, true, false}, {0, false, true}, {2, false, false}};
+  for (const auto& c : cases) {
+    fake.equals_byte = c.answer;
+    Ref eq(object_wrapper_richcompare(wrapper, Py_None, Py_EQ));
+    Ref ne(object_wrapper_richcompare(wrapper, Py_None, Py_NE));
+    EXPECT_EQ(eq.get(), c.equal ? Py_True : Py_False) << int(c.answer);
+    EXPECT_EQ(ne.get(), c.unequal ? Py_True : Py_False) << int(c.answer);
+  }
+}
+
 TEST_F(ResultsTest, OneCharacterStrings) {
   Ref a(build_py_char(u'A')), euro(build_py_char(0x20AC));
   EXPECT_EQ(test_support::text_of(a), "A");
@@ -251,8 +291,19 @@ TEST_F(ResultsTest, TextSlotLeavesAPendingExceptionInPlace) {
   PyErr_SetString(PyExc_KeyError, "in flight");
   EXPECT_EQ(object_wrapper_repr(wrapper), nullptr);
   EXPECT_EQ(take_error(), "KeyError: 'in flight'");
+
+  fake.text_raises = false;  // .NET built the text and then raised: the text, the new error reported
+  fake.text_and_error = true;
+  PyErr_SetString(PyExc_KeyError, "in flight");
+  Ref kept_text(object_wrapper_repr(wrapper));
+  EXPECT_EQ(test_support::text_of(kept_text), "net text");
+  EXPECT_EQ(take_error(), "KeyError: 'in flight'");
   Ref reported(test_support::eval("[(str(u.exc_value), u.object) for u in unraisable]"));
-  EXPECT_EQ(test_support::text_of(reported), "[('Proxy error(X): text failed', 'FormatCallbackException')]");
+  EXPECT_EQ(test_support::text_of(reported), "[('Proxy error(X): text failed', 'FormatCallbackException'), "
+                                             "('Proxy error(X): after the text', 'FormatCallbackException')]");
+  // with nothing in flight the new error wins over the text
+  EXPECT_EQ(object_wrapper_repr(wrapper), nullptr);
+  EXPECT_EQ(take_error(), "RuntimeError: Proxy error(X): after the text");
   ASSERT_TRUE(test_support::run("sys.unraisablehook = sys.__unraisablehook__\n"));
 }
 

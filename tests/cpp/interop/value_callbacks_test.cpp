@@ -203,7 +203,7 @@ TEST(BufferCallbacks, BorrowAndRelease) {
       {"b'abc'", "1 held 1 length 3"},
       {"bytearray()", "1 held 1 length 0"},
       {"5", "0 held 0 BufferError: can't get internal buffer"},
-      {"memoryview(b'abcdef')[::2]", "0 held 1 BufferError: buffer is not contiguous"},
+      {"memoryview(b'abcdef')[::2]", "0 held 0 BufferError: can't get internal buffer"},
   };
   for (const Case& c : cases) {
     Ref value(eval(c.value));
