@@ -69,6 +69,13 @@ void shutdown_clr_host(ClrHost& host);
 int32_t clr_host_create_delegate(ClrHost& host, const char* assembly, const char* type_name, const char* method,
                                  void** slot);
 std::string format_host_init_error(const char* assembly, const char* type_name, const char* method, int32_t code);
+// The same text written into `out` (replacing its content), for loaders that
+// keep it in their table; returns `out`.
+inline std::string& format_host_init_error(std::string& out, const char* assembly, const char* type_name,
+                                           const char* method, int32_t code) {
+  out = format_host_init_error(assembly, type_name, method, code);
+  return out;
+}
 
 // Directory discovery.
 bool parse_runtime_dir_name(const std::u16string& name, VersionPair* version);  // throws on 32-bit overflow
@@ -85,3 +92,10 @@ bool get_env_var(const std::u16string& name, std::u16string* value);
 std::string to_utf8_or_throw(const std::u16string& text);
 
 }  // namespace clr_host
+
+// The record and the binding operations under their plain names, as the
+// delegate-table loaders outside this namespace call them.
+using clr_host::ClrHost;
+using clr_host::clr_host_create_delegate;
+using clr_host::format_host_init_error;
+using clr_host::get_clr_host;

@@ -67,3 +67,5 @@ extern InternedNames g_names;
 
 // Interns every name, in declaration order; 0, or -1 with MemoryError pending.
 int intern_names();
+// The same under the name the submodule initializers know it by.
+inline int intern_interop_strings() { return intern_names(); }

@@ -36,6 +36,10 @@ PyObject* wrap_returned_variant_object(const ReturnedValue& value, PyTypeObject*
 // Array-list results: kind 1 looks the registered runtime type up, kind 0
 // takes `declared`, kind 2 gives the Python object back.
 PyObject* wrap_returned_object_kind(const ReturnedValue& value, PyTypeObject* declared);
+// The same for the address of the record the delegate filled.
+inline PyObject* wrap_returned_object_kind(const ReturnedValue* value, PyTypeObject* declared) {
+  return wrap_returned_object_kind(*value, declared);
+}
 
 extern "C" {
 // Builder of the static callback table: a wrapper of the registered runtime

@@ -42,6 +42,12 @@ bool get_wrapper_kind(PyObject* obj, int32_t* kind);
 bool is_object_wrapper(PyObject* obj);
 // The kind told by the type's release slot (the shared reference or value one).
 bool get_builtin_wrapper_kind(PyObject* obj, int32_t* kind);
+// Both tests writing the kind field of an argument record; the caller fills
+// the payload itself.
+inline bool get_wrapper_kind(PyObject* obj, InteropArg* ref) { return get_wrapper_kind(obj, &ref->kind); }
+inline bool get_builtin_wrapper_kind(PyObject* obj, InteropArg* ref) {
+  return get_builtin_wrapper_kind(obj, &ref->kind);
+}
 // None: true with the payload 0 (the kind is left as the caller set it; callers
 // start from {0, 0}); a wrapper: true with its kind and handle; else false.
 bool get_wrapper_ref_or_none(PyObject* obj, InteropArg* ref);

@@ -55,6 +55,19 @@ struct TypeDelegateTableOf : TypeDelegateTable {
   }
 };
 
+// The load outcome of any delegate table: a generated type's, an interop
+// class's (siapi_tables.h) or a generic element table. Each keeps a failed
+// flag and the binding text of the member that could not be bound; the text
+// means something only while the flag is set.
+template <typename Table>
+bool delegate_table_failed(const Table& table) {
+  return table.failed != 0;
+}
+template <typename Table>
+const std::string& delegate_table_error_text(const Table& table) {
+  return table.error_text;
+}
+
 // A failure probe of a type or table a status builds on: true when it failed,
 // with its text copied into `text`.
 using InitFailedProbe = bool (*)(std::string& text);
