@@ -30,28 +30,12 @@ namespace {
 // The .NET Stream that stands for a Python file object.
 constexpr const char* kAdapter = "Varnox.Bindrel.Interop.PythonStream";
 
-using PyObj = void*;
-
-// Group 8 of the static callback table.
-struct StreamCallbacks {
-  int32_t (*write)(PyObj stream, const uint8_t* data, int32_t count);
-  int32_t (*write_byte)(PyObj stream, int32_t value);
-  int32_t (*readinto)(PyObj stream, uint8_t* buffer, int32_t count);
-  int32_t (*read_byte)(PyObj stream);
-  int64_t (*seek)(PyObj stream, int64_t offset, int32_t origin);
-  int32_t (*set_length)(PyObj stream, int64_t length);
-  int32_t (*flush)(PyObj stream);
-  void (*close)(PyObj stream);
-  int32_t (*readable)(PyObj stream);
-  int32_t (*writable)(PyObj stream);
-  int32_t (*seekable)(PyObj stream);
-  int64_t (*tell)(PyObj stream);
-  int64_t (*length)(PyObj stream);
-};
+using PyObj = py::Object;
+using py::StreamCallbacks;
 
 const StreamCallbacks* stream_callbacks() {
   const py::StaticCallbacks* table = py::static_callbacks();
-  return table ? static_cast<const StreamCallbacks*>(table->streams) : nullptr;
+  return table ? table->streams : nullptr;
 }
 
 // The callbacks, or null after throwing on the call.

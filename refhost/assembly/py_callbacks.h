@@ -106,6 +106,23 @@ struct Sequences {
   int32_t (*sequence_index_of)(Object sequence, Object item);
 };
 
+// Group 8 of the static callback table.
+struct StreamCallbacks {
+  int32_t (*write)(Object stream, const uint8_t* data, int32_t count);
+  int32_t (*write_byte)(Object stream, int32_t value);
+  int32_t (*readinto)(Object stream, uint8_t* buffer, int32_t count);
+  int32_t (*read_byte)(Object stream);
+  int64_t (*seek)(Object stream, int64_t offset, int32_t origin);
+  int32_t (*set_length)(Object stream, int64_t length);
+  int32_t (*flush)(Object stream);
+  void (*close)(Object stream);
+  int32_t (*readable)(Object stream);
+  int32_t (*writable)(Object stream);
+  int32_t (*seekable)(Object stream);
+  int64_t (*tell)(Object stream);
+  int64_t (*length)(Object stream);
+};
+
 struct StaticCallbacks {
   const ValueReaders* value_readers;
   const ValueBuilders* value_builders;
@@ -115,7 +132,7 @@ struct StaticCallbacks {
   const Lists* lists;
   const ListItems* list_items;
   const Sequences* sequences;
-  const void* streams;
+  const StreamCallbacks* streams;
 };
 
 // The record last handed to SetPyStaticCallbacks; null before.

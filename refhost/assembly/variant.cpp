@@ -26,38 +26,9 @@ uint32_t view_char(const StringView& view, int32_t i) {
   }
 }
 
-// .NET reads the characters in the view's width into its own UTF-16 string.
-std::u16string view_to_utf16(const StringView& view) {
-  std::u16string out;
-  out.reserve(static_cast<size_t>(view.length));
-  for (int32_t i = 0; i < view.length; ++i) {
-    const uint32_t c = view_char(view, i);
-    if (c >= 0x10000) {
-      out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(c));
-    }
-  }
-  return out;
-}
-
 std::string view_to_utf8(const StringView& view) {
   std::string out;
   for (int32_t i = 0; i < view.length; ++i) refhost::append_code_point(&out, view_char(view, i));
-  return out;
-}
-
-std::string utf16_to_text(const std::u16string& units) {
-  std::string out;
-  for (size_t i = 0; i < units.size(); ++i) {
-    uint32_t c = units[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(units[i + 1]) - 0xDC00);
-      ++i;
-    }
-    refhost::append_code_point(&out, c);
-  }
   return out;
 }
 
@@ -355,6 +326,36 @@ NormalDecimal normalised(const py::NetDecimal& d) {
 }
 
 }  // namespace
+
+// .NET reads the characters in the view's width into its own UTF-16 string.
+std::u16string view_to_utf16(const StringView& view) {
+  std::u16string out;
+  out.reserve(static_cast<size_t>(view.length));
+  for (int32_t i = 0; i < view.length; ++i) {
+    const uint32_t c = view_char(view, i);
+    if (c >= 0x10000) {
+      out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(c));
+    }
+  }
+  return out;
+}
+
+std::string utf16_to_text(const std::u16string& units) {
+  std::string out;
+  for (size_t i = 0; i < units.size(); ++i) {
+    uint32_t c = units[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(units[i + 1]) - 0xDC00);
+      ++i;
+    }
+    refhost::append_code_point(&out, c);
+  }
+  return out;
+}
+
 
 bool rethrow_python_error(Call& call) {
   auto catch_error = callback_as<CatchAndClearCallback>(Callback::kCatchAndClearError);

@@ -38,6 +38,11 @@
 
 namespace refhost {
 
+// The characters of a string view, in its width, as .NET's UTF-16 string.
+std::u16string view_to_utf16(const StringView& view);
+// UTF-8 of a UTF-16 string, for journal texts; a lone surrogate becomes U+FFFD.
+std::string utf16_to_text(const std::u16string& units);
+
 enum class ValueKind : int32_t {
   kNull,
   kObject,

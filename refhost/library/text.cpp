@@ -5,70 +5,16 @@
 #include <cstring>
 
 #include "py_callbacks.h"
+#include "variant.h"
 
 namespace refhost::lib {
 
 std::u16string view_units(const StringView* view) {
-  std::u16string out;
-  if (!view || view->length <= 0 || !view->data) return out;
-  int32_t n = view->length;
-  switch (view->width) {
-    case 1: {
-      auto* p = static_cast<const uint8_t*>(view->data);
-      for (int32_t i = 0; i < n; ++i) out.push_back(static_cast<char16_t>(p[i]));
-      break;
-    }
-    case 2: {
-      auto* p = static_cast<const char16_t*>(view->data);
-      out.assign(p, p + n);
-      break;
-    }
-    default: {
-      auto* p = static_cast<const uint32_t*>(view->data);
-      for (int32_t i = 0; i < n; ++i) {
-        uint32_t c = p[i];
-        if (c >= 0x10000) {
-          c -= 0x10000;
-          out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-          out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-        } else {
-          out.push_back(static_cast<char16_t>(c));
-        }
-      }
-      break;
-    }
-  }
-  return out;
+  if (!view || view->length <= 0 || !view->data) return std::u16string();
+  return view_to_utf16(*view);
 }
 
-std::string utf8_of(const std::u16string& units) {
-  std::string out;
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    uint32_t c = units[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(units[i + 1]) - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
+std::string utf8_of(const std::u16string& units) { return utf16_to_text(units); }
 
 std::string quoted(const StringView* view) {
   if (!view || view->length < 0) return "null";
