@@ -219,6 +219,17 @@ def _strip(line):
     return line.split("#", 1)[0].rstrip()
 
 
+def _lines(path):
+    """(where, text, indented) of each line of a description file that holds
+    more than a comment."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    for number, raw in enumerate(lines, 1):
+        line = _strip(raw)
+        if line.strip():
+            yield f"{os.path.basename(path)}:{number}", line.strip(), line[0] in " \t"
+
+
 def _raw_kind(text, where):
     if text.endswith("[]"):
         return Kind("array", text, element=_raw_kind(text[:-2], where))
@@ -277,15 +288,7 @@ def _type_options(t, text, where):
 def parse_type_file(path, api):
     namespace = module = None
     current = None
-    with open(path, encoding="utf-8") as f:
-        lines = f.read().splitlines()
-    for number, raw in enumerate(lines, 1):
-        where = f"{os.path.basename(path)}:{number}"
-        line = _strip(raw)
-        if not line.strip():
-            continue
-        indented = line[0] in " \t"
-        text = line.strip()
+    for where, text, indented in _lines(path):
         if not indented:
             m = re.match(r"^namespace\s+([\w.]+)\s+module\s+([\w.]+)$", text)
             if m:
@@ -356,15 +359,8 @@ def _member(t, text, where):
 def parse_module_file(path, api):
     order = None
     section = None
-    with open(path, encoding="utf-8") as f:
-        lines = f.read().splitlines()
-    for number, raw in enumerate(lines, 1):
-        where = f"{os.path.basename(path)}:{number}"
-        line = _strip(raw)
-        if not line.strip():
-            continue
-        text = line.strip()
-        if line[0] not in " \t":
+    for where, text, indented in _lines(path):
+        if not indented:
             m = re.match(r"^module\s+([\w.]+)$", text)
             if m:
                 order = ModuleOrder(m.group(1))
@@ -381,15 +377,8 @@ def parse_module_file(path, api):
 
 def parse_generic_file(path, api):
     in_readers = False
-    with open(path, encoding="utf-8") as f:
-        lines = f.read().splitlines()
-    for number, raw in enumerate(lines, 1):
-        where = f"{os.path.basename(path)}:{number}"
-        line = _strip(raw)
-        if not line.strip():
-            continue
-        text = line.strip()
-        if line[0] in " \t":
+    for where, text, indented in _lines(path):
+        if indented:
             if not in_readers:
                 raise DescriptionError(where, "item outside a list")
             api.readers.append(text)

@@ -76,8 +76,13 @@ TypeDelegateTable& {n}_delegates() {{
   return bound;
 }}
 
-const TypeInitStatus& {n}_init_status() {{
-  static const TypeInitStatus status = shapes::compute_type_status({n}_delegates(), {{{", ".join(status_probes(t)) if not t.is_enum else ""}}});
+{status_functions(n, status_probes(t))}"""
+
+
+def status_functions(n, probes):
+    """`<n>_init_status`, `<n>_check_init` and `<n>_init_failed` over `<n>_delegates`."""
+    return f"""const TypeInitStatus& {n}_init_status() {{
+  static const TypeInitStatus status = shapes::compute_type_status({n}_delegates(), {{{", ".join(probes)}}});
   return status;
 }}
 
@@ -89,22 +94,20 @@ bool {n}_init_failed(std::string& text) {{ return shapes::status_failed({n}_init
 
 # --- members ----------------------------------------------------------------
 
-def parse_lines(params, fmt_name):
+def parse_lines(params):
     """Locals, the PyArg call and the passed expressions of a parameter list."""
     decls, targets, passed, outs = [], [], [], []
     for i, p in enumerate(params):
         name = f"a{i}"
+        decl, target, pas = kinds.local(p.kind, name)
+        decls.append(decl)
         if p.mode == "in":
-            decl, target, pas = kinds.local(p.kind, name)
-            decls.append(decl)
             targets.append(f"{kinds.converter(p.kind)}, {target}")
             passed.append(pas)
         else:
-            decl, target, pas = kinds.local(p.kind, name)
             if "[" in decl or "shapes::" in decl:
                 raise GeneratorError(f"out/ref parameter of kind {p.kind} is not supported")
             slot_decl, slot_addr, _, cleanup = kinds.out_slot(p.kind, f"{name}_slot")
-            decls.append(decl)
             decls.append(slot_decl)
             decls.append(f"OutArgHolder {name}_holder{{nullptr, {kinds.converter(p.kind)}, {target}}};")
             targets.append(f"convert_out_arg, &{name}_holder")
@@ -132,7 +135,7 @@ def out_finish(outs, module, fail_result):
 
 def overload_function(t, o, name, module, ctor=False):
     """int name(self, args, kwargs, result-or-status): 0 when parsing failed."""
-    decls, fmt, targets, passed, outs = parse_lines(o.params, o.py_name)
+    decls, fmt, targets, passed, outs = parse_lines(o.params)
     kw = ", ".join([c_string(p.name) for p in o.params] + ["nullptr"])
     out_param = "int* status" if ctor else "PyObject** result"
     lines = [f"int {name}(PyObject* {'self' if (not o.static or ctor) else ''}, PyObject* args, PyObject* kwargs, {out_param}) {{"]
@@ -251,7 +254,7 @@ def setter_code(t, p, module):
 FORMS = {"class": "kClass", "interface": "kInterface", "struct": "kValue"}
 
 
-def class_source(t, api):
+def class_source(t):
     module = t.module
     n = t.name
     slots = naming.slots(t)
@@ -285,14 +288,7 @@ def class_source(t, api):
                 entries.append(f"    {{{c_string('set_' + p.py_name)}, {setter}, METH_O | METH_STATIC, nullptr}},")
         else:
             getset.append(f"    {{{c_string(p.py_name)}, {getter}, {setter}, nullptr, nullptr}},")
-    entries += [
-        f'    {{"_type_of", shapes::type_of<k{n}Shape>, METH_NOARGS | METH_STATIC, nullptr}},',
-        f'    {{"_cast_to", shapes::cast_to<k{n}Shape>, METH_O | METH_STATIC, nullptr}},',
-        "    VARNOX_CAST_FROM_METHOD,",
-        f'    {{"_reinterpret_obj", shapes::reinterpret_obj<k{n}Shape>, METH_O | METH_STATIC, nullptr}},',
-        f'    {{"_cast_as", shapes::cast_as<k{n}Shape>, METH_O | METH_STATIC, nullptr}},',
-        f'    {{"_is_assignable", shapes::is_assignable<k{n}Shape>, METH_O | METH_STATIC, nullptr}},',
-    ]
+    entries.append(f"    VARNOX_CLASS_PLUMBING_METHODS(k{n}Shape),")
     parts.append(f"PyMethodDef k{n}Methods[] = {{\n" + "\n".join(entries) + "\n    {nullptr, nullptr, 0, nullptr},\n};")
     parts.append(f"PyGetSetDef k{n}GetSet[] = {{\n" + "".join(g + "\n" for g in getset) +
                  "    {nullptr, nullptr, nullptr, nullptr, nullptr},\n};")
@@ -415,7 +411,7 @@ def header(api):
         if m != "varnox.tabrix":
             lines.append(f"PyObject* {m.split('.')[-1]}_module_init();")
     lines += ["// The described submodules of the root, in creation order.",
-              "extern const shapes::SubmoduleEntry g_root_submodules[];", "extern const int g_root_submodule_count;", ""]
+              "extern const shapes::SubmoduleEntry g_root_submodules[];", ""]
     return "\n".join(lines)
 
 
@@ -485,7 +481,6 @@ def registration_source(api):
         subs = [s for s in root.submodules if s in described]
     entries = "".join(f"    {{{c_string(s)}, {c_string('varnox.tabrix.' + s)}, {s}_module_init}},\n" for s in subs)
     lines.append(f"const shapes::SubmoduleEntry g_root_submodules[] = {{\n{entries}    {{nullptr, nullptr, nullptr}},\n}};")
-    lines.append(f"const int g_root_submodule_count = {len(subs)};")
     return "\n".join(lines) + "\n"
 
 
@@ -508,7 +503,7 @@ def arrays_source(api):
         members = ", ".join(c_string(m) for m in member_list)
         count = len(member_list)
         # An assignability table builds on nothing; an array wrapper type on _ArrayWrapper.
-        probes = "ArrayWrapper_init_failed" if a.wrapper else ""
+        probes = ["ArrayWrapper_init_failed"] if a.wrapper else []
         out.append(f"""namespace {{
 const char* const k{s}ArrayClass = {c_string(naming.array_class(a))};
 const char* const k{s}ArrayMembers[{count}] = {{{members}}};
@@ -523,26 +518,14 @@ TypeDelegateTable& {s}Array_delegates() {{
   return bound;
 }}
 
-const TypeInitStatus& {s}Array_init_status() {{
-  static const TypeInitStatus status = shapes::compute_type_status({s}Array_delegates(), {{{probes}}});
-  return status;
-}}
-
-int {s}Array_check_init() {{ return raise_init_status({s}Array_init_status()); }}
-bool {s}Array_init_failed(std::string& text) {{ return shapes::status_failed({s}Array_init_status(), text); }}
-""")
+{status_functions(s + "Array", probes)}""")
         type_object = kinds.array_type_object(a)
         if a.wrapper:
             out.append(f"""extern PyTypeObject {type_object};
 namespace {{
 const shapes::ClassShape k{s}ArrayShape{{&{type_object}, "Array", shapes::WrapperForm::kClass, {s}Array_delegates, {s}Array_check_init, 11}};
 PyMethodDef k{s}ArrayMethods[] = {{
-    {{"_type_of", shapes::type_of<k{s}ArrayShape>, METH_NOARGS | METH_STATIC, nullptr}},
-    {{"_cast_to", shapes::cast_to<k{s}ArrayShape>, METH_O | METH_STATIC, nullptr}},
-    VARNOX_CAST_FROM_METHOD,
-    {{"_reinterpret_obj", shapes::reinterpret_obj<k{s}ArrayShape>, METH_O | METH_STATIC, nullptr}},
-    {{"_cast_as", shapes::cast_as<k{s}ArrayShape>, METH_O | METH_STATIC, nullptr}},
-    {{"_is_assignable", shapes::is_assignable<k{s}ArrayShape>, METH_O | METH_STATIC, nullptr}},
+    VARNOX_CLASS_PLUMBING_METHODS(k{s}ArrayShape),
     VARNOX_GET_TYPE_METHOD,
     {{nullptr, nullptr, 0, nullptr}},
 }};
@@ -588,5 +571,5 @@ def outputs(api):
              "generated_arrays.cpp": arrays_source(api)}
     for t in api.types:
         name = f"type_{naming.c_ident(t.full_name)}.cpp"
-        files[name] = enum_source(t) if t.is_enum else class_source(t, api)
+        files[name] = enum_source(t) if t.is_enum else class_source(t)
     return files

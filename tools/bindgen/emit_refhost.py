@@ -157,7 +157,7 @@ def out_default(p, slot):
     return f"if ({slot}) *{slot} = static_cast<{ctype}>(inv.out_integer({name}, {fallback}));"
 
 
-def member_function(t, member, params, result, instance, body_kind, prop=None, ctor=False):
+def member_function(t, member, params, result, instance, body_kind, prop=None):
     rtype, arg_types = native.signature(params, result, instance)
     names = (["h"] if instance else [])
     for p in params:
@@ -180,7 +180,7 @@ def member_function(t, member, params, result, instance, body_kind, prop=None, c
             code = out_default(p, "a_" + p.name + "_slot")
             if code:
                 lines.append("  " + code)
-    if ctor:
+    if body_kind == "ctor":
         lines.append(f"  return inv.construct(gen::{type_info_name(t)});")
     elif body_kind == "set":
         lines.append(f'  inv.set("{prop}");')
@@ -225,8 +225,7 @@ def bridge_source(t):
     functions = []
     if not t.is_enum:
         for o in t.ctors:
-            functions.append(member_function(t, o.bridge, o.params, Kind("type", t.name, type=t), False,
-                                             "ctor", ctor=True))
+            functions.append(member_function(t, o.bridge, o.params, Kind("type", t.name, type=t), False, "ctor"))
         for m in t.methods:
             for o in m.overloads:
                 functions.append(member_function(t, o.bridge, o.params, o.result, not o.static, "call"))

@@ -18,8 +18,6 @@ Fn btp_slot(const ClassShape& shape, int offset) {
 int cast_as_offset(const ClassShape& shape) { return shape.form == WrapperForm::kInterface ? 2 : 3; }
 int is_assignable_offset(const ClassShape& shape) { return shape.form == WrapperForm::kInterface ? 3 : 4; }
 
-PyObject* failed_cast() { return build_cast_result(0, nullptr); }
-
 bool takes_records(const ClassShape& shape) { return shape.form != WrapperForm::kClass; }
 
 // The CastResult of a cast delegate's answer.
@@ -37,6 +35,16 @@ PyObject* cast_result(const ClassShape& shape, int32_t answer, uint64_t out) {
   PyObject* result = build_cast_result(answer, wrapper);
   Py_DECREF(wrapper);
   return result;
+}
+
+// The outcome of a converter's assignability delegate: -1 when the error it
+// left ends the conversion; else 1 for assignable, 0 for not (an error the
+// class replaces with its own TypeError counts as not assignable).
+int assignability_outcome(const ClassShape& shape, int32_t answer) {
+  if (!PyErr_Occurred()) return answer != 0;
+  if (!shape.replaces_assignability_error) return -1;
+  PyErr_Clear();
+  return 0;
 }
 
 bool fatal_error_pending() {
@@ -100,6 +108,11 @@ void release_handle(uint64_t handle, bool value_type) {
   // Without an error of its own the release's error (a bad handle) stays.
 }
 
+int cannot_build(const char* name, PyObject* value) {
+  PyErr_Format(PyExc_TypeError, "can't build %s value from '%s'", name, Py_TYPE(value)->tp_name);
+  return 0;
+}
+
 PyObject* new_wrapper(const ClassShape& shape, PyTypeObject* type) {
   if (shape.check_init()) return nullptr;
   PyObject* self = type->tp_alloc(type, 0);
@@ -115,11 +128,8 @@ int store_constructed(PyObject* self, uint64_t handle, bool value_type) {
   }
   uint64_t old = wrapper_handle(self);
   set_wrapper_handle(self, handle);
-  if (old && old != handle) {
-    if (value_type)
-      exchange_host_free_stc_instance(old);
-    else
-      exchange_host_free_instance(old);
+  if (old != handle) {
+    release_handle(old, value_type);
     if (PyErr_Occurred()) return -1;
   }
   return 0;
@@ -138,19 +148,15 @@ int convert_class_arg(const ClassShape& shape, PyObject* value, void* out) {
   uint64_t other = 0;
   if (get_object_handle(value, &other)) {
     if (shape.check_init()) return 0;
-    int32_t answer = btp_slot<IsAssignableHandleFn>(shape, is_assignable_offset(shape))(other);
-    if (PyErr_Occurred()) {
-      if (!shape.replaces_assignability_error) return 0;
-      PyErr_Clear();
-      answer = 0;
-    }
-    if (answer) {
+    const int assignable =
+        assignability_outcome(shape, btp_slot<IsAssignableHandleFn>(shape, is_assignable_offset(shape))(other));
+    if (assignable < 0) return 0;
+    if (assignable) {
       *handle = other;
       return 1;
     }
   }
-  PyErr_Format(PyExc_TypeError, "can't build %s value from '%s'", shape.name, Py_TYPE(value)->tp_name);
-  return 0;
+  return cannot_build(shape.name, value);
 }
 
 namespace {
@@ -160,19 +166,15 @@ int convert_record_arg(const ClassShape& shape, PyObject* value, InteropArg* arg
   InteropArg ref{0, 0};
   if (get_wrapper_ref(value, &ref)) {
     if (shape.check_init()) return 0;
-    int32_t answer = btp_slot<IsAssignableRefFn>(shape, is_assignable_offset(shape))(&ref);
-    if (PyErr_Occurred()) {
-      if (!shape.replaces_assignability_error) return 0;
-      PyErr_Clear();
-      answer = 0;
-    }
-    if (answer) {
+    const int assignable =
+        assignability_outcome(shape, btp_slot<IsAssignableRefFn>(shape, is_assignable_offset(shape))(&ref));
+    if (assignable < 0) return 0;
+    if (assignable) {
       *arg = ref;
       return 1;
     }
   }
-  PyErr_Format(PyExc_TypeError, "can't build %s value from '%s'", shape.name, Py_TYPE(value)->tp_name);
-  return 0;
+  return cannot_build(shape.name, value);
 }
 
 }  // namespace
@@ -204,15 +206,29 @@ int convert_value_arg(const ClassShape& shape, PyObject* value, void* out) {
   return convert_record_arg(shape, value, arg);
 }
 
-PyObject* plumbing_type_of(const ClassShape& shape) {
-  if (shape.check_init()) return nullptr;
+PyObject* failed_cast() { return build_cast_result(0, nullptr); }
+
+PyObject* call_type_of(TypeOfFn type_of) {
   uint64_t out = 0;
-  btp_slot<TypeOfFn>(shape, 0)(&out);
+  type_of(&out);
   if (PyErr_Occurred()) {
     release_handle(out, false);
     return nullptr;
   }
   return build_reflection_type(out);
+}
+
+bool reinterpret_source(PyObject* value, uint64_t* handle) {
+  if (reflection_object_to_handle(value, handle)) return true;
+  PyErr_Clear();
+  PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
+               Py_TYPE(value)->tp_name);
+  return false;
+}
+
+PyObject* plumbing_type_of(const ClassShape& shape) {
+  if (shape.check_init()) return nullptr;
+  return call_type_of(btp_slot<TypeOfFn>(shape, 0));
 }
 
 PyObject* plumbing_cast_to(const ClassShape& shape, PyObject* value) {
@@ -264,12 +280,7 @@ PyObject* plumbing_reinterpret_obj(const ClassShape& shape, PyObject* value) {
   }
   if (shape.check_init()) return nullptr;
   uint64_t handle = 0;
-  if (!reflection_object_to_handle(value, &handle)) {
-    PyErr_Clear();
-    PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
-                 Py_TYPE(value)->tp_name);
-    return nullptr;
-  }
+  if (!reinterpret_source(value, &handle)) return nullptr;
   uint64_t out = 0;
   btp_slot<ReInterpretFn>(shape, 2)(handle, &out);
   if (PyErr_Occurred()) {

@@ -6,7 +6,7 @@
 //   const shapes::ClassShape kWorkbookShape{&Workbook_Type, "Workbook", shapes::WrapperForm::kClass,
 //                                           Workbook_delegates, Workbook_check_init, 100};
 //   ... tp_new = shapes::wrapper_new<kWorkbookShape>;
-//   ... {"_type_of", shapes::type_of<kWorkbookShape>, METH_NOARGS | METH_STATIC, nullptr}
+//   ... VARNOX_CLASS_PLUMBING_METHODS(kWorkbookShape),  // _type_of, _cast_to ... in the method table
 //
 // Which members test the type's status: tp_new, the static members and the
 // converters on their assignability path; instance members never do, since
@@ -72,10 +72,24 @@ PyObject* new_wrapper(const ClassShape& shape, PyTypeObject* type);
 // gives -1; otherwise the wrapper takes the handle, releasing the one it held.
 int store_constructed(PyObject* self, uint64_t handle, bool value_type);
 
+// The TypeError of a converter for a value it cannot pass, "can't build
+// <name> value from '<type>'"; 0, the converter's failure.
+int cannot_build(const char* name, PyObject* value);
+
 // Converters ("O&" targets: a handle for classes, an InteropArg otherwise).
 int convert_class_arg(const ClassShape& shape, PyObject* value, void* out);
 int convert_interface_arg(const ClassShape& shape, PyObject* value, void* out);
 int convert_value_arg(const ClassShape& shape, PyObject* value, void* out);
+
+// Steps the class and enumeration plumbing share.
+// The CastResult of a cast that did not happen.
+PyObject* failed_cast();
+// `_type_of` past the status check: the System.Type of the handle the
+// delegate returns, or NULL (the handle released) when .NET raised.
+PyObject* call_type_of(TypeOfFn type_of);
+// The object handle of `_reinterpret_obj`'s argument; false with its
+// TypeError for anything else.
+bool reinterpret_source(PyObject* value, uint64_t* handle);
 
 PyObject* plumbing_type_of(const ClassShape& shape);
 PyObject* plumbing_cast_to(const ClassShape& shape, PyObject* value);
@@ -126,3 +140,13 @@ int construct_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const 
 int refuse_delete(PyObject* self, const char* property);
 
 }  // namespace shapes
+
+// The six type-plumbing entries of a class's method table, in their order
+// (VARNOX_CAST_FROM_METHOD comes from wrapper_object.h).
+#define VARNOX_CLASS_PLUMBING_METHODS(Shape)                                                 \
+  {"_type_of", ::shapes::type_of<Shape>, METH_NOARGS | METH_STATIC, nullptr},                \
+      {"_cast_to", ::shapes::cast_to<Shape>, METH_O | METH_STATIC, nullptr},                 \
+      VARNOX_CAST_FROM_METHOD,                                                               \
+      {"_reinterpret_obj", ::shapes::reinterpret_obj<Shape>, METH_O | METH_STATIC, nullptr}, \
+      {"_cast_as", ::shapes::cast_as<Shape>, METH_O | METH_STATIC, nullptr},                 \
+      {"_is_assignable", ::shapes::is_assignable<Shape>, METH_O | METH_STATIC, nullptr}

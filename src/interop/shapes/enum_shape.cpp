@@ -13,7 +13,6 @@
 namespace shapes {
 namespace {
 
-using EnumTypeOfFn = int32_t (*)(uint64_t* out);
 using EnumCastToFn = int32_t (*)(const InteropArg* ref, int32_t* out);
 using EnumFromHandleFn = int32_t (*)(uint64_t h, int32_t* out);  // btp_ReInterpretObj, btp_CastAs
 using EnumToHandleFn = int32_t (*)(int32_t value, uint64_t* out);  // btp_AsUniEnum, btp_GetType
@@ -57,8 +56,6 @@ bool member_value(PyObject* member, int32_t* out) {
   *out = static_cast<int32_t>(value);
   return true;
 }
-
-PyObject* failed_cast() { return build_cast_result(0, nullptr); }
 
 PyObject* cast_result(const EnumShape& shape, int32_t answer, int32_t value) {
   if (PyErr_Occurred()) return nullptr;
@@ -123,19 +120,12 @@ int enum_convert_arg(const EnumShape& shape, PyObject* value, void* out) {
   if (cls && PyObject_TypeCheck(value, reinterpret_cast<PyTypeObject*>(cls))) {
     return member_value(value, static_cast<int32_t*>(out)) ? 1 : 0;
   }
-  PyErr_Format(PyExc_TypeError, "can't build %s value from '%s'", shape.name, Py_TYPE(value)->tp_name);
-  return 0;
+  return cannot_build(shape.name, value);
 }
 
 PyObject* enum_type_of(const EnumShape& shape) {
   if (shape.check_init()) return nullptr;
-  uint64_t out = 0;
-  enum_slot<EnumTypeOfFn>(shape, kTypeOf)(&out);
-  if (PyErr_Occurred()) {
-    release_handle(out, false);
-    return nullptr;
-  }
-  return build_reflection_type(out);
+  return call_type_of(enum_slot<TypeOfFn>(shape, kTypeOf));
 }
 
 PyObject* enum_cast_to(const EnumShape& shape, PyObject* value) {
@@ -168,12 +158,7 @@ PyObject* enum_is_assignable(const EnumShape& shape, PyObject* value) {
 PyObject* enum_reinterpret_obj(const EnumShape& shape, PyObject* value) {
   if (shape.check_init()) return nullptr;
   uint64_t handle = 0;
-  if (!reflection_object_to_handle(value, &handle)) {
-    PyErr_Clear();
-    PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
-                 Py_TYPE(value)->tp_name);
-    return nullptr;
-  }
+  if (!reinterpret_source(value, &handle)) return nullptr;
   int32_t out = 0;
   enum_slot<EnumFromHandleFn>(shape, kReInterpretObj)(handle, &out);
   if (PyErr_Occurred()) return nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bridge_hosts.h"
+#include "class_shape.h"
 #include "descriptors.h"
 #include "init_errors.h"
 #include "interned_names.h"
@@ -160,8 +161,7 @@ int convert_array_arg(const ArrayShape& shape, PyObject* value, void* out) {
     }
     // A wrapper .NET refuses is not read as a sequence either: an array
     // wrapper of another element type must leave this overload to its own.
-    PyErr_Format(PyExc_TypeError, "can't build Array value from '%s'", Py_TYPE(value)->tp_name);
-    return 0;
+    return cannot_build("Array", value);
   }
   if (PyList_Check(value)) {
     *arg = InteropArg{2, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(value))};
@@ -172,8 +172,7 @@ int convert_array_arg(const ArrayShape& shape, PyObject* value, void* out) {
     *arg = InteropArg{3, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(value))};
     return 1;
   }
-  PyErr_Format(PyExc_TypeError, "can't build Array value from '%s'", Py_TYPE(value)->tp_name);
-  return 0;
+  return cannot_build("Array", value);
 }
 
 int32_t read_list_element(PyObject* list, int32_t index, void* out, int (*convert)(PyObject*, void*)) {

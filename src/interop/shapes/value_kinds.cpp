@@ -25,10 +25,7 @@ void discard(const ReturnedValue& value) {
 
 int convert_color_arg(PyObject* value, void* out) { return g_color_api.convert(value, out); }
 
-int convert_size_arg(PyObject* value, void*) {
-  PyErr_Format(PyExc_TypeError, "can't build Size value from '%s'", Py_TYPE(value)->tp_name);
-  return 0;
-}
+int convert_size_arg(PyObject* value, void*) { return cannot_build("Size", value); }
 
 PyObject* finish_void() {
   if (PyErr_Occurred()) return nullptr;
