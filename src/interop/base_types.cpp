@@ -7,7 +7,6 @@
 #include "interop_types.h"
 #include "result_conversion.h"
 #include "siapi_tables.h"
-#include "type_registry.h"
 #include "wrapper_object.h"
 
 namespace {
@@ -57,15 +56,7 @@ PyObject* enumerable_wrapper_iter(PyObject* self) {
     free_handle_keep_error(enumerator.handle);
     return failed_without_error("GetEnumerator");
   }
-  if (enumerator.handle == 0) Py_RETURN_NONE;
-  PyTypeObject* registered = find_returned_type(enumerator);
-  if (PyErr_Occurred()) {
-    free_handle_keep_error(enumerator.handle);
-    return nullptr;
-  }
-  PyTypeObject* iterator_type =
-      registered && has_implicit_interface(registered, &IterWrapper_Type) ? registered : &IterWrapper_Type;
-  return create_wrapper_for_handle(iterator_type, enumerator.handle);
+  return wrap_returned_interface(enumerator, &IterWrapper_Type);
 }
 
 PyObject* iter_wrapper_next(PyObject* self) {

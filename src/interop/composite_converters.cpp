@@ -80,6 +80,16 @@ int32_t classify_plain_value(PyObject* value) {
   return kVariantObject;
 }
 
+// A wrapper that is not of the interop type itself: accepted when the type's
+// status is ready and the .NET class takes the object.
+// 1 accepted, 0 refused (no error), -1 error pending.
+int accept_wrapper(const InteropArg& ref, int (*check_init)(), siapi::IsAssignableFn (*is_assignable)()) {
+  if (check_init()) return -1;
+  const int32_t assignable = is_assignable()(&ref);
+  if (PyErr_Occurred()) return -1;
+  return assignable ? 1 : 0;
+}
+
 // The shape shared by the collection and enumerator converters: None, the
 // interop type itself, a wrapper naming it among its additional interfaces,
 // any other wrapper the .NET class accepts, or a Python object that .NET
@@ -108,10 +118,9 @@ int convert_interface_arg(PyObject* value, InteropArg* arg, const InterfaceArgRu
   }
   InteropArg ref{kArgReference, 0};
   if (get_wrapper_ref(value, &ref)) {
-    if (rule.check_init()) return 0;
-    const int32_t assignable = rule.is_assignable()(&ref);
-    if (PyErr_Occurred()) return 0;
-    if (assignable) {
+    const int accepted = accept_wrapper(ref, rule.check_init, rule.is_assignable);
+    if (accepted < 0) return 0;
+    if (accepted) {
       *arg = ref;
       return 1;
     }
@@ -134,17 +143,6 @@ bool is_drivable_iterator(PyObject* value) { return PyIter_Check(value) != 0; }
 
 siapi::IsAssignableFn collection_is_assignable() { return SiApiCntCollection_delegates().btp_IsAssignable; }
 siapi::IsAssignableFn enumerator_is_assignable() { return SiApiEnumerator_delegates().btp_IsAssignable; }
-
-// A reference-type wrapper that is not of the interop type itself: accepted
-// when the type's status is ready and the .NET class takes the object.
-// 1 accepted, 0 refused (no error), -1 error pending.
-int accept_reference_wrapper(uint64_t handle, int (*check_init)(), siapi::IsAssignableFn (*is_assignable)()) {
-  if (check_init()) return -1;
-  const InteropArg ref{kArgReference, handle};
-  const int32_t assignable = is_assignable()(&ref);
-  if (PyErr_Occurred()) return -1;
-  return assignable ? 1 : 0;
-}
 
 siapi::IsAssignableFn array_list_is_assignable() { return SiApiArrayList_delegates().btp_IsAssignable; }
 siapi::IsAssignableFn stream_is_assignable() { return SiApiStream_delegates().btp_IsAssignable; }
@@ -191,12 +189,12 @@ int convert_array_list_arg(PyObject* value, void* out) {
     set_arg(arg, kArgReference, wrapper_handle(value));
     return 1;
   }
-  uint64_t handle = 0;
-  if (get_object_handle(value, &handle)) {
-    const int accepted = accept_reference_wrapper(handle, ArrListWrapper_check_init, array_list_is_assignable);
+  InteropArg ref{kArgReference, 0};
+  if (get_object_handle(value, &ref.payload)) {
+    const int accepted = accept_wrapper(ref, ArrListWrapper_check_init, array_list_is_assignable);
     if (accepted < 0) return 0;
     if (accepted) {
-      set_arg(arg, kArgReference, handle);
+      *arg = ref;
       return 1;
     }
   } else if (PyList_Check(value)) {
@@ -220,12 +218,12 @@ int convert_stream_arg(PyObject* value, void* out) {
     set_arg(arg, kArgReference, wrapper_handle(value));
     return 1;
   }
-  uint64_t handle = 0;
-  if (get_object_handle(value, &handle)) {
-    const int accepted = accept_reference_wrapper(handle, StreamWrapper_check_init, stream_is_assignable);
+  InteropArg ref{kArgReference, 0};
+  if (get_object_handle(value, &ref.payload)) {
+    const int accepted = accept_wrapper(ref, StreamWrapper_check_init, stream_is_assignable);
     if (accepted < 0) return 0;
     if (accepted) {
-      set_arg(arg, kArgReference, handle);
+      *arg = ref;
       return 1;
     }
   } else {

@@ -189,6 +189,43 @@ Py_hash_t pointer_hash(const void* address) {
   return hash == -1 ? -2 : hash;
 }
 
+// What the four descriptor types share. Each holds its owner, and the static
+// and mixed kinds their prebuilt method object too, as strong references.
+PyObject* prebuilt_of(const FieldDescr*) { return nullptr; }
+PyObject* prebuilt_of(const InstanceMethodDescr*) { return nullptr; }
+PyObject* prebuilt_of(const StaticMethodDescr* d) { return d->prebuilt; }
+PyObject* prebuilt_of(const MixMethodDescr* d) { return d->prebuilt; }
+
+// Visits `owner`, then `prebuilt` where there is one.
+template <typename T>
+int descr_traverse(PyObject* self, visitproc visit, void* arg) {
+  T* d = as<T>(self);
+  Py_VISIT(owner_object(d->owner));
+  Py_VISIT(prebuilt_of(d));
+  return 0;
+}
+
+template <typename T>
+void descr_dealloc(PyObject* self) {
+  T* d = as<T>(self);
+  PyObject_GC_UnTrack(self);
+  Py_XDECREF(owner_object(d->owner));
+  Py_XDECREF(prebuilt_of(d));
+  Py_TYPE(self)->tp_free(self);
+}
+
+// The text and documentation of the three method descriptor types.
+template <typename T>
+PyObject* method_descr_repr(PyObject* self) {
+  T* d = as<T>(self);
+  return PyUnicode_FromFormat("<method '%s' of '%s' objects>", d->def->ml_name, d->owner->tp_name);
+}
+
+template <typename T>
+PyObject* method_descr_doc(PyObject* self, void*) {
+  return doc_or_none(as<T>(self)->def->ml_doc);
+}
+
 // _FieldDescrType
 
 PyObject* field_descr_get(PyObject* self, PyObject*, PyObject* cls) {
@@ -204,17 +241,6 @@ PyObject* field_descr_repr(PyObject* self) {
 
 PyObject* field_descr_doc(PyObject* self, void*) { return doc_or_none(as<FieldDescr>(self)->getset->doc); }
 
-int field_descr_traverse(PyObject* self, visitproc visit, void* arg) {
-  Py_VISIT(owner_object(as<FieldDescr>(self)->owner));
-  return 0;
-}
-
-void field_descr_dealloc(PyObject* self) {
-  PyObject_GC_UnTrack(self);
-  Py_XDECREF(owner_object(as<FieldDescr>(self)->owner));
-  Py_TYPE(self)->tp_free(self);
-}
-
 // _InstanceMethodDescrType
 
 PyObject* instance_descr_get(PyObject* self, PyObject* obj, PyObject* cls) {
@@ -227,28 +253,6 @@ PyObject* instance_descr_get(PyObject* self, PyObject* obj, PyObject* cls) {
   return new_method_object(d->owner, d->def, obj);
 }
 
-PyObject* method_descr_repr(const char* name, PyTypeObject* owner) {
-  return PyUnicode_FromFormat("<method '%s' of '%s' objects>", name, owner->tp_name);
-}
-
-PyObject* instance_descr_repr(PyObject* self) {
-  InstanceMethodDescr* d = as<InstanceMethodDescr>(self);
-  return method_descr_repr(d->def->ml_name, d->owner);
-}
-
-PyObject* instance_descr_doc(PyObject* self, void*) { return doc_or_none(as<InstanceMethodDescr>(self)->def->ml_doc); }
-
-int instance_descr_traverse(PyObject* self, visitproc visit, void* arg) {
-  Py_VISIT(owner_object(as<InstanceMethodDescr>(self)->owner));
-  return 0;
-}
-
-void instance_descr_dealloc(PyObject* self) {
-  PyObject_GC_UnTrack(self);
-  Py_XDECREF(owner_object(as<InstanceMethodDescr>(self)->owner));
-  Py_TYPE(self)->tp_free(self);
-}
-
 // _StaticMethodDescrType
 
 PyObject* static_descr_get(PyObject* self, PyObject*, PyObject* cls) {
@@ -256,28 +260,6 @@ PyObject* static_descr_get(PyObject* self, PyObject*, PyObject* cls) {
   if (!check_type_argument(d->def->ml_name, cls)) return nullptr;
   Py_INCREF(d->prebuilt);
   return d->prebuilt;
-}
-
-PyObject* static_descr_repr(PyObject* self) {
-  StaticMethodDescr* d = as<StaticMethodDescr>(self);
-  return method_descr_repr(d->def->ml_name, d->owner);
-}
-
-PyObject* static_descr_doc(PyObject* self, void*) { return doc_or_none(as<StaticMethodDescr>(self)->def->ml_doc); }
-
-int static_descr_traverse(PyObject* self, visitproc visit, void* arg) {
-  StaticMethodDescr* d = as<StaticMethodDescr>(self);
-  Py_VISIT(owner_object(d->owner));
-  Py_VISIT(d->prebuilt);
-  return 0;
-}
-
-void static_descr_dealloc(PyObject* self) {
-  StaticMethodDescr* d = as<StaticMethodDescr>(self);
-  PyObject_GC_UnTrack(self);
-  Py_XDECREF(owner_object(d->owner));
-  Py_XDECREF(d->prebuilt);
-  Py_TYPE(self)->tp_free(self);
 }
 
 // _MixMethodDescrType
@@ -291,28 +273,6 @@ PyObject* mix_descr_get(PyObject* self, PyObject* obj, PyObject* cls) {
   if (!check_type_argument(d->def->ml_name, cls)) return nullptr;
   Py_INCREF(d->prebuilt);
   return d->prebuilt;
-}
-
-PyObject* mix_descr_repr(PyObject* self) {
-  MixMethodDescr* d = as<MixMethodDescr>(self);
-  return method_descr_repr(d->def->ml_name, d->owner);
-}
-
-PyObject* mix_descr_doc(PyObject* self, void*) { return doc_or_none(as<MixMethodDescr>(self)->def->ml_doc); }
-
-int mix_descr_traverse(PyObject* self, visitproc visit, void* arg) {
-  MixMethodDescr* d = as<MixMethodDescr>(self);
-  Py_VISIT(owner_object(d->owner));
-  Py_VISIT(d->prebuilt);
-  return 0;
-}
-
-void mix_descr_dealloc(PyObject* self) {
-  MixMethodDescr* d = as<MixMethodDescr>(self);
-  PyObject_GC_UnTrack(self);
-  Py_XDECREF(owner_object(d->owner));
-  Py_XDECREF(d->prebuilt);
-  Py_TYPE(self)->tp_free(self);
 }
 
 // _MethodObjectType
@@ -367,9 +327,10 @@ void method_dealloc(PyObject* self) {
 }
 
 PyGetSetDef field_descr_getset[] = {{"__doc__", field_descr_doc, nullptr, nullptr, nullptr}, {}};
-PyGetSetDef instance_descr_getset[] = {{"__doc__", instance_descr_doc, nullptr, nullptr, nullptr}, {}};
-PyGetSetDef static_descr_getset[] = {{"__doc__", static_descr_doc, nullptr, nullptr, nullptr}, {}};
-PyGetSetDef mix_descr_getset[] = {{"__doc__", mix_descr_doc, nullptr, nullptr, nullptr}, {}};
+PyGetSetDef instance_descr_getset[] = {
+    {"__doc__", method_descr_doc<InstanceMethodDescr>, nullptr, nullptr, nullptr}, {}};
+PyGetSetDef static_descr_getset[] = {{"__doc__", method_descr_doc<StaticMethodDescr>, nullptr, nullptr, nullptr}, {}};
+PyGetSetDef mix_descr_getset[] = {{"__doc__", method_descr_doc<MixMethodDescr>, nullptr, nullptr, nullptr}, {}};
 PyGetSetDef method_getset[] = {{"__doc__", method_doc, nullptr, nullptr, nullptr}, {}};
 
 void fill_type(PyTypeObject* type, const char* name, Py_ssize_t size, destructor dealloc, traverseproc traverse,
@@ -384,17 +345,20 @@ void fill_type(PyTypeObject* type, const char* name, Py_ssize_t size, destructor
 }
 
 int ready_types() {
-  fill_type(&FieldDescrType, "varnox.tabrix._FieldDescrType", sizeof(FieldDescr), field_descr_dealloc,
-            field_descr_traverse, field_descr_repr, field_descr_getset);
+  fill_type(&FieldDescrType, "varnox.tabrix._FieldDescrType", sizeof(FieldDescr), descr_dealloc<FieldDescr>,
+            descr_traverse<FieldDescr>, field_descr_repr, field_descr_getset);
   FieldDescrType.tp_descr_get = field_descr_get;
   fill_type(&StaticMethodDescrType, "varnox.tabrix._StaticMethodDescrType", sizeof(StaticMethodDescr),
-            static_descr_dealloc, static_descr_traverse, static_descr_repr, static_descr_getset);
+            descr_dealloc<StaticMethodDescr>, descr_traverse<StaticMethodDescr>, method_descr_repr<StaticMethodDescr>,
+            static_descr_getset);
   StaticMethodDescrType.tp_descr_get = static_descr_get;
   fill_type(&InstanceMethodDescrType, "varnox.tabrix._InstanceMethodDescrType", sizeof(InstanceMethodDescr),
-            instance_descr_dealloc, instance_descr_traverse, instance_descr_repr, instance_descr_getset);
+            descr_dealloc<InstanceMethodDescr>, descr_traverse<InstanceMethodDescr>,
+            method_descr_repr<InstanceMethodDescr>, instance_descr_getset);
   InstanceMethodDescrType.tp_descr_get = instance_descr_get;
-  fill_type(&MixMethodDescrType, "varnox.tabrix._MixMethodDescrType", sizeof(MixMethodDescr), mix_descr_dealloc,
-            mix_descr_traverse, mix_descr_repr, mix_descr_getset);
+  fill_type(&MixMethodDescrType, "varnox.tabrix._MixMethodDescrType", sizeof(MixMethodDescr),
+            descr_dealloc<MixMethodDescr>, descr_traverse<MixMethodDescr>, method_descr_repr<MixMethodDescr>,
+            mix_descr_getset);
   MixMethodDescrType.tp_descr_get = mix_descr_get;
   fill_type(&MethodObjectType, "varnox.tabrix._MethodObjectType", sizeof(MethodObject), method_dealloc,
             method_traverse, method_repr, method_getset);

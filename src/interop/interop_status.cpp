@@ -28,6 +28,13 @@ TypeInitStatus compute_status(TableProbe own, std::initializer_list<TableProbe> 
   return status;
 }
 
+// The probe form of a status: true with its text copied when it failed.
+bool status_failed(const TypeInitStatus& status, std::string& text) {
+  if (!status.failed) return false;
+  text = status.text;
+  return true;
+}
+
 PyObject* new_instance(PyTypeObject* type, const TypeInitStatus& status) {
   if (raise_init_status(status)) return nullptr;
   // The generic allocation zero-fills: the handle (and a stream's closed
@@ -70,16 +77,6 @@ VARNOX_INTEROP_STATUS(StreamWrapper, SiApiStream_init_failed)
 
 #undef VARNOX_INTEROP_STATUS
 
-bool ArrayWrapper_init_failed(std::string& text) {
-  const TypeInitStatus& status = ArrayWrapper_init_status();
-  if (!status.failed) return false;
-  text = status.text;
-  return true;
-}
+bool ArrayWrapper_init_failed(std::string& text) { return status_failed(ArrayWrapper_init_status(), text); }
 
-bool ColBaseWrapper_init_failed(std::string& text) {
-  const TypeInitStatus& status = ColBaseWrapper_init_status();
-  if (!status.failed) return false;
-  text = status.text;
-  return true;
-}
+bool ColBaseWrapper_init_failed(std::string& text) { return status_failed(ColBaseWrapper_init_status(), text); }

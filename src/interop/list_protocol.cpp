@@ -355,6 +355,7 @@ PyObject* repeat(PyObject* self, Py_ssize_t count) {
     Py_DECREF(items);
     return nullptr;
   }
+  if (count == 1) return items;
   PyObject* list = repeat_items(items, count);
   Py_DECREF(items);
   return list;

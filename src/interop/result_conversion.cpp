@@ -110,7 +110,7 @@ PyObject* wrap_as_registered_or_declared(const ReturnedValue& value, PyTypeObjec
   if (value.ref.handle == 0) Py_RETURN_NONE;
   if (value.kind == kReturnedPyObject) return handed_back_object(value.ref);
   bool failed = false;
-  PyTypeObject* registered = registered_type(value.ref, false, &failed);
+  PyTypeObject* registered = registered_type(value.ref, value.kind == kReturnedValueType, &failed);
   if (failed) return nullptr;
   return create_wrapper_for_handle(registered ? registered : declared, value.ref.handle);
 }
@@ -154,7 +154,7 @@ extern "C" int32_t wrap_handle_by_type_key_status(uint64_t handle, uint64_t type
   }
   PyTypeObject* type = find_type_by_key(handle, type_key);
   if (!type) {
-    exchange_host_free_instance(handle);
+    free_handle_keep_error(handle);
     if (!PyErr_Occurred()) return 0;
     *out = nullptr;
     return -1;

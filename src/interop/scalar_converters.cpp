@@ -102,6 +102,23 @@ float narrow_to_float(double number) {
   return std::signbit(number) ? -magnitude : magnitude;
 }
 
+// The str of a Char-kind value as UTF-16 after its 2-byte byte-order mark: a
+// new bytes object, or null with TypeError "can't build Char from '%s'" for a
+// value that is no str, or with the error of the encoding step.
+PyObject* encode_char_source(PyObject* value) {
+  if (!PyUnicode_Check(value)) {
+    PyErr_Format(PyExc_TypeError, "can't build Char from '%s'", Py_TYPE(value)->tp_name);
+    return nullptr;
+  }
+  if (!make_unicode_ready(value)) return nullptr;
+  PyObject* encoded = encode_utf16_with_bom(value);
+  if (encoded && !PyBytes_Check(encoded)) {
+    PyErr_Format(PyExc_TypeError, "converted string must be bytes-like object, not '%s'", Py_TYPE(encoded)->tp_name);
+    Py_CLEAR(encoded);
+  }
+  return encoded;
+}
+
 }  // namespace
 
 int is_integer_value(PyObject* value) {
@@ -178,12 +195,7 @@ int convert_float_arg(PyObject* value, void* out) {
 }
 
 int convert_char_arg(PyObject* value, void* out) {
-  if (!PyUnicode_Check(value)) {
-    PyErr_Format(PyExc_TypeError, "can't build Char from '%s'", Py_TYPE(value)->tp_name);
-    return 0;
-  }
-  if (!make_unicode_ready(value)) return 0;
-  PyObject* encoded = encode_utf16_with_bom(value);
+  PyObject* encoded = encode_char_source(value);
   if (!encoded) return 0;
   const bool one_unit = PyBytes_GET_SIZE(encoded) == 4;
   if (one_unit) std::memcpy(out, PyBytes_AS_STRING(encoded) + 2, sizeof(char16_t));
@@ -236,6 +248,22 @@ bool parse_optional_index_arg(PyObject* args, Py_ssize_t* index) {
   PyObject* item = PyTuple_GET_ITEM(args, 0);
   if (item == Py_None) return true;
   return convert_index_arg(item, index);
+}
+
+int32_t unicode_to_utf16_buffer(PyObject* value, PyObject** owner, int32_t* count, const char16_t** units) {
+  PyObject* encoded = encode_char_source(value);
+  if (!encoded) return 0;
+  const Py_ssize_t unit_count = (PyBytes_GET_SIZE(encoded) - 2) / 2;
+  if (unit_count > INT32_MAX) {
+    // The count crosses as 32 bits; a longer text cannot be handed over.
+    PyErr_Format(PyExc_OverflowError, "string of %zd UTF-16 code units is too long for a .Net string", unit_count);
+    Py_DECREF(encoded);
+    return 0;
+  }
+  *owner = encoded;
+  *count = static_cast<int32_t>(unit_count);
+  *units = reinterpret_cast<const char16_t*>(PyBytes_AS_STRING(encoded) + 2);
+  return 1;
 }
 
 #if PY_VERSION_HEX < 0x03070000

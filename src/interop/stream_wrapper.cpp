@@ -183,13 +183,15 @@ PyObject* finish_bytes(PyObject* bytes, Py_ssize_t used) {
 }
 
 // Reads until the end of the data, or until `limit` bytes when it is 0 or
-// more. The buffer starts small and grows as data arrives, so a large limit
-// costs nothing up front.
-PyObject* read_growing(PyObject* self, Py_ssize_t limit) {
+// more; with `one_line`, only up to and including the first newline: bytes
+// read past it are given back by seeking the inner stream back over them.
+// The buffer starts small and grows as data arrives, so a large limit costs
+// nothing up front.
+PyObject* read_growing(PyObject* self, Py_ssize_t limit, bool one_line) {
   Py_ssize_t cap = limit >= 0 ? limit : PY_SSIZE_T_MAX;
   PyObject* bytes = PyBytes_FromStringAndSize(nullptr, std::min(cap, kFirstReadSize));
   if (!bytes) return nullptr;
-  Py_ssize_t used = 0;
+  Py_ssize_t used = 0, line_end = -1;
   for (;;) {
     Py_ssize_t free_space = PyBytes_GET_SIZE(bytes) - used;
     int32_t got = 0;
@@ -198,15 +200,26 @@ PyObject* read_growing(PyObject* self, Py_ssize_t limit) {
       return nullptr;
     }
     if (got == 0) break;
+    const void* newline = one_line ? std::memchr(bytes_data(bytes) + used, '\n', static_cast<size_t>(got)) : nullptr;
     used += got;
+    if (newline) {
+      line_end = static_cast<const uint8_t*>(newline) - bytes_data(bytes) + 1;
+      break;
+    }
     if (used == limit) break;
     if (used < PyBytes_GET_SIZE(bytes)) continue;
-    if (!grow(&bytes, cap)) {
-      Py_XDECREF(bytes);
+    if (!grow(&bytes, cap)) return nullptr;  // grow has released the buffer
+  }
+  if (line_end < 0) return finish_bytes(bytes, used);
+  Py_ssize_t overshoot = used - line_end;
+  if (overshoot > 0) {
+    table().Seek(stream_handle(self), -static_cast<int64_t>(overshoot), 1);
+    if (net_failed()) {
+      Py_DECREF(bytes);
       return nullptr;
     }
   }
-  return finish_bytes(bytes, used);
+  return finish_bytes(bytes, line_end);
 }
 
 // CanSeek must answer true for the operations that seek back.
@@ -226,46 +239,8 @@ bool require_seekable(PyObject* self) {
   return true;
 }
 
-// One line of at most `limit` bytes (no limit when negative). Bytes read past
-// the newline are given back by seeking the inner stream back over them.
-PyObject* read_line(PyObject* self, Py_ssize_t limit) {
-  Py_ssize_t cap = limit >= 0 ? limit : PY_SSIZE_T_MAX;
-  PyObject* bytes = PyBytes_FromStringAndSize(nullptr, std::min(cap, kFirstReadSize));
-  if (!bytes) return nullptr;
-  Py_ssize_t used = 0, line_end = -1;
-  for (;;) {
-    Py_ssize_t free_space = PyBytes_GET_SIZE(bytes) - used;
-    int32_t got = 0;
-    if (!read_chunk(self, bytes_data(bytes) + used, free_space, &got)) {
-      Py_DECREF(bytes);
-      return nullptr;
-    }
-    if (got == 0) break;
-    const void* newline = std::memchr(bytes_data(bytes) + used, '\n', static_cast<size_t>(got));
-    if (newline) {
-      line_end = static_cast<const uint8_t*>(newline) - bytes_data(bytes) + 1;
-      used += got;
-      break;
-    }
-    used += got;
-    if (used == limit) break;
-    if (used < PyBytes_GET_SIZE(bytes)) continue;
-    if (!grow(&bytes, cap)) {
-      Py_XDECREF(bytes);
-      return nullptr;
-    }
-  }
-  if (line_end < 0) return finish_bytes(bytes, used);
-  Py_ssize_t overshoot = used - line_end;
-  if (overshoot > 0) {
-    table().Seek(stream_handle(self), -static_cast<int64_t>(overshoot), 1);
-    if (net_failed()) {
-      Py_DECREF(bytes);
-      return nullptr;
-    }
-  }
-  return finish_bytes(bytes, line_end);
-}
+// One line of at most `limit` bytes (no limit when negative).
+PyObject* read_line(PyObject* self, Py_ssize_t limit) { return read_growing(self, limit, true); }
 
 // At most one positional argument. The stream methods word this refusal
 // with the plural ending even for their bound of 1: "read() takes at most 1
@@ -498,8 +473,8 @@ PyObject* stream_read(PyObject* self, PyObject* args) {
   Py_ssize_t size;
   if (!parse_size_arg(args, "read", &size)) return nullptr;
   if (refuse_closed(self)) return nullptr;
-  if (size < 0) return read_growing(self, -1);
-  if (size > kMaxChunk) return read_growing(self, size);
+  if (size < 0) return read_growing(self, -1, false);
+  if (size > kMaxChunk) return read_growing(self, size, false);
   PyObject* bytes = PyBytes_FromStringAndSize(nullptr, size);
   if (!bytes) return nullptr;
   int32_t got = 0;
@@ -512,7 +487,7 @@ PyObject* stream_read(PyObject* self, PyObject* args) {
 
 PyObject* stream_readall(PyObject* self, PyObject*) {
   if (refuse_closed(self)) return nullptr;
-  return read_growing(self, -1);
+  return read_growing(self, -1, false);
 }
 
 PyObject* stream_fileno(PyObject*, PyObject*) {

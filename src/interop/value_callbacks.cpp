@@ -5,9 +5,7 @@
 #include <cstring>
 
 #include "date_decimal_guid.h"
-#include "error_bridge.h"
 #include "result_conversion.h"
-#include "scalar_converters.h"
 #include "static_callbacks.h"
 
 static_assert(sizeof(Py_buffer) == 80, "the buffer record size is part of the wire format");
@@ -58,33 +56,7 @@ PyObject* build_int64(int64_t value) { return PyLong_FromLongLong(value); }
 PyObject* build_uint64(uint64_t value) { return PyLong_FromUnsignedLongLong(value); }
 PyObject* build_double(double value) { return PyFloat_FromDouble(value); }
 
-PyObject* build_py_char_callback(char16_t unit) { return build_py_str(&unit, 1); }
-
-int32_t unicode_to_utf16_buffer(PyObject* value, PyObject** owner, int32_t* count, const char16_t** units) {
-  if (!PyUnicode_Check(value)) {
-    PyErr_Format(PyExc_TypeError, "can't build Char from '%s'", Py_TYPE(value)->tp_name);
-    return 0;
-  }
-  if (!make_unicode_ready(value)) return 0;
-  PyObject* encoded = encode_utf16_with_bom(value);
-  if (!encoded) return 0;
-  if (!PyBytes_Check(encoded)) {
-    PyErr_Format(PyExc_TypeError, "converted string must be bytes-like object, not '%s'", Py_TYPE(encoded)->tp_name);
-    Py_DECREF(encoded);
-    return 0;
-  }
-  const Py_ssize_t unit_count = (PyBytes_GET_SIZE(encoded) - 2) / 2;
-  if (unit_count > INT32_MAX) {
-    // The count crosses as 32 bits; a longer text cannot be handed over.
-    PyErr_Format(PyExc_OverflowError, "string of %zd UTF-16 code units is too long for a .Net string", unit_count);
-    Py_DECREF(encoded);
-    return 0;
-  }
-  *owner = encoded;
-  *count = static_cast<int32_t>(unit_count);
-  *units = reinterpret_cast<const char16_t*>(PyBytes_AS_STRING(encoded) + 2);
-  return 1;
-}
+PyObject* build_py_char_callback(char16_t unit) { return build_py_char(unit); }
 
 int32_t buffer_record_size() { return static_cast<int32_t>(sizeof(Py_buffer)); }
 

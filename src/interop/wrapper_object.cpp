@@ -6,6 +6,7 @@
 
 #include "bridge_hosts.h"
 #include "interned_names.h"
+#include "result_conversion.h"
 #include "sibling_capsules.h"
 
 namespace {
@@ -106,13 +107,7 @@ PyObject* get_type(PyObject* self, int32_t (*get_type_handle)(uint64_t, uint64_t
   const int32_t status = get_type_handle(wrapper_handle(self), &type_handle);
   if (PyErr_Occurred()) {
     // A type handle stored before .NET raised goes back at once.
-    if (status != 0 && type_handle != 0) {
-      PyObject *type, *value, *traceback;
-      PyErr_Fetch(&type, &value, &traceback);
-      exchange_host_free_instance(type_handle);
-      PyErr_Clear();
-      PyErr_Restore(type, value, traceback);
-    }
+    if (status != 0) free_handle_keep_error(type_handle);
     return nullptr;
   }
   if (status == 0) type_handle = 0;
