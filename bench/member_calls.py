@@ -10,6 +10,7 @@ figures (perf shows it); compare runs, not absolute values.
 import ctypes
 import io
 import os
+import sys
 import timeit
 
 import varnox.tabrix as tabrix
@@ -36,10 +37,9 @@ CASES = [
 
 
 def pause_journal():
-    assembly = os.path.join(os.environ["VARNOX_STAGE"], "assemblies", "tabrix", "BdrInterop.Varnox.Tabrix.dll")
-    enable = ctypes.CDLL(assembly).refhost_journal_enable
-    enable.argtypes, enable.restype = (ctypes.c_int32,), None
-    enable(0)
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+    from control_binding import CONTROL, bind
+    bind(CONTROL, "refhost_journal_enable", None, ctypes.c_int32)(0)
 
 
 def main():

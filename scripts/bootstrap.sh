@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need from Debian's packages. Idempotent:
-# packages already present are not fetched again.
+# packages already present are not fetched again. The .NET SDK is a
+# prerequisite: the module hosts its runtime and the interop assembly is built
+# with it.
 set -euo pipefail
+
+if ! command -v dotnet >/dev/null 2>&1 || ! dotnet --list-sdks 2>/dev/null | grep -q .; then
+  echo "bootstrap: the .NET SDK is missing. Install the .NET SDK (version 8 or later, with the" >&2
+  echo "Microsoft.NETCore.App runtime) so that 'dotnet' is on PATH, then run this again." >&2
+  exit 1
+fi
 
 packages=(cmake ninja-build g++ python3 python3-dev python3-pytest python3.11-dbg libpython3.11-dbg libgtest-dev)
 

@@ -11,7 +11,15 @@ STAGE = Path(os.environ.get("VARNOX_STAGE", Path(__file__).resolve().parents[1] 
 PY_DIR = STAGE / "python"
 RUNTIME_ROOT = STAGE / "runtime"
 ASSEMBLY_ROOT = STAGE / "assemblies"
-RUNTIME_DIR = next(iter(sorted(RUNTIME_ROOT.glob("netcore*"))), RUNTIME_ROOT / "netcore8.0")
+TESTS_DIR = Path(__file__).resolve().parent
+
+
+def _runtime_version(path):
+    return tuple(int(part) for part in path.name[len("netcore"):].split("."))
+
+
+# The newest runtime directory of the stage tree, as the host chooses it.
+RUNTIME_DIR = max(RUNTIME_ROOT.glob("netcore*.*"), key=_runtime_version, default=RUNTIME_ROOT / "netcore10.0")
 WRAPPER = RUNTIME_DIR / "varnox.embed.ostrane.dll"
 CORECLR = RUNTIME_DIR / "coreclr.dll"
 ASSEMBLY = ASSEMBLY_ROOT / "tabrix" / "BdrInterop.Varnox.Tabrix.dll"
@@ -40,7 +48,8 @@ class Stage:
         """The environment of a run from the stage tree, with changes (None removes)."""
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("VARNOX_REFHOST_", "VARNOX_STANDIN_", "COREHOST_TRACE"))}
-        env["PYTHONPATH"] = str(PY_DIR)
+        # the tests folder too: fresh interpreters bind control members with control_binding
+        env["PYTHONPATH"] = os.pathsep.join([str(PY_DIR), str(TESTS_DIR)])
         env[NETCORE_VAR] = str(RUNTIME_ROOT)
         env[ASSEMBLY_VAR] = str(ASSEMBLY_ROOT)
         for key, value in changes.items():

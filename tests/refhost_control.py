@@ -1,7 +1,8 @@
 """The reference host's control surface, as the in-process tests reach it:
-the interop assembly's plain C exports through ctypes (journal, scripted
-results and exceptions, reference objects and their handles), `varnox.durnett`
-Objects over reference objects, and the fixtures the test folders share."""
+members of the interop assembly bound by delegate through the wrapper
+library (journal, scripted results and exceptions, reference objects and
+their handles, garbage collections), `varnox.durnett` Objects over reference
+objects, and the fixtures the test folders share."""
 import ctypes
 import gc
 import re
@@ -9,13 +10,27 @@ from ctypes import POINTER, c_char_p, c_int32, c_int64, c_uint64, c_void_p
 
 import pytest
 
+from control_binding import CONTROL, ControlLibrary, bind
+
 _capsule_import = ctypes.pythonapi.PyCapsule_Import
 _capsule_import.restype = c_void_p
 _capsule_import.argtypes = (c_char_p, ctypes.c_int)
 
 
+def _lazy(name, restype, argtypes):
+    """A control member bound on its first call."""
+    bound = []
+
+    def call(*args):
+        if not bound:
+            bound.append(bind(CONTROL, name, restype, *argtypes))
+        return bound[0](*args)
+    call.__name__ = name
+    return call
+
+
 class RefHost:
-    """The interop assembly stand-in as loaded by the runtime host (ctypes)."""
+    """The interop assembly's control members, as the running runtime hands them out."""
 
     EXCHANGE = "Varnox.Bindrel.Interop.ExchangeHost."
     OBJECT_HOST = "Varnox.Bindrel.Interop.ObjectHost."
@@ -42,14 +57,15 @@ class RefHost:
         "refhost_is_of_type": (c_int32, c_char_p, c_char_p),
         "refhost_type_key": (c_uint64, c_char_p),
         "refhost_described_type": (c_char_p, c_uint64),
+        "refhost_collect_garbage": (None,),
+        "refhost_collection_count": (c_int32,),
+        "refhost_thread_id": (c_int32,),
     }
 
-    def __init__(self, path):
-        self.lib = lib = ctypes.CDLL(str(path))
+    def __init__(self):
+        self.lib = ControlLibrary()  # every other control member, by name
         for name, (restype, *argtypes) in self.SIGNATURES.items():
-            fn = getattr(lib, name)
-            fn.restype, fn.argtypes = restype, argtypes
-            setattr(self, name[len("refhost_"):], fn)
+            setattr(self, name[len("refhost_"):], _lazy(name, restype, argtypes))
 
     def journal(self, prefix=""):
         """Entries since the last clear, those starting with `prefix`, prefix removed."""
@@ -86,8 +102,9 @@ class RefHost:
 
 
 @pytest.fixture(scope="session")
-def refhost(stage):
-    return RefHost(stage.assembly)
+def refhost(tabrix):
+    """The control members; the module is imported first, so the runtime runs."""
+    return RefHost()
 
 
 @pytest.fixture(scope="session")

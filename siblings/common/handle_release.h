@@ -5,11 +5,12 @@
 
 namespace siblings {
 
-// Releases `handle` through `int32_t refhost_release(uint64_t)` of the library
-// with the file name "BdrInterop.Varnox.Tabrix.dll" when that library is already
-// loaded in the process; does nothing when it is not, or for handle 0. The
-// function is looked up on first need and kept once found (the library is then
-// held open). Call with the interpreter lock held.
+// Releases `handle` through the reference host's `int32_t refhost_release(uint64_t)`
+// (Varnox.Refhost.Control of the assembly "BdrInterop.Varnox.Tabrix"), bound
+// through the wrapper library "varnox.embed.ostrane.dll" when that is already
+// loaded in the process and its runtime runs; does nothing otherwise, or for
+// handle 0. The member is bound on first need and kept once found (the
+// wrapper library is then held open). Call with the interpreter lock held.
 void release_handle(uint64_t handle);
 
 }  // namespace siblings

@@ -1,8 +1,6 @@
 // The iterator, list, list-item and sequence callback groups.
 #include "list_callbacks.h"
 
-#include <vector>
-
 #include "composite_converters.h"
 #include "interned_names.h"
 #include "list_protocol.h"
@@ -43,55 +41,6 @@ void raise_null_element() {
   if (!PyErr_Occurred()) PyErr_SetString(PyExc_IndexError, "item is null");
 }
 
-// Items that sequence_get_variant fetched as their only owner. The payload
-// handed to .NET is the object itself, which .NET reads after the callback
-// has returned, so such an item cannot be released at once. .NET reads a
-// sequence item by item and finishes with an item (and everything nested in
-// it) before it fetches the next item of the same sequence; so fetching from
-// a sequence releases the item fetched before from it and everything parked
-// after that, and fetching from a parked item releases what was parked under
-// its earlier siblings' readings. The sequence pointers are only compared.
-// The item fetched last from a sequence stays until that sequence is read
-// again on this thread (a failed fetch, past the end, also releases it).
-struct ParkedItem {
-  PyObject* sequence;
-  PyObject* item;  // owned
-};
-
-thread_local std::vector<ParkedItem> parked_items;
-
-void release_parked_from(std::size_t first) {
-  // Popped before each release: a finalizer may call back into this file.
-  while (parked_items.size() > first) {
-    PyObject* item = parked_items.back().item;
-    parked_items.pop_back();
-    Py_DECREF(item);
-  }
-}
-
-void release_finished_readings(PyObject* sequence) {
-  for (std::size_t i = parked_items.size(); i-- > 0;) {
-    if (parked_items[i].sequence == sequence) {
-      release_parked_from(i);
-      return;
-    }
-    if (parked_items[i].item == sequence) {
-      release_parked_from(i + 1);
-      return;
-    }
-  }
-}
-
-// Keeps the fetched item alive for .NET: released now when another owner
-// (the sequence, as for tuples and lists) holds it, parked otherwise.
-void keep_fetched_item(PyObject* sequence, PyObject* item) {
-  if (Py_REFCNT(item) > 1) {
-    Py_DECREF(item);
-    return;
-  }
-  parked_items.push_back({sequence, item});
-}
-
 // Storage for the items of an empty list: a list of no items has no item
 // array, and null is the failure answer.
 PyObject* no_items[1] = {nullptr};
@@ -122,6 +71,7 @@ const ListItemCallbacks* get_list_item_callbacks() { return &kListItemCallbacks;
 const SequenceCallbacks* get_sequence_callbacks() { return &kSequenceCallbacks; }
 
 int32_t iterator_next_variant(PyObject* iterator, PyObject** out_item, InteropArg* out_arg) {
+  *out_item = nullptr;
   if (!PyIter_Check(iterator)) {
     PyErr_Format(PyExc_TypeError, "'%.200s' object is not an iterator", Py_TYPE(iterator)->tp_name);
     return 2;
@@ -270,15 +220,19 @@ int32_t store_item(PyObject** items, int32_t index, PyObject* item) {
   return index;
 }
 
-int32_t sequence_get_variant(PyObject* sequence, int32_t index, InteropArg* out_arg) {
-  release_finished_readings(sequence);
+int32_t sequence_get_variant(PyObject* sequence, int32_t index, PyObject** out_item, InteropArg* out_arg) {
+  *out_item = nullptr;
   PyObject* item = PySequence_GetItem(sequence, index);
   if (!item) return item_failure_code();
   if (!convert_variant_arg(item, out_arg)) {
     Py_DECREF(item);
     return -1;
   }
-  keep_fetched_item(sequence, item);
+  // The record may be the item itself (str, bytes, a list...): .NET reads it
+  // through the reference it gets here and drops that when done. The item
+  // may exist only for this read (a computed sequence), so nothing else
+  // would keep it alive.
+  *out_item = item;
   return 0;
 }
 

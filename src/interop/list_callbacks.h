@@ -6,6 +6,14 @@
 //
 // "Taken over" items: the callback receives a new reference and releases it
 // (or hands it on to a list) exactly once, whatever the outcome.
+//
+// "Handed out" items: a callback that reads an item for .NET (the iterator's
+// next item, a sequence's item, a sequence element reader's element) keeps
+// nothing past its return. On 0 it stores a new reference to the item in
+// *out_item; the record it wrote may borrow from that item (a str, bytes or
+// list record is the item itself), so .NET reads the record first and then
+// drops *out_item, exactly once. On any other status *out_item is null and
+// .NET owes nothing.
 #pragma once
 
 #include <Python.h>
@@ -17,8 +25,8 @@
 extern "C" {
 
 struct IteratorCallbacks {
-  // 0 an item (converted into *out_arg, a new reference in *out_item that
-  // .NET drops after use); 1 exhausted; 2 an error is pending.
+  // 0 an item (converted into *out_arg, handed out in *out_item); 1
+  // exhausted; 2 an error is pending.
   int32_t (*iterator_next_variant)(PyObject* iterator, PyObject** out_item, InteropArg* out_arg);
 };
 
@@ -52,9 +60,17 @@ struct ListItemCallbacks {
   PyObject* (*ArrayWrapper_wrap_handle)(uint64_t handle);
 };
 
+// Sequences other than lists: the items are fetched with the sequence
+// protocol and may be made anew at every read, so none is borrowed.
 struct SequenceCallbacks {
-  int32_t (*sequence_get_variant)(PyObject* sequence, int32_t index, InteropArg* out_arg);
+  // 0 the item (converted into *out_arg, handed out in *out_item); -2 the
+  // index is out of range (IndexError pending); -1 any other error.
+  int32_t (*sequence_get_variant)(PyObject* sequence, int32_t index, PyObject** out_item,
+                                  InteropArg* out_arg);
+  // The item is taken over; every element fetched for a comparison is
+  // released before the callback returns. 1/0, -1 with an error pending.
   int32_t (*sequence_contains)(PyObject* sequence, PyObject* item);
+  // As sequence_contains; the position, -1 when absent, -2 with an error.
   int32_t (*sequence_index_of)(PyObject* sequence, PyObject* item);
 };
 
@@ -90,7 +106,7 @@ int32_t contains_by_index(PyObject* obj, PyObject* item);
 int32_t index_of_by_index(PyObject* obj, PyObject* item);
 int32_t store_item(PyObject** items, int32_t index, PyObject* item);
 
-int32_t sequence_get_variant(PyObject* sequence, int32_t index, InteropArg* out_arg);
+int32_t sequence_get_variant(PyObject* sequence, int32_t index, PyObject** out_item, InteropArg* out_arg);
 int32_t sequence_contains(PyObject* sequence, PyObject* item);
 int32_t sequence_index_of(PyObject* sequence, PyObject* item);
 

@@ -85,8 +85,9 @@ const StaticCallbacks* get_static_callbacks();
 
 // Element readers of .NET arrays and lists built from Python lists and
 // sequences: 0 converted; -2 index out of range (IndexError pending); -1 any
-// other failure. A sequence reader hands the item back as a new reference on
-// 0 (.NET drops it after use) and has released it on failure.
+// other failure. A sequence reader hands its item out as the sequence
+// callbacks do (list_callbacks.h): a new reference in *out_item on 0, which
+// .NET drops after reading the element; null and nothing owed otherwise.
 using ListElementReader = int32_t (*)(PyObject* list, int32_t index, void* out);
 using SequenceElementReader = int32_t (*)(PyObject* sequence, int32_t index, PyObject** out_item, void* out);
 

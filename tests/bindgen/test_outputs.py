@@ -42,16 +42,41 @@ enum Level 0000000D
 """
 
 
+# The neutral C types of the module's delegates as the C# bridges write them.
+CS_TYPES = {
+    "void": "void", "int32_t": "int", "uint64_t": "ulong", "uint8_t": "byte", "uint16_t": "ushort",
+    "int16_t": "short", "int64_t": "long", "double": "double", "float": "float",
+    "StringView": "StringView", "InteropArg": "InteropArg", "ByteArrayView": "ByteArrayView",
+    "ReturnedRef": "ReturnedRef", "ReturnedValue": "ReturnedValue",
+}
+
+
+def as_csharp(ctype, result=False):
+    """A delegate's C type as C# writes it: a Python object (void* in the
+    return register, void** as an out slot) is an nint; a record's address
+    (const void*, void*) stays void*."""
+    t = ctype.replace("const ", "").replace(" ", "")
+    if t == "void*" and result:
+        return "nint"
+    if t == "void**":
+        return "nint*"
+    base = t.rstrip("*")
+    return CS_TYPES.get(base, f"<unknown {base}>") + "*" * (len(t) - len(base))
+
+
 def refhost_signatures(files):
-    """{(bridge class, member): [return type, argument types...]} of the generated bridges."""
+    """{(bridge class, member): [return type, argument types...]} of the
+    [UnmanagedCallersOnly] members of the generated C# bridge classes."""
     out = {}
     for name, text in files.items():
-        if not name.startswith("bridge_"):
+        if not name.startswith("Bridge_"):
             continue
-        cls = re.search(r'const refhost::ClassRegistration kRegistration\{\n    "([^"]+)"', text).group(1)
-        for m in re.finditer(r"^(\w[\w:]*\*?) (\w+)\((.*?)\) \{", text, re.M):
+        namespace = re.search(r"^namespace ([\w.]+);$", text, re.M).group(1)
+        cls = namespace + "." + re.search(r"^public static unsafe class (\w+)$", text, re.M).group(1)
+        for m in re.finditer(r"\[UnmanagedCallersOnly\]\n\s*public static (\w+\*?) (\w+)\((.*?)\)$", text, re.M):
             ret, member, args = m.groups()
-            types = [re.sub(r"\s*\b\w+$", "", a.strip()) for a in args.split(",")] if args.strip() else []
+            types = [a.strip().rsplit(" ", 1)[0] for a in args.split(",")] if args.strip() else []
+            assert (cls, member) not in out, (cls, member)
             out[(cls, member)] = [ret] + types
     return out
 
@@ -72,7 +97,8 @@ def module_signatures(api, files):
 
 
 def normalize(types):
-    return [t.replace("ByteArrayView", "ByteArrayView") for t in types]
+    """A delegate signature (return type first) in C#."""
+    return [as_csharp(types[0], result=True)] + [as_csharp(t) for t in types[1:]]
 
 
 @pytest.fixture(params=["description", "scratch"])
@@ -89,7 +115,7 @@ def test_both_sides_agree_on_every_signature(generated):
     assert python_side, "no delegate calls found"
     for key, signature in python_side.items():
         assert key in dotnet_side, key
-        assert normalize(dotnet_side[key]) == normalize(signature), key
+        assert dotnet_side[key] == normalize(signature), key
 
 
 def test_every_slot_is_registered_and_called(generated):
@@ -119,15 +145,28 @@ def test_scratch_shapes(parse):
     assert "shapes::WrapperForm::kValue, Area_delegates, Area_check_init, 3, true}" in files["type_Varnox_Tabrix_Area.cpp"]
 
 
-def test_outputs_are_stable_and_listed(api, tmp_path):
-    first = emit_module.outputs(api)
-    assert emit_module.outputs(api) == first
+@pytest.mark.parametrize("side, emitter", [("module", emit_module), ("refhost", emit_refhost)])
+def test_outputs_are_stable_and_listed(api, tmp_path, capsys, side, emitter):
+    first = emitter.outputs(api)
+    assert emitter.outputs(api) == first
+    assert bindgen.main(["--api", str(bindgen_api_dir()), "--side", side, "--list"]) == 0
+    assert capsys.readouterr().out.strip().split(";") == sorted(first)
     out = tmp_path / "gen"
-    assert bindgen.main(["--api", str(bindgen_api_dir()), "--side", "module", "--out", str(out)]) == 0
+    assert bindgen.main(["--api", str(bindgen_api_dir()), "--side", side, "--out", str(out)]) == 0
     assert sorted(p.name for p in out.iterdir()) == sorted(first)
     stamp = {p.name: p.stat().st_mtime_ns for p in out.iterdir()}
-    assert bindgen.main(["--api", str(bindgen_api_dir()), "--side", "module", "--out", str(out)]) == 0
+    assert bindgen.main(["--api", str(bindgen_api_dir()), "--side", side, "--out", str(out)]) == 0
     assert {p.name: p.stat().st_mtime_ns for p in out.iterdir()} == stamp  # unchanged files are not rewritten
+
+
+def test_generic_array_classes_offer_their_slot_members(api):
+    """The module binds the members of each SiApiArray_<hash> class by name."""
+    text = emit_refhost.outputs(api)["Arrays.g.cs"]
+    classes = re.split(r"^public static unsafe class ", text, flags=re.M)[1:]
+    found = {c.split("\n", 1)[0]: re.findall(r"\[UnmanagedCallersOnly\]\n\s*public static [\w*]+ (\w+)\(", c)
+             for c in classes}
+    assert found == {naming.array_class(a).rsplit(".", 1)[1]: list(naming.array_members(a)) for a in api.arrays}
+    assert "namespace Varnox.Bindrel.Generic;" in text
 
 
 def bindgen_api_dir():

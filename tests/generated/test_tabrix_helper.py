@@ -413,7 +413,8 @@ PROBE = """
 import ctypes, json, os
 import varnox.tabrix as t
 H = t.TabrixHelper
-host = ctypes.CDLL(os.environ["REFHOST_ASSEMBLY"])
+from control_binding import ControlLibrary
+host = ControlLibrary()
 host.refhost_live_handles.restype = ctypes.c_int64
 
 def attempt(call):
@@ -426,7 +427,7 @@ def attempt(call):
 
 
 def run_json(run_py, stage, hidden, code):
-    env = {"VARNOX_REFHOST_HIDDEN_MEMBERS": hidden, "REFHOST_ASSEMBLY": stage.assembly}
+    env = {"VARNOX_REFHOST_HIDDEN_MEMBERS": hidden}
     result = run_py(PROBE + code, env=env).check()
     return json.loads(result.stdout.strip().splitlines()[-1])
 

@@ -9,6 +9,7 @@ import weakref
 from ctypes import POINTER, byref, c_char_p, c_int32, c_int64, c_uint64, c_void_p, py_object
 
 import pytest
+from control_binding import ControlLibrary, bind
 
 SIAPI = "Varnox.Bindrel.Interop.SiApi"
 
@@ -20,8 +21,8 @@ class InteropArg(ctypes.Structure):
 class Host:
     """The assembly's controls, called with the interpreter lock held."""
 
-    def __init__(self, path):
-        self.lib = lib = ctypes.PyDLL(str(path))
+    def __init__(self):
+        self.lib = lib = ControlLibrary(keep_gil=True)
         sigs = {
             "refhost_list_callback": (None, c_char_p, py_object, c_int64, py_object, py_object, POINTER(c_int64),
                                       POINTER(c_int32), POINTER(c_uint64)),
@@ -29,7 +30,6 @@ class Host:
             "refhost_lists_describe": (c_char_p, c_uint64),
             "refhost_handle_type_name": (c_char_p, c_uint64),
             "refhost_release": (c_int32, c_uint64),
-            "bdr_resolve_member": (c_int32, c_char_p, c_char_p, POINTER(c_void_p)),
         }
         for name, (res, *args) in sigs.items():
             fn = getattr(lib, name)
@@ -48,14 +48,12 @@ class Host:
         return result.value, kind.value, payload.value, sink, error
 
     def member(self, cls, name, restype, *argtypes):
-        address = c_void_p()
-        assert self.lib.bdr_resolve_member(f"{SIAPI}{cls}".encode(), name.encode(), byref(address)) == 0
-        return ctypes.PYFUNCTYPE(restype, *argtypes)(address.value)
+        return bind(f"{SIAPI}{cls}", name, restype, *argtypes, keep_gil=True)
 
 
 @pytest.fixture(scope="module")
 def host(tabrix, stage):
-    return Host(stage.assembly)
+    return Host()
 
 
 def fresh(value):
@@ -211,13 +209,17 @@ def test_slots(host, slot, target, index, value, expected, error, after):
 ])
 def test_variant_slots(host, slot, target, index, kind, error):
     obj = target()
-    result, got_kind, payload, _, raised = host.slot(slot, obj, index)
+    result, got_kind, payload, produced, raised = host.slot(slot, obj, index)
     if error is None:
         assert (result, raised) == (0, None)
-        assert got_kind == kind and payload == id(obj[index])  # the item itself, borrowed
+        assert got_kind == kind and payload == id(obj[index])  # the record is the item itself
+        # A list item is borrowed; a sequence item is handed out as a new reference.
+        assert produced == ([] if slot == "list_get_variant" else [obj[index]])
+        assert all(x is obj[index] for x in produced)
     else:
         assert result == error[0] and type(raised) is error[1]
         assert error[2] is None or str(raised) == error[2]
+        assert produced == []
 
 
 def test_sequence_reads_release_what_they_fetched(host):
@@ -228,32 +230,57 @@ def test_sequence_reads_release_what_they_fetched(host):
     assert [sys.getrefcount(x) for x in items] == before
 
 
-def test_computed_sequence_items_live_until_net_moves_on(host):
+class Computed:
+    """A sequence that makes a new item at every read, recording a weak
+    reference to each item it made in `made`."""
+
+    def __init__(self, length, made):
+        self.length, self.made = length, made
+
+    def __len__(self):
+        return self.length
+
+    def __getitem__(self, index):
+        if index >= self.length:
+            raise IndexError("computed index out of range")
+        value = uuid.UUID(int=index)
+        self.made.append(weakref.ref(value))
+        return value
+
+
+def test_computed_sequence_items_live_as_long_as_net_holds_them(host):
     made = []
-
-    class Computed:
-        def __len__(self):
-            return 2
-
-        def __getitem__(self, index):
-            if index >= 2:
-                raise IndexError("computed index out of range")
-            value = uuid.UUID(int=index)  # a new object at every read
-            made.append(weakref.ref(value))
-            return value
-
-    sequence = Computed()
-    result, kind, payload, _, _ = host.slot("sequence_get_variant", sequence, 0)
+    sequence = Computed(2, made)
+    result, kind, payload, produced, _ = host.slot("sequence_get_variant", sequence, 0)
     assert (result, kind) == (0, 14)
-    assert made[0]() is not None and payload == id(made[0]())  # alive while .NET reads it
-    host.slot("sequence_get_variant", sequence, 1)
-    assert made[0]() is None and made[1]() is not None  # the next read of the sequence releases it
-    nested = (sequence,)
-    host.slot("sequence_get_variant", nested, 0)
-    assert made[1]() is not None  # reading the outer sequence leaves the inner reading alone
-    result, *_ , raised = host.slot("sequence_get_variant", sequence, 2)
+    assert produced[0] is made[0]() and payload == id(produced[0])  # .NET's reference keeps it alive
+    del produced
+    assert made[0]() is None  # .NET's reference was the only one
+    result, *_, raised = host.slot("sequence_get_variant", sequence, 2)
     assert result == -2 and type(raised) is IndexError
-    assert made[1]() is None
+
+
+def test_sequences_read_once_leave_no_items_alive(host):
+    made = []
+    sequences = [Computed(1, made) for _ in range(1000)]  # alive together: no address is reused
+    for sequence in sequences:
+        host.slot("sequence_get_variant", sequence, 0)
+    del sequences
+    assert len(made) == 1000
+    assert [ref for ref in made if ref() is not None] == []
+
+
+@pytest.mark.parametrize("cls, name", [("CntList", "CreateInstanceFromPySequence"),
+                                       ("Array", "CreateInstanceFromPySequence")])
+def test_net_keeps_no_computed_sequence_items(host, cls, name):
+    create = host.member(cls, name, c_int32, py_object, POINTER(c_uint64))
+    made, handle = [], c_uint64()
+    assert create(Computed(3, made), byref(handle)) == 1
+    try:
+        assert len(made) == 3
+        assert [ref for ref in made if ref() is not None] == []  # .NET kept copies, not the items
+    finally:
+        host.lib.refhost_release(handle.value)
 
 
 @pytest.mark.parametrize("target, result, kind, error", [

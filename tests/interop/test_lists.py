@@ -11,6 +11,7 @@ import uuid
 from ctypes import c_char_p, c_int32, c_uint64, py_object
 
 import pytest
+from control_binding import ControlLibrary, bind
 
 SIAPI = "Varnox.Bindrel.Interop.SiApi"
 ITEMS = [10, 20, 30, 40, 50]
@@ -28,8 +29,8 @@ class Lists:
         "refhost_lists_wrap": (py_object, c_uint64, c_char_p),
     }
 
-    def __init__(self, path):
-        lib = ctypes.PyDLL(str(path))
+    def __init__(self):
+        lib = ControlLibrary(keep_gil=True)
         for name, (restype, *argtypes) in self.SIGNATURES.items():
             fn = getattr(lib, name)
             fn.restype, fn.argtypes = restype, argtypes
@@ -74,7 +75,7 @@ class Made:
 
 @pytest.fixture(scope="session")
 def lists(tabrix, stage):
-    return Lists(stage.assembly)
+    return Lists()
 
 
 @pytest.fixture
@@ -665,7 +666,8 @@ BINDING_PROBE = r"""
 import ctypes, json, sys
 import varnox.tabrix
 interop = varnox.tabrix._bindrel._interop
-lib = ctypes.PyDLL(sys.argv[1])
+from control_binding import ControlLibrary
+lib = ControlLibrary(keep_gil=True)
 lib.refhost_lists_create.restype, lib.refhost_lists_create.argtypes = ctypes.c_uint64, (ctypes.c_char_p, ctypes.py_object)
 lib.refhost_lists_wrap.restype, lib.refhost_lists_wrap.argtypes = ctypes.py_object, (ctypes.c_uint64, ctypes.c_char_p)
 lib.refhost_release.argtypes = (ctypes.c_uint64,)
@@ -714,7 +716,7 @@ CHAIN = "one or more refereced type is not initialized"
 ])
 def test_missing_table_member(run_py, stage, cls, member, failed_own, failed_referenced):
     import json
-    run = run_py(BINDING_PROBE.replace("sys.argv[1]", repr(str(stage.assembly))),
+    run = run_py(BINDING_PROBE,
                  env={"VARNOX_REFHOST_HIDDEN_MEMBERS": f"Varnox.Bindrel.Interop.{cls}.{member}"}).check()
     result = json.loads(run.stdout)
     assert result.pop("handles left") == 0  # a wrap that fails gives its handle back

@@ -6,6 +6,7 @@ import ctypes
 from ctypes import c_char_p, c_int32, c_uint64, py_object
 
 import pytest
+from control_binding import ControlLibrary
 
 SIAPI = "Varnox.Bindrel.Interop.SiApi"
 ITEMS = [10, "b", None]
@@ -18,8 +19,8 @@ class Lists:
         "refhost_lists_wrap": (py_object, c_uint64, c_char_p),
     }
 
-    def __init__(self, path):
-        lib = ctypes.PyDLL(str(path))
+    def __init__(self):
+        lib = ControlLibrary(keep_gil=True)
         for name, (restype, *argtypes) in self.SIGNATURES.items():
             fn = getattr(lib, name)
             fn.restype, fn.argtypes = restype, argtypes
@@ -28,7 +29,7 @@ class Lists:
 
 @pytest.fixture(scope="session")
 def lists(tabrix, stage):
-    return Lists(stage.assembly)
+    return Lists()
 
 
 @pytest.fixture(params=["rocolbase", "icol"])

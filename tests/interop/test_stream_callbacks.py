@@ -8,6 +8,7 @@ import sys
 from ctypes import POINTER, c_char_p, c_int32, c_int64, c_uint64, c_void_p, py_object
 
 import pytest
+from control_binding import ControlLibrary
 
 SLOTS = {name: i for i, name in enumerate(
     ["write", "write_byte", "readinto", "read_byte", "seek", "set_length", "flush", "close",
@@ -18,8 +19,8 @@ INT64_MIN = -(1 << 63)
 class Host:
     """The assembly's stream controls, called with the interpreter lock held."""
 
-    def __init__(self, path):
-        self.lib = lib = ctypes.PyDLL(str(path))
+    def __init__(self):
+        self.lib = lib = ControlLibrary(keep_gil=True)
         sigs = {
             "refhost_stream_callback": (c_int64, py_object, c_int32, c_void_p, c_int64, c_int64, POINTER(c_int64)),
             "refhost_pystream_write": (c_int64, py_object, c_char_p, c_int64, c_int32),
@@ -77,7 +78,7 @@ class Host:
 
 @pytest.fixture(scope="module")
 def host(tabrix, stage):
-    return Host(stage.assembly)
+    return Host()
 
 
 @pytest.fixture(params=["BytesIO", "FileIO", "BytesAsStream"])

@@ -408,7 +408,8 @@ def test_a_stream_table_without_set_length_refuses_wrappers(run_py, stage):
         table = capsule_import(b"varnox.durnett._C_APIT_Object", 0)
         address = ctypes.c_void_p.from_address(table + ctypes.sizeof(ctypes.c_void_p)).value
         to_object = ctypes.PYFUNCTYPE(ctypes.py_object, ctypes.c_uint64)(address)
-        host = ctypes.CDLL(os.environ["STREAM_TEST_ASSEMBLY"])
+        from control_binding import ControlLibrary
+        host = ControlLibrary()
         host.refhost_memory_stream_new.restype = ctypes.c_uint64
         host.refhost_memory_stream_new.argtypes = (ctypes.c_char_p, ctypes.c_int64, ctypes.c_int32, ctypes.c_int32)
         obj = to_object(host.refhost_memory_stream_new(b"", 0, 0, 0))
@@ -417,8 +418,7 @@ def test_a_stream_table_without_set_length_refuses_wrappers(run_py, stage):
                 tabrix._bindrel._interop._StreamWrapper._reinterpret_obj(obj)
             except TypeError as exc:
                 print(exc)
-        """, env={"VARNOX_REFHOST_HIDDEN_MEMBERS": "Varnox.Bindrel.Interop.SiApiStream.SetLength",
-                "STREAM_TEST_ASSEMBLY": stage.assembly}).check()
+        """, env={"VARNOX_REFHOST_HIDDEN_MEMBERS": "Varnox.Bindrel.Interop.SiApiStream.SetLength"}).check()
     lines = result.stdout.splitlines()
     assert len(lines) == 2 and lines[0] == lines[1]
     assert lines[0].startswith("While initializing the host for the 'Varnox.Bindrel.Interop.SiApiStream (Assembly=")

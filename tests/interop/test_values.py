@@ -13,6 +13,7 @@ from datetime import date, datetime, time, timedelta, timezone
 from decimal import Decimal
 
 import pytest
+from control_binding import ControlLibrary
 
 CALLBACK_ERROR = "Proxy error(Varnox.Bindrel.Interop.PythonCallbackException): "
 PLUS2 = timezone(timedelta(hours=2))
@@ -27,8 +28,8 @@ class Codec:
     """The codec's control exports; a .NET exception arrives as the pending
     RuntimeError, which PyDLL raises."""
 
-    def __init__(self, path):
-        lib = ctypes.PyDLL(str(path))  # keeps the interpreter lock: the codec calls back into Python
+    def __init__(self):
+        lib = ControlLibrary(keep_gil=True)  # keeps the interpreter lock: the codec calls back into Python
         self._round_trip = lib.refhost_variant_round_trip
         self._round_trip.restype, self._round_trip.argtypes = ctypes.py_object, [POINTER(InteropArg)]
         self._text = lib.refhost_variant_text
@@ -52,7 +53,7 @@ class Codec:
 
 @pytest.fixture(scope="module")
 def codec(tabrix, stage):
-    return Codec(stage.assembly)
+    return Codec()
 
 
 class BadOffset(datetime):

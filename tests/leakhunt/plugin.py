@@ -11,8 +11,9 @@ sys.path) and select the measurement with `--leaks=WARMUP:RUNS`, for example
     python3.11-dbg -m pytest -p leakhunt.plugin --leaks=2:4 tests/interop
 
 Without `--leaks` the plugin does nothing. The
-reference host's handle count is read from the interop assembly of the stage
-tree ($VARNOX_STAGE) once the assembly is loaded in the process.
+reference host's handle count is read from the interop assembly once the
+runtime runs in the process (the wrapper library of the stage tree is
+loaded and its domain is up).
 """
 import ctypes
 import functools
@@ -20,7 +21,6 @@ import gc
 import os
 import re
 import sys
-from pathlib import Path
 
 import pytest
 from _pytest.runner import runtestprotocol
@@ -57,19 +57,19 @@ class Counters:
     and the reference host's live handles (once its assembly is loaded)."""
 
     def __init__(self):
-        stage = Path(os.environ.get("VARNOX_STAGE", Path(__file__).resolve().parents[2] / "build" / "stage"))
-        self.assembly = stage / "assemblies" / "tabrix" / "BdrInterop.Varnox.Tabrix.dll"
         self._live_handles = None
         self.has_refs = hasattr(sys, "gettotalrefcount")
 
     def live_handles(self):
         if self._live_handles is None:
-            try:  # only an assembly that is already loaded: the plugin must not load it
-                lib = ctypes.CDLL(str(self.assembly), mode=os.RTLD_NOLOAD | os.RTLD_NOW)
-            except OSError:
+            from control_binding import CONTROL, bind, wrapper_path
+            try:  # only a runtime that already runs: the plugin must not start it
+                wrapper = ctypes.CDLL(wrapper_path(), mode=os.RTLD_NOLOAD | os.RTLD_NOW)
+            except (OSError, KeyError):
                 return 0
-            self._live_handles = lib.refhost_live_handles
-            self._live_handles.restype, self._live_handles.argtypes = ctypes.c_int64, ()
+            if not wrapper.ostrane_is_domain_initialized():
+                return 0
+            self._live_handles = bind(CONTROL, "refhost_live_handles", ctypes.c_int64)
         return self._live_handles()
 
     def snapshot(self):

@@ -13,7 +13,9 @@ TESTS_DIR = Path(__file__).resolve().parents[1]
 
 SAMPLE = '''
 import ctypes, sys
-lib = ctypes.CDLL({assembly!r})
+import varnox.tabrix  # starts the runtime
+from control_binding import ControlLibrary
+lib = ControlLibrary()
 lib.refhost_new_object.restype, lib.refhost_new_object.argtypes = ctypes.c_uint64, (ctypes.c_char_p,)
 lib.refhost_release.argtypes = (ctypes.c_uint64,)
 kept = []
@@ -54,11 +56,11 @@ def test_hunt(stage, tmp_path):
     # Three warm-up runs: the interpreter's first executions of a function
     # specialise its code, which a debug interpreter counts as new references.
     sample = tmp_path / "test_sample.py"
-    sample.write_text(SAMPLE.format(assembly=str(stage.assembly)))
+    sample.write_text(SAMPLE)
     run = subprocess.run(
         [sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", "-p", "leakhunt.plugin", "--leaks=3:4",
          "-rf", str(sample)],
-        env=stage.env(PYTHONPATH=f"{TESTS_DIR}", VARNOX_STAGE=stage.assembly.parents[2]),
+        env=stage.env(PYTHONPATH=f"{stage.py_dir}:{TESTS_DIR}", VARNOX_STAGE=stage.assembly.parents[2]),
         cwd=tmp_path, capture_output=True, text=True, timeout=120)
     out = run.stdout
     failed = {line.split("::")[1].split(" ")[0] for line in out.splitlines() if line.startswith("FAILED")}

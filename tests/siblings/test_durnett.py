@@ -59,11 +59,21 @@ def test_equality_by_handle(api):
     assert a == b and hash(a) == hash(b) and a != c and a != 5
 
 
-FAKE_ASSEMBLY = r"""
+# A wrapper library whose runtime runs and hands out a release member that
+# records what it was given, when asked for the reference host's one.
+FAKE_WRAPPER = r"""
 #include <stdint.h>
+#include <string.h>
 static uint64_t released[16];
 static int count;
-int32_t refhost_release(uint64_t handle) { if (count < 16) released[count++] = handle; return 0; }
+static int32_t release(uint64_t handle) { if (count < 16) released[count++] = handle; return 0; }
+int32_t ostrane_is_domain_initialized(void) { return 1; }
+int32_t ostrane_create_delegate(const char* assembly, const char* type, const char* method, void** slot) {
+  if (strcmp(assembly, "BdrInterop.Varnox.Tabrix") || strcmp(type, "Varnox.Refhost.Control") ||
+      strcmp(method, "refhost_release")) return -1;
+  *slot = (void*)release;
+  return 0;
+}
 int fake_count(void) { return count; }
 uint64_t fake_released(int i) { return released[i]; }
 """
@@ -81,9 +91,9 @@ build_object = builder(b"varnox.durnett._C_APIT_Object")
 build_enum = builder(b"varnox.durnett._C_APIT_Enum")
 build_image_format = builder(b"varnox.kelvash.imaging._C_APIT_ImageFormat")
 
-build_type(11)                  # dropped at once; the assembly is not loaded: nothing to call
+build_type(11)                  # dropped at once; no wrapper library is loaded: nothing to call
 early = build_object(12)
-fake = ctypes.CDLL(os.environ["FAKE_ASSEMBLY"])  # loaded now: found at the next release
+fake = ctypes.CDLL(os.environ["FAKE_WRAPPER"])  # loaded now: found at the next release
 del early
 build_enum(13)
 build_image_format(14)
@@ -94,17 +104,17 @@ print([fake.fake_released(i) for i in range(fake.fake_count())])
 
 
 @pytest.fixture
-def fake_assembly(tmp_path):
+def fake_wrapper(tmp_path):
     cc = shutil.which("cc") or shutil.which("gcc")
     if cc is None:
         pytest.skip("no C compiler for the fake assembly")
     source = tmp_path / "fake.c"
-    source.write_text(FAKE_ASSEMBLY)
-    library = tmp_path / "BdrInterop.Varnox.Tabrix.dll"
+    source.write_text(FAKE_WRAPPER)
+    library = tmp_path / "varnox.embed.ostrane.dll"
     subprocess.run([cc, "-shared", "-fPIC", "-o", str(library), str(source)], check=True)
     return library
 
 
-def test_handles_released_through_loaded_assembly(run_py, fake_assembly):
-    run = run_py(RELEASE_SCRIPT, env={"FAKE_ASSEMBLY": fake_assembly}).check()
+def test_handles_released_through_the_running_runtime(run_py, fake_wrapper):
+    run = run_py(RELEASE_SCRIPT, env={"FAKE_WRAPPER": fake_wrapper}).check()
     assert run.stdout.strip() == "[12, 13, 14]"

@@ -1,6 +1,4 @@
 """Helpers for start-up tests: every import runs in a fresh interpreter."""
-import shutil
-
 import pytest
 
 from host_probe import IMPORT_PROBE, probe_result
@@ -18,17 +16,20 @@ def import_probe(run_py):
 
 @pytest.fixture
 def runtime_tree(tmp_path, stage):
-    """Builds a root of runtime directories; `make(name, wrapper=True, coreclr=True)`."""
+    """Builds a root of runtime directories; `make(name, wrapper=True, coreclr=True)`.
+    Each is a link to every file of the stage's runtime directory (the runtime
+    needs its JIT and framework beside it), less the wrapper or coreclr.dll."""
     root = tmp_path / "runtimes"
     root.mkdir()
+    left_out = {stage.wrapper.name: "wrapper", stage.coreclr.name: "coreclr"}
 
     def make(name, wrapper=True, coreclr=True):
         directory = root / name
         directory.mkdir()
-        if wrapper:
-            shutil.copy(stage.wrapper, directory / stage.wrapper.name)
-        if coreclr:
-            shutil.copy(stage.coreclr, directory / stage.coreclr.name)
+        wanted = {"wrapper": wrapper, "coreclr": coreclr}
+        for entry in stage.runtime_dir.iterdir():
+            if wanted.get(left_out.get(entry.name), True):
+                (directory / entry.name).symlink_to(entry.resolve() if entry.name != stage.wrapper.name else entry)
         return directory
     make.root = root
     return make

@@ -14,8 +14,11 @@ def test_import_starts_runtime_and_adds_versions(run_py, stage):
     run = run_py(f"""
         import ctypes
         import varnox.tabrix as t
-        asm = ctypes.CDLL({str(stage.assembly)!r})
+        from control_binding import ControlLibrary
+        asm = ControlLibrary()
         asm.refhost_journal_entry.restype = ctypes.c_char_p
+        asm.refhost_journal_count.restype = ctypes.c_int64
+        asm.refhost_journal_entry.argtypes = (ctypes.c_int64,)
         journal = [asm.refhost_journal_entry(i).decode() for i in range(asm.refhost_journal_count())]
         print(str(t.VERSION), str(t._BACKWARD_COMPATIBILITY_THRESHOLD))
         print(t._bindrel.__name__, t._bindrel._interop.__name__, t._bindrel._generic.__name__)

@@ -1,5 +1,6 @@
 """Runtime discovery, loading, the domain start and its trace, and failures of
 the runtime host during start-up (code -1007 with a TypeError cause)."""
+import json
 import os
 import sys
 
@@ -66,28 +67,39 @@ def test_trace_switch(import_probe, value, on):
 
 
 def test_domain_properties(run_py, stage):
+    """What the module gives the wrapper, and what the real runtime gets from it."""
     run = run_py(f"""
-        import ctypes, os, sys
+        import ctypes, json, os, sys
         import varnox.tabrix
-        rt = ctypes.CDLL({str(stage.coreclr)!r})
-        for f in ("refhost_runtime_domain_name", "refhost_runtime_exe_path",
-                  "refhost_runtime_property_key", "refhost_runtime_property_value"):
-            getattr(rt, f).restype = ctypes.c_char_p
-        print(rt.refhost_runtime_domain_name().decode())
-        print(rt.refhost_runtime_exe_path().decode() == os.path.realpath(sys.executable))
-        for i in range(rt.refhost_runtime_property_count()):
-            print(rt.refhost_runtime_property_key(i).decode() + "=" + rt.refhost_runtime_property_value(i).decode())
+        w = ctypes.CDLL({str(stage.wrapper)!r})
+        for f in ("refhost_wrapper_domain_name", "refhost_wrapper_exe_path",
+                  "refhost_wrapper_property_key", "refhost_wrapper_property_value"):
+            getattr(w, f).restype = ctypes.c_char_p
+        def props(passed):
+            return [[w.refhost_wrapper_property_key(passed, i).decode(),
+                     w.refhost_wrapper_property_value(passed, i).decode()]
+                    for i in range(w.refhost_wrapper_property_count(passed))]
+        print(json.dumps([w.refhost_wrapper_domain_name().decode(),
+                          w.refhost_wrapper_exe_path().decode() == os.path.realpath(sys.executable),
+                          props(0), props(1)]))
     """).check()
+    domain, exe_matches, given, passed = json.loads(run.stdout)
     assemblies = f"{stage.assembly_root / 'tabrix'};{stage.runtime_dir}"
-    assert run.stdout.splitlines() == [
-        "VarnoxCLRHostDomain",
-        "True",
-        "TRUSTED_PLATFORM_ASSEMBLIES=",
-        f"APP_PATHS={assemblies}",
-        f"APP_NI_PATHS={assemblies}",
-        f"NATIVE_DLL_SEARCH_DIRECTORIES={assemblies}",
-        "AppDomainCompatSwitch=UseLatestBehaviorWhenTFMNotSpecified",
+    assert domain == "VarnoxCLRHostDomain" and exe_matches
+    assert given == [
+        ["TRUSTED_PLATFORM_ASSEMBLIES", ""],
+        ["APP_PATHS", assemblies],
+        ["APP_NI_PATHS", assemblies],
+        ["NATIVE_DLL_SEARCH_DIRECTORIES", assemblies],
+        ["AppDomainCompatSwitch", "UseLatestBehaviorWhenTFMNotSpecified"],
     ]
+    # The runtime gets the framework assemblies of its directory and ':'-joined path lists.
+    tpa = passed[0][1].split(":")
+    assert passed[0][0] == "TRUSTED_PLATFORM_ASSEMBLIES"
+    assert f"{stage.runtime_dir}/System.Private.CoreLib.dll" in tpa
+    assert all(p.endswith(".dll") and os.path.dirname(p) == str(stage.runtime_dir) for p in tpa)
+    assert not {f"{stage.runtime_dir}/coreclr.dll", str(stage.wrapper)} & set(tpa)  # native, not managed
+    assert passed[1:] == [[k, v.replace(";", ":")] for k, v in given[1:4]] + [given[4]]
 
 
 def test_newest_runtime_directory_holding_the_wrapper_wins(import_probe, runtime_tree):
@@ -189,8 +201,8 @@ def test_failed_domain_start_is_not_shut_down(import_probe):
 
 
 def test_missing_wrapper_export(import_probe, runtime_tree, tmp_path, stage):
-    # A wrapper library that lacks ostrane_is_domain_initialized: the runtime
-    # stand-in has the same file name but none of the five entry points.
+    # A library under the wrapper's file name without its entry points: the
+    # runtime library itself.
     directory = runtime_tree("netcore8.0", wrapper=False)
     (directory / stage.wrapper.name).symlink_to(stage.coreclr)
     result, _ = import_probe(env={NETCORE_VAR: runtime_tree.root})
@@ -228,7 +240,8 @@ def test_object_host_failure_is_permanent(run_py, stage):
                 import varnox.tabrix
             except ImportError as e:
                 texts.append(str(e.__cause__))
-        asm = ctypes.CDLL({str(stage.assembly)!r})
+        from control_binding import ControlLibrary
+        asm = ControlLibrary()
         print(texts[0] == texts[1], asm.refhost_init_services_calls())
         print(texts[0])
     """, env={"VARNOX_REFHOST_HIDDEN_MEMBERS": "Varnox.Bindrel.Interop.ObjectHost.Dispose"}).check()

@@ -1,347 +1,400 @@
-"""The reference host's side: one bridge class per described type, with the
-exact native signature of each member, over the reference object model of
-refhost/library; the catalog of described types; the generic array classes."""
+"""The reference host's side, in C#: one bridge class per described type, with
+the exact native signature of each member as an [UnmanagedCallersOnly]
+method, over the reference object model of refhost/library; the catalogue of
+described types; the generic array classes. The generated members only
+decode their arguments and pick the library call: the behaviour lives in
+refhost/library."""
 import naming
 import native
 from apidesc import Kind, Param
 
 HEADER = "// Generated from the API description by tools/bindgen: do not edit.\n"
+USINGS = "using System;\nusing System.Runtime.InteropServices;\nusing Varnox.Refhost;\n"
+INDENT = "    "
 
-LIB_KIND = {
-    "bool": "kBool", "int16": "kInt16", "int32": "kInt32", "int64": "kInt64", "uint8": "kUInt8",
-    "double": "kDouble", "float32": "kFloat", "char": "kChar", "str": "kStr", "object": "kObject",
-    "bytes": "kBytes", "DateTime": "kDateTime", "TimeSpan": "kTimeSpan", "Decimal": "kDecimal",
-    "Guid": "kGuid", "Color": "kColor", "Size": "kSize", "Stream": "kStream", "ArrayList": "kArrayList",
-    "IEnumerator": "kEnumerator", "IList": "kList",
+STORED_KIND = {
+    "bool": "Bool", "int16": "Int16", "int32": "Int32", "int64": "Int64", "uint8": "UInt8",
+    "double": "Double", "float32": "Float", "char": "Char", "str": "Str", "object": "Object",
+    "bytes": "Bytes", "DateTime": "DateTime", "TimeSpan": "TimeSpan", "Decimal": "Decimal",
+    "Guid": "Guid", "Color": "Color", "Size": "Size", "Stream": "Stream", "ArrayList": "ArrayList",
+    "IEnumerator": "Enumerator", "IList": "List",
 }
-TYPE_KIND_CHAR = {"class": "c", "interface": "i", "struct": "s", "enum": "e", "flags": "f"}
+TYPE_SHAPE = {"class": "Class", "interface": "Interface", "struct": "ValueType", "enum": "Enumeration",
+              "flags": "Flags"}
+
+# The neutral C types of native.py as C# writes them.
+CS_TYPES = {
+    "void": "void", "int32_t": "int", "uint64_t": "ulong", "uint8_t": "byte", "uint16_t": "ushort",
+    "int16_t": "short", "int64_t": "long", "double": "double", "float": "float",
+    "StringView": "StringView", "InteropArg": "InteropArg", "ByteArrayView": "ByteArrayView",
+    "ReturnedRef": "ReturnedRef", "ReturnedValue": "ReturnedValue",
+}
 
 
-def lib_kind(kind):
+def cs_type(ctype, result=False):
+    """The C# type of a neutral C type. `void*` is a Python object (nint) in
+    the return register and a record's address as an argument; `void**` is the
+    out slot of a Python object."""
+    t = ctype.replace("const ", "").replace(" ", "")
+    if t == "void*":
+        return "nint" if result else "void*"
+    if t == "void**":
+        return "nint*"
+    base = t.rstrip("*")
+    return CS_TYPES[base] + "*" * (len(t) - len(base))
+
+
+def stored_kind(kind):
     if kind.category == "scalar":
-        return "lib::K::" + LIB_KIND[kind.name]
+        return "StoredKind." + STORED_KIND[kind.name]
     if kind.category == "array":
-        return "lib::K::kArray"
-    return "lib::K::" + {"class": "kClass", "interface": "kInterface", "struct": "kStruct",
-                         "enum": "kEnum", "flags": "kEnum"}[kind.type.kind]
+        return "StoredKind.Array"
+    return "StoredKind." + {"class": "Class", "interface": "Interface", "struct": "Struct",
+                            "enum": "Enum", "flags": "Enum"}[kind.type.kind]
 
 
 def type_info_name(t):
-    return "kType_" + naming.c_ident(t.full_name)
+    return naming.c_ident(t.full_name)
 
 
 def array_info_name(a):
-    return "kArray_" + a.hash
+    return "Array_" + a.hash
 
 
 def info_ref(kind):
-    """The TypeInfo of a kind's declared type, or nullptr."""
+    """The catalogue's TypeInfo of a kind's declared type, or null."""
     if kind.category == "type":
-        return "&gen::" + type_info_name(kind.type)
+        return "Catalog." + type_info_name(kind.type)
     if kind.category == "array":
-        return "&gen::" + array_info_name(kind.array)
-    return "nullptr"
+        return "Catalog." + array_info_name(kind.array)
+    return "null"
 
 
 def decode(p, name):
     """The Args call that decodes parameter `p` held in variable `name`."""
     k = p.kind
+    q = f'"{p.name}"'
     if k.category == "array":
         reader = k.array.reader_index if k.array.reader_index is not None else -1
-        return f'args.array("{p.name}", {name}, {lib_kind(k.element)}, {reader});'
+        return f"Array({q}, {name}, {stored_kind(k.element)}, {reader})"
     if k.category == "type":
         tk = k.type.kind
         if tk in ("enum", "flags"):
-            return f'args.enumeration("{p.name}", {name});'
+            return f"Enumeration({q}, {name})"
         if tk == "class":
-            return f'args.handle("{p.name}", {name});'
-        return f'args.reference("{p.name}", {name}, {lib_kind(k)});'
+            return f"Handle({q}, {name})"
+        return f"Reference({q}, {name}, {stored_kind(k)})"
     n = k.name
     if n == "bool":
-        return f'args.boolean("{p.name}", {name});'
+        return f"Boolean({q}, {name})"
     if n in ("int16", "int32", "int64", "uint8"):
-        return f'args.integer("{p.name}", {name}, {lib_kind(k)});'
+        return f"Integer({q}, {name}, {stored_kind(k)})"
     if n in ("double", "float32"):
-        return f'args.real("{p.name}", {name}, {lib_kind(k)});'
-    if n == "char":
-        return f'args.character("{p.name}", {name});'
-    if n == "str":
-        return f'args.string("{p.name}", {name});'
-    if n == "object":
-        return f'args.variant("{p.name}", {name});'
-    if n == "bytes":
-        return f'args.bytes("{p.name}", {name});'
-    if n == "DateTime":
-        return f'args.datetime("{p.name}", {name});'
-    if n == "TimeSpan":
-        return f'args.timespan("{p.name}", {name});'
+        return f"Real({q}, {name}, {stored_kind(k)})"
+    simple = {"char": "Character", "str": "String", "object": "Variant", "bytes": "Bytes",
+              "DateTime": "DateTime", "TimeSpan": "TimeSpan"}
+    if n in simple:
+        return f"{simple[n]}({q}, {name})"
     if n in ("Decimal", "Guid", "Color", "Size"):
-        size = native.SCALAR_ARGS[n][1]
-        return f'args.record("{p.name}", {name}, {size}, {lib_kind(k)});'
-    return f'args.reference("{p.name}", {name}, {lib_kind(k)});'
+        return f"Record({q}, {name}, {native.SCALAR_ARGS[n][1]}, {stored_kind(k)})"
+    return f"Reference({q}, {name}, {stored_kind(k)})"
 
 
-def default_return(rtype):
-    return "" if rtype == "void" else {"void*": "nullptr"}.get(rtype, "0")
+def cast(ctype, expr, natural):
+    """`expr` (of C# type `natural`) converted to the member's C# type."""
+    cs = cs_type(ctype, result=True)
+    return expr if cs == natural else f"({cs}){expr}"
 
 
 def result_code(kind, prop=None):
-    """The statement that ends a member: (statement, extra out argument name)."""
+    """The statement that ends a member with its result."""
     form = native.result_form(kind)
-    fetch = f'"{prop}"' if prop else None
 
     def call(fn, *more):
-        args = ([fetch] if fetch else []) + list(more)
-        prefix = "get_" if prop else "result_"
-        return f"inv.{prefix}{fn}({', '.join(args)})"
+        args = ([f'"{prop}"'] if prop else []) + list(more)
+        return f"inv.{'Get' if prop else 'Result'}{fn}({', '.join(args)})"
 
     if kind.category == "void":
-        return "inv.result_void();"
+        return None
     if form[0] == "out":
         if form[1] == "ReturnedRef*":
-            return call("returned", "out", info_ref(kind)) + ";"
+            return call("Returned", "ret", info_ref(kind)) + ";"
         if form[1] == "ReturnedValue*":
-            return call("returned_value", "out", info_ref(kind)) + ";"
-        return call("record", "out", str(form[2])) + ";"
+            return call("ReturnedValue", "ret", info_ref(kind)) + ";"
+        return call("Record", "ret", str(form[2])) + ";"
     rtype = form[1]
     if kind.category == "array":
-        return f"return {call('handle', info_ref(kind))};"
+        return f"return {call('Handle', info_ref(kind))};"
     if kind.category == "type":
         if kind.type.kind in ("enum", "flags"):
-            return f"return {call('enum', 'gen::' + type_info_name(kind.type))};"
-        return f"return {call('handle', info_ref(kind))};"
+            return f"return {call('Enum', info_ref(kind))};"
+        return f"return {call('Handle', info_ref(kind))};"
     n = kind.name
     if n == "bool":
-        return f"return {call('bool')};"
+        return f"return {call('Bool')};"
     if n in ("int16", "int32", "int64", "uint8"):
-        return f"return static_cast<{rtype}>({call('integer')});"
+        return f"return {cast(rtype, call('Integer'), 'long')};"
     if n in ("double", "float32"):
-        return f"return static_cast<{rtype}>({call('double')});"
-    if n == "char":
-        return f"return {call('char')};"
-    if n == "str":
-        return f"return {call('str')};"
-    if n == "bytes":
-        return f"return {call('bytes')};"
-    if n == "object":
-        return f"return {call('object')};"
+        return f"return {cast(rtype, call('Double'), 'double')};"
+    simple = {"char": "Char", "str": "Str", "bytes": "Bytes", "object": "Object"}
+    if n in simple:
+        return f"return {call(simple[n])};"
     raise ValueError(f"no result code for {kind}")
 
 
 def out_default(p, slot):
     """Fills the slot of an out or ref parameter: the value a scripted result
     names for it, else the incoming value for ref parameters passed by value,
-    else the kind's default. Records and returned references are not scripted."""
+    else the kind's default. Records are left as they are; returned references
+    are not scripted."""
     form = native.out_slot_form(p.kind)
     name = f'"{p.name}"'
+    guard = f"if ({slot} != null) *{slot} = "
     if form == "void**":
-        value = f"inv.out_str({name})" if p.kind.name == "str" else "lib::none_reference()"
-        return f"if ({slot}) *{slot} = {value};"
-    if form in ("void*", "ReturnedRef*", "ReturnedValue*"):
-        return f"if ({slot}) std::memset({slot}, 0, sizeof *{slot});" if form != "void*" else ""
+        return guard + (f"inv.OutStr({name});" if p.kind.name == "str" else "Callbacks.None();")
+    if form == "void*":
+        return None
+    if form in ("ReturnedRef*", "ReturnedValue*"):
+        return guard + "default;"
     incoming = p.mode == "ref" and native.arg_form(p.kind)[0] == form[:-1]
     if form == "uint64_t*":
         current = f"a_{p.name}" if incoming else "0"
-        return f"if ({slot}) *{slot} = inv.out_handle({name}, {info_ref(p.kind)}, {current});"
+        return guard + f"inv.OutHandle({name}, {info_ref(p.kind)}, {current});"
     if incoming:
         fallback = f"a_{p.name}"
     elif p.kind.type_kind in ("enum", "flags"):
-        fallback = f"gen::{type_info_name(p.kind.type)}.first_member"
+        fallback = f"{info_ref(p.kind)}.FirstMember"
     else:
         fallback = "0"
     ctype = form[:-1]
     if ctype in ("double", "float"):
-        return f"if ({slot}) *{slot} = static_cast<{ctype}>(inv.out_double({name}, {fallback}));"
+        return guard + cast(ctype, f"inv.OutDouble({name}, {fallback})", "double") + ";"
     if ctype == "uint16_t":
-        return f"if ({slot}) *{slot} = inv.out_char({name}, {fallback});"
-    return f"if ({slot}) *{slot} = static_cast<{ctype}>(inv.out_integer({name}, {fallback}));"
+        return guard + f"inv.OutChar({name}, {fallback});"
+    return guard + cast(ctype, f"inv.OutInteger({name}, {fallback})", "long") + ";"
 
 
-def member_function(t, member, params, result, instance, body_kind, prop=None):
+def method(signature, body, failure):
+    """An [UnmanagedCallersOnly] member: `body` statements in a try whose
+    catch runs the `failure` statements."""
+    lines = ["[UnmanagedCallersOnly]", f"public static {signature}", "{"]
+    prelude = [line for line in body if line.startswith("using ")]
+    lines += [INDENT + line for line in prelude]
+    lines += [INDENT + "try", INDENT + "{"]
+    lines += [INDENT * 2 + line for line in body if line not in prelude]
+    lines += [INDENT + "}", INDENT + f"catch (Exception e) {{ {' '.join(failure)} }}", "}"]
+    return "\n".join(INDENT + line for line in lines)
+
+
+def failure_return(cs_ret, value="0"):
+    return [] if cs_ret == "void" else [f"return {value};"]
+
+
+def member_function(member, params, result, instance, body_kind, prop=None):
     rtype, arg_types = native.signature(params, result, instance)
-    names = (["h"] if instance else [])
+    names = ["h"] if instance else []
     for p in params:
         names.append("a_" + p.name)
         if p.mode != "in":
             names.append("a_" + p.name + "_slot")
     if native.result_form(result)[0] == "out":
-        names.append("out")
-    decl = ", ".join(f"{ty} {nm}" for ty, nm in zip(arg_types, names))
-    lines = [f"{rtype} {member}({decl}) {{", "  lib::Args args;"]
+        names.append("ret")
+    cs_ret = cs_type(rtype, result=True)
+    decl = ", ".join(f"{cs_type(ty)} {nm}" for ty, nm in zip(arg_types, names))
+    body = [f'using var inv = new Invocation(T, "{member}");']
     if instance:
-        lines.append("  args.instance(h);")
+        body.append("inv.Args.Instance(h);")
     for p in params:
-        lines.append("  " + decode(p, "a_" + p.name))
-    lines.append(f'  lib::Invocation inv(gen::{type_info_name(t)}, "{member}", args);')
-    begin = "inv.begin(h)" if instance else "inv.begin()"
-    lines.append(f"  if (!{begin}) return{(' ' + default_return(rtype)) if rtype != 'void' else ''};")
+        body.append(f"inv.Args.{decode(p, 'a_' + p.name)};")
+    body.append("inv.Begin(h);" if instance else "inv.Begin();")
     for p in params:
         if p.mode != "in":
             code = out_default(p, "a_" + p.name + "_slot")
             if code:
-                lines.append("  " + code)
+                body.append(code)
     if body_kind == "ctor":
-        lines.append(f"  return inv.construct(gen::{type_info_name(t)});")
+        body.append("return inv.Construct(T);")
     elif body_kind == "set":
-        lines.append(f'  inv.set("{prop}");')
+        body.append(f'inv.Set("{prop}");')
     else:
-        lines.append("  " + result_code(result, prop))
-    lines.append("}")
-    return "\n".join(lines)
+        code = result_code(result, prop)
+        if code:
+            body.append(code)
+    return method(f"{cs_ret} {member}({decl})", body, ["inv.Fail(e);"] + failure_return(cs_ret))
+
+
+def forwarding(owner, member, signature, call, failure_value):
+    """A member that forwards to a library function delivering its own
+    exceptions; the catch only guards against one escaping it."""
+    return method(signature, [f"return {call};"], [f'Bridge.Escaped({owner}, "{member}", e);',
+                                                   f"return {failure_value};"])
 
 
 def plumbing_functions(t):
-    info = "gen::" + type_info_name(t)
+    def fw(member, signature, call, failure="0"):
+        return forwarding("T", member, f"int {member}({signature})", f"TypePlumbing.{call}", failure)
+
     if t.is_enum:
         return [
-            f"int32_t btp_TypeOf(uint64_t* out) {{ return lib::btp_type_of({info}, out); }}",
-            f"int32_t btp_CastTo(const InteropArg* ref, int32_t* out) {{ return lib::btp_enum_cast_to({info}, ref, out); }}",
-            f"int32_t btp_ReInterpretObj(uint64_t h, int32_t* out) {{ return lib::btp_enum_reinterpret_obj({info}, h, out); }}",
-            f"int32_t btp_AsUniEnum(int32_t value, uint64_t* out) {{ return lib::btp_as_uni_enum({info}, value, out); }}",
-            f"int32_t btp_CastAs(uint64_t h, int32_t* out) {{ return lib::btp_enum_cast_as({info}, h, out); }}",
-            f"int32_t btp_IsAssignable(uint64_t h) {{ return lib::btp_is_assignable({info}, h); }}",
-            f"int32_t btp_GetType(int32_t value, uint64_t* out) {{ return lib::btp_get_type({info}, value, out); }}",
+            fw("btp_TypeOf", "ulong* ret", "TypeOf(T, ret)"),
+            fw("btp_CastTo", "InteropArg* obj, int* ret", "EnumCastTo(T, obj, ret)", "-1"),
+            fw("btp_ReInterpretObj", "ulong obj, int* ret", "EnumReInterpretObj(T, obj, ret)"),
+            fw("btp_AsUniEnum", "int value, ulong* ret", "AsUniEnum(T, value, ret)"),
+            fw("btp_CastAs", "ulong obj, int* ret", "EnumCastAs(T, obj, ret)", "-1"),
+            fw("btp_IsAssignable", "ulong obj", "IsAssignable(T, obj)"),
+            fw("btp_GetType", "int value, ulong* ret", "GetType(T, value, ret)"),
         ]
     out = [
-        f"int32_t btp_TypeOf(uint64_t* out) {{ return lib::btp_type_of({info}, out); }}",
-        f"int32_t btp_CastTo(const InteropArg* ref, uint64_t* out) {{ return lib::btp_cast_to({info}, ref, out); }}",
+        fw("btp_TypeOf", "ulong* ret", "TypeOf(T, ret)"),
+        fw("btp_CastTo", "InteropArg* obj, ulong* ret", "CastTo(T, obj, ret)", "-1"),
     ]
     if t.kind != "interface":
-        out.append(f"int32_t btp_ReInterpretObj(uint64_t h, uint64_t* out) "
-                   f"{{ return lib::btp_reinterpret_obj({info}, h, out); }}")
+        out.append(fw("btp_ReInterpretObj", "ulong obj, ulong* ret", "ReInterpretObj(T, obj, ret)"))
     if t.kind == "class":
-        out.append(f"int32_t btp_CastAs(uint64_t h, uint64_t* out) {{ return lib::btp_cast_as({info}, h, out); }}")
-        out.append(f"int32_t btp_IsAssignable(uint64_t h) {{ return lib::btp_is_assignable({info}, h); }}")
+        out.append(fw("btp_CastAs", "ulong obj, ulong* ret", "CastAs(T, obj, ret)", "-1"))
+        out.append(fw("btp_IsAssignable", "ulong obj", "IsAssignable(T, obj)"))
     else:  # interfaces and value types pass a record
-        out.append(f"int32_t btp_CastAs(const InteropArg* ref, uint64_t* out) "
-                   f"{{ return lib::btp_cast_as_ref({info}, ref, out); }}")
-        out.append(f"int32_t btp_IsAssignable(const InteropArg* ref) "
-                   f"{{ return lib::btp_is_assignable_ref({info}, ref); }}")
+        out.append(fw("btp_CastAs", "InteropArg* obj, ulong* ret", "CastAs(T, obj, ret)", "-1"))
+        out.append(fw("btp_IsAssignable", "InteropArg* obj", "IsAssignable(T, obj)"))
     return out
 
 
+def indexer_function():
+    body = ['using var inv = new Invocation(T, "btp_SqGetItem");', "inv.Args.Instance(h);",
+            'inv.Args.Integer("index", index, StoredKind.Int32);', "inv.Begin(h);",
+            "return inv.GetItem(index, ret);"]
+    return method("int btp_SqGetItem(ulong h, int index, ulong* ret)", body, ["inv.Fail(e);", "return 1;"])
+
+
+def split_class(full_name):
+    namespace, _, name = full_name.rpartition(".")
+    return namespace, name
+
+
 def bridge_source(t):
-    slots = naming.slots(t)
+    naming.slots(t)  # names the overloads' bridge members
     functions = []
     if not t.is_enum:
         for o in t.ctors:
-            functions.append(member_function(t, o.bridge, o.params, Kind("type", t.name, type=t), False, "ctor"))
+            functions.append(member_function(o.bridge, o.params, Kind("type", t.name, type=t), False, "ctor"))
         for m in t.methods:
             for o in m.overloads:
-                functions.append(member_function(t, o.bridge, o.params, o.result, not o.static, "call"))
+                functions.append(member_function(o.bridge, o.params, o.result, not o.static, "call"))
         for p in t.props:
             prefix = "sa_" if p.static else "_"
-            value = Param("value", p.kind)
-            functions.append(member_function(t, f"get{prefix}{p.net_name}", [], p.kind, not p.static, "get",
+            functions.append(member_function(f"get{prefix}{p.net_name}", [], p.kind, not p.static, "get",
                                              prop=p.net_name))
             if p.writable:
-                functions.append(member_function(t, f"set{prefix}{p.net_name}", [value], Kind("void", "void"),
-                                                 not p.static, "set", prop=p.net_name))
+                functions.append(member_function(f"set{prefix}{p.net_name}", [Param("value", p.kind)],
+                                                 Kind("void", "void"), not p.static, "set", prop=p.net_name))
         if t.indexer is not None:
-            functions.append(
-                "int32_t btp_SqGetItem(uint64_t h, int32_t index, uint64_t* out) {\n"
-                "  lib::Args args;\n  args.instance(h);\n  args.integer(\"index\", index);\n"
-                f"  lib::Invocation inv(gen::{type_info_name(t)}, \"btp_SqGetItem\", args);\n"
-                "  if (!inv.begin(h)) return 1;\n  return inv.get_item(index, out);\n}")
+            functions.append(indexer_function())
     functions.extend(plumbing_functions(t))
-    registrations = ",\n".join(f'        {{"{s}", refhost::entry_point(&{s})}}' for s in slots)
-    return (HEADER +
-            f"// The bridge class of {t.full_name}.\n"
-            "#include <cstring>\n\n"
-            '#include "generated_types.h"\n\n'
-            "namespace {\n\n"
-            "namespace gen = refhost::gen;\n"
-            "namespace lib = refhost::lib;\n"
-            "using refhost::InteropArg;\nusing refhost::ReturnedRef;\nusing refhost::ReturnedValue;\n"
-            "using refhost::StringView;\nusing ByteArrayView = refhost::py::ByteArrayView;\n\n" +
-            "\n\n".join(functions) + "\n\n"
-            f"const refhost::ClassRegistration kRegistration{{\n    \"{naming.bridge_class(t)}\",\n"
-            f"    {{\n{registrations}\n    }}}};\n\n"
-            "}  // namespace\n")
+    namespace, name = split_class(naming.bridge_class(t))
+    return (HEADER + f"// The bridge class of {t.full_name}.\n" + USINGS + "\n"
+            f"namespace {namespace};\n\n"
+            f"public static unsafe class {name}\n{{\n"
+            f"{INDENT}static TypeInfo T => Catalog.{type_info_name(t)};\n\n" +
+            "\n\n".join(functions) + "\n}\n")
 
 
 def type_info(t):
-    kind = TYPE_KIND_CHAR[t.kind]
-    base = f'"{t.base.full_name}"' if t.base else "nullptr"
+    base = f'"{t.base.full_name}"' if t.base else "null"
     first = t.members[0].value if t.is_enum else 0
     abstract = "true" if t.abstract or t.kind == "interface" else "false"
-    return (f"const lib::TypeInfo {type_info_name(t)}{{\"{t.full_name}\", \"{naming.bridge_class(t)}\", "
-            f"'{kind}', {base}, {abstract}, {'true' if t.disposable else 'false'}, "
-            f"{'true' if t.iterable else 'false'}, {first}}};")
+    flags = ", ".join("true" if v else "false" for v in (t.disposable, t.iterable))
+    return (f'{INDENT}public static readonly TypeInfo {type_info_name(t)} = new("{t.full_name}", '
+            f'"{naming.bridge_class(t)}", TypeShape.{TYPE_SHAPE[t.kind]}, {base}, {abstract}, {flags}, {first});')
 
 
 def array_info(a):
     element_type = native.net_type_name(a.element)
-    elem_full = f'"{element_type}"' if a.element.category == "type" else "nullptr"
-    return (f"const lib::TypeInfo {array_info_name(a)}{{\"{element_type}[]\", "
-            f"\"{naming.array_class(a)}\", 'a', nullptr, false, false, false, 0, "
-            f"{lib_kind(a.element)}, {elem_full}}};")
-
-
-def catalog_header(api):
-    lines = [HEADER, "// The TypeInfo of every described type and array type.", "#pragma once", "",
-             '#include "library.h"', '#include "registry.h"', "", "namespace refhost::gen {", ""]
-    for t in api.types:
-        lines.append(f"extern const lib::TypeInfo {type_info_name(t)};")
-    for a in api.arrays:
-        lines.append(f"extern const lib::TypeInfo {array_info_name(a)};")
-    lines += ["", "}  // namespace refhost::gen", ""]
-    return "\n".join(lines)
+    elem_full = f'"{element_type}"' if a.element.category == "type" else "null"
+    return (f'{INDENT}public static readonly TypeInfo {array_info_name(a)} = TypeInfo.ArrayOf("{element_type}[]", '
+            f'"{naming.array_class(a)}", {stored_kind(a.element)}, {elem_full});')
 
 
 def catalog_source(api):
-    lines = [HEADER, '#include "generated_types.h"', "", "namespace refhost::gen {", ""]
-    for t in api.types:
-        lines.append(type_info(t))
-    for a in api.arrays:
-        lines.append(array_info(a))
-    lines += ["", "namespace {", ""]
-    for t in api.types:
-        lines.append(f"const lib::TypeRegistration kRegister_{naming.c_ident(t.full_name)}{{{type_info_name(t)}}};")
-    for a in api.arrays:
-        lines.append(f"const lib::TypeRegistration kRegister_{array_info_name(a)}{{{array_info_name(a)}}};")
-    lines += ["", "}  // namespace", "}  // namespace refhost::gen", ""]
+    lines = [HEADER + "// The TypeInfo of every described type and array type. They are registered",
+             "// by a module initializer: when the assembly is loaded, before any bridge",
+             "// member runs (type relations must hold for objects no bridge member made).",
+             "namespace Varnox.Refhost;", "", "public static partial class Catalog", "{"]
+    lines += [type_info(t) for t in api.types]
+    lines += [array_info(a) for a in api.arrays]
+    lines += ["", INDENT + "[System.Runtime.CompilerServices.ModuleInitializer]",
+              INDENT + "internal static void RegisterDescribed()", INDENT + "{"]
+    lines += [f"{INDENT * 2}Register({type_info_name(t)});" for t in api.types]
+    lines += [f"{INDENT * 2}Register({array_info_name(a)});" for a in api.arrays]
+    lines += [INDENT + "}", "}", ""]
     return "\n".join(lines)
 
 
-ELEMENT_TRAITS = {"str": "StrElement", "int32": "Int32Element", "double": "DoubleElement",
-                  "Color": "ColorElement"}
+# The element forms of the generic array classes: C# types of an element
+# into .NET, out of .NET through a pointer, and returned by value (None: a
+# record written through a third argument).
+ELEMENT_FORMS = {
+    "str": ("StringView*", "nint*", "nint"),
+    "int32": ("int", "int*", "int"),
+    "double": ("double", "double*", "double"),
+    "Color": ("void*", "void*", None),
+}
+HANDLE_FORM = ("ulong", "ulong*", "ulong")
+
+
+def array_functions(a):
+    form = ELEMENT_FORMS.get(a.element.name if a.element.category == "scalar" else "", HANDLE_FORM)
+    item, out, plain = form
+
+    def fw(member, signature, ret, call, failure):
+        return forwarding("A", member, f"{ret} {member}({signature})", f"ArrayMembers.{call}", failure)
+
+    if plain is None:
+        no_check = fw("SqGetItemNoCheck", "ulong h, int index, void* item", "int",
+                      "SqGetItemNoCheck(A, h, index, item)", "0")
+    else:
+        no_check = fw("SqGetItemNoCheck", "ulong h, int index", plain,
+                      f"SqGetItemNoCheck<{plain}>(A, h, index)", "0")
+    element = "ArrayElement.Of(item)"
+    return {
+        "SqLength": fw("SqLength", "ulong h", "int", "SqLength(A, h)", "-1"),
+        "SqContains": fw("SqContains", f"ulong h, {item} item", "int", f"SqContains(A, h, {element})", "0"),
+        "SqGetItem": fw("SqGetItem", f"ulong h, int index, {out} item", "int", "SqGetItem(A, h, index, item)", "1"),
+        "SqGetItemNoCheck": no_check,
+        "SqSetItem": fw("SqSetItem", f"ulong h, int index, {item} item", "int",
+                        f"SqSetItem(A, h, index, {element})", "1"),
+        "SqSetItemNoChek": fw("SqSetItemNoChek", f"ulong h, int index, {item} item", "int",
+                              f"SqSetItemNoChek(A, h, index, {element})", "0"),
+        "MpSetItems": fw("MpSetItems", "ulong h, InteropArg* source, int start, int count, int step", "int",
+                         "MpSetItems(A, h, source, start, count, step)", "0"),
+        "Reverse": fw("Reverse", "ulong h", "int", "Reverse(A, h)", "0"),
+        "Sort": fw("Sort", "ulong h, int reverse", "int", "Sort(A, h, reverse)", "0"),
+        "IndexBy": fw("IndexBy", f"ulong h, int has_start, int start, int has_stop, int stop, {item} item", "int",
+                      f"IndexBy(A, h, has_start, start, has_stop, stop, {element})", "-1"),
+        "CountOf": fw("CountOf", f"ulong h, {item} item", "int", f"CountOf(A, h, {element})", "0"),
+        "btp_TypeOf": fw("btp_TypeOf", "ulong* ret", "int", "TypeOf(A, ret)", "0"),
+        "btp_CastTo": fw("btp_CastTo", "InteropArg* obj, ulong* ret", "int", "CastTo(A, obj, ret)", "-1"),
+        "btp_ReInterpretObj": fw("btp_ReInterpretObj", "ulong obj, ulong* ret", "int",
+                                 "ReInterpretObj(A, obj, ret)", "0"),
+        "btp_CastAs": fw("btp_CastAs", "ulong obj, ulong* ret", "int", "CastAs(A, obj, ret)", "-1"),
+        "btp_IsAssignable": fw("btp_IsAssignable", "ulong obj", "int", "IsAssignable(A, obj)", "0"),
+    }
 
 
 def arrays_source(api):
-    lines = [HEADER, "// The generic array classes of the described array types.",
-             '#include "array_members.h"', '#include "generated_types.h"', "", "namespace {", ""]
+    out = [HEADER + "// The generic array classes of the described array types; one without an",
+           "// array wrapper is only an assignability table (btp_IsAssignable).", USINGS,
+           f"namespace {naming.GENERIC_NAMESPACE};", ""]
     for a in api.arrays:
-        spec = f"Array_{a.hash}"
-        if not a.wrapper:  # an assignability table only
-            lines += [
-                f"int32_t {spec}_IsAssignable(uint64_t h) {{",
-                f'  return refhost::lib::btp_array_is_assignable("{naming.array_class(a)}", '
-                f'"{native.net_type_name(a.element)}[]", h);',
-                "}",
-                f'const refhost::ClassRegistration kRegister_{spec}{{"{naming.array_class(a)}", '
-                f'{{{{"btp_IsAssignable", refhost::entry_point(&{spec}_IsAssignable)}}}}}};',
-                "",
-            ]
-            continue
-        traits = ELEMENT_TRAITS.get(a.element.name if a.element.category == "scalar" else "", "HandleElement")
-        lines += [
-            f"struct {spec} {{",
-            f'  static constexpr const char* kClass = "{naming.array_class(a)}";',
-            f'  static constexpr const char* kType = "{native.net_type_name(a.element)}[]";',
-            f"  using Element = refhost::lib::{traits};",
-            "};",
-            f"const refhost::ClassRegistration kRegister_{spec}{{{spec}::kClass, {{VARNOX_LIB_ARRAY_MEMBERS({spec})}}}};",
-            "",
-        ]
-    lines += ["}  // namespace", ""]
-    return "\n".join(lines)
+        functions = array_functions(a)
+        _, name = split_class(naming.array_class(a))
+        out += [f"public static unsafe class {name}", "{", f"{INDENT}static TypeInfo A => Catalog.{array_info_name(a)};",
+                "", "\n\n".join(functions[m] for m in naming.array_members(a)), "}", ""]
+    return "\n".join(out)
 
 
 def outputs(api):
     """{file name: content} of the reference host's generated sources."""
-    files = {"generated_types.h": catalog_header(api), "generated_types.cpp": catalog_source(api),
-             "generated_arrays.cpp": arrays_source(api)}
+    files = {"Catalog.g.cs": catalog_source(api), "Arrays.g.cs": arrays_source(api)}
     for t in api.types:
-        files[f"bridge_{naming.c_ident(t.full_name)}.cpp"] = bridge_source(t)
+        files[f"Bridge_{naming.c_ident(t.full_name)}.g.cs"] = bridge_source(t)
     return files

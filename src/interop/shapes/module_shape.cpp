@@ -189,6 +189,7 @@ int32_t read_list_element(PyObject* list, int32_t index, void* out, int (*conver
 
 int32_t read_sequence_element(PyObject* sequence, int32_t index, PyObject** out_item, void* out,
                               int (*convert)(PyObject*, void*)) {
+  *out_item = nullptr;
   PyObject* item = PySequence_GetItem(sequence, index);
   if (!item) return PyErr_ExceptionMatches(PyExc_IndexError) ? -2 : -1;
   if (!convert(item, out)) {

@@ -89,7 +89,9 @@ struct ArrayShape {
 int convert_array_arg(const ArrayShape& shape, PyObject* value, void* out);
 
 // Element readers: 0 converted; -2 index out of range (IndexError pending);
-// -1 any other failure. The sequence reader hands its item back on 0.
+// -1 any other failure. The sequence reader hands its item out on 0 (a new
+// reference in *out_item, dropped by .NET after reading *out) and leaves
+// *out_item null otherwise.
 int32_t read_list_element(PyObject* list, int32_t index, void* out, int (*convert)(PyObject*, void*));
 int32_t read_sequence_element(PyObject* sequence, int32_t index, PyObject** out_item, void* out,
                               int (*convert)(PyObject*, void*));

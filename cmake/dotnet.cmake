@@ -1,0 +1,47 @@
+# Finds the .NET SDK and the newest installed Microsoft.NETCore.App runtime,
+# and stages that runtime into the stage tree:
+#   VARNOX_DOTNET            the dotnet command
+#   VARNOX_RUNTIME_VERSION   <major>.<minor> of the runtime (names runtime/netcore<major>.<minor>)
+#   VARNOX_RUNTIME_FRAMEWORK the runtime's folder (libcoreclr.so, the JIT, the framework assemblies)
+#   VARNOX_TARGET_FRAMEWORK  the target framework moniker the managed code is built for
+find_program(VARNOX_DOTNET dotnet)
+if(NOT VARNOX_DOTNET)
+  message(FATAL_ERROR "The .NET SDK is missing: install it (the 'dotnet' command) and configure again.")
+endif()
+execute_process(COMMAND "${VARNOX_DOTNET}" --list-runtimes
+  OUTPUT_VARIABLE _runtimes RESULT_VARIABLE _rc OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "'dotnet --list-runtimes' failed")
+endif()
+set(_best "")
+string(REPLACE "\n" ";" _runtimes "${_runtimes}")
+foreach(_line IN LISTS _runtimes)
+  if(_line MATCHES "^Microsoft\\.NETCore\\.App ([0-9]+)\\.([0-9]+)\\.([0-9]+) \\[(.*)\\]$")
+    set(_version "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
+    if(_best STREQUAL "" OR _version VERSION_GREATER _best)
+      set(_best "${_version}")
+      set(VARNOX_RUNTIME_VERSION "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}")
+      set(VARNOX_RUNTIME_FRAMEWORK "${CMAKE_MATCH_4}/${_version}")
+    endif()
+  endif()
+endforeach()
+if(_best STREQUAL "" OR NOT EXISTS "${VARNOX_RUNTIME_FRAMEWORK}/libcoreclr.so")
+  message(FATAL_ERROR "No Microsoft.NETCore.App runtime with libcoreclr.so found by 'dotnet --list-runtimes'.")
+endif()
+set(VARNOX_TARGET_FRAMEWORK "net${VARNOX_RUNTIME_VERSION}")
+message(STATUS ".NET runtime: ${_best} (${VARNOX_RUNTIME_FRAMEWORK})")
+
+# The runtime directory of the stage tree: a link to every file of the
+# framework (so the runtime finds its JIT and its assemblies beside itself)
+# and coreclr.dll, the file name the start-up loads, linking libcoreclr.so.
+# The wrapper library is built into the same directory.
+function(varnox_stage_runtime runtime_dir)
+  file(REMOVE_RECURSE "${VARNOX_STAGE}/runtime")
+  file(MAKE_DIRECTORY "${runtime_dir}")
+  file(GLOB _files LIST_DIRECTORIES false "${VARNOX_RUNTIME_FRAMEWORK}/*")
+  foreach(_file IN LISTS _files)
+    get_filename_component(_name "${_file}" NAME)
+    file(CREATE_LINK "${_file}" "${runtime_dir}/${_name}" SYMBOLIC)
+  endforeach()
+  file(CREATE_LINK "${VARNOX_RUNTIME_FRAMEWORK}/libcoreclr.so" "${runtime_dir}/coreclr.dll" SYMBOLIC)
+endfunction()

@@ -1,0 +1,26 @@
+// Varnox.Bindrel.Interop.SiApiCntCollection: count, containment and counting
+// of a value on any ICollection of the assembly, and the type plumbing of
+// System.Collections.ICollection (an interface: no btp_ReInterpretObj).
+using System.Runtime.InteropServices;
+using Varnox.Refhost;
+using M = Varnox.Bindrel.Interop.CollectionMembers;
+
+namespace Varnox.Bindrel.Interop;
+
+public static unsafe class SiApiCntCollection
+{
+    const string Class = "Varnox.Bindrel.Interop.SiApiCntCollection";
+    const string Target = "System.Collections.ICollection";
+    const CollectionKind Made = CollectionKind.List;
+
+    [UnmanagedCallersOnly] public static int SqLength(ulong h) => M.SqLength(Class, Target, h);
+    [UnmanagedCallersOnly] public static int SqContains(ulong h, InteropArg* item) => M.SqContains(Class, Target, h, item);
+    [UnmanagedCallersOnly] public static int CountOf(ulong h, InteropArg* item) => M.CountOf(Class, Target, h, item);
+    [UnmanagedCallersOnly] public static int CreateInstanceFromPyList(nint source, ulong* result) => M.CreateInstanceFromPython(Class, Made, M.PythonSource.List, source, result);
+    [UnmanagedCallersOnly] public static int CreateInstanceFromPyIterable(nint source, ulong* result) => M.CreateInstanceFromPython(Class, Made, M.PythonSource.Iterable, source, result);
+
+    [UnmanagedCallersOnly] public static int btp_IsAssignable(InteropArg* r) => SiApiPlumbing.IsAssignable(Class, Target, r);
+    [UnmanagedCallersOnly] public static int btp_TypeOf(ulong* o) => SiApiPlumbing.TypeOf(Class, Target, o);
+    [UnmanagedCallersOnly] public static int btp_CastTo(InteropArg* r, ulong* o) => SiApiPlumbing.CastTo(Class, Target, r, o);
+    [UnmanagedCallersOnly] public static int btp_CastAs(InteropArg* r, ulong* o) => SiApiPlumbing.CastAs(Class, Target, r, o);
+}

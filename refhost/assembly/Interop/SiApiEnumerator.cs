@@ -1,0 +1,39 @@
+// Varnox.Bindrel.Interop.SiApiEnumerator: MoveNext on any enumerator object
+// of the assembly (its state an EnumeratorState), and the type plumbing of
+// System.Collections.IEnumerator (an interface: no btp_ReInterpretObj).
+using System;
+using System.Runtime.InteropServices;
+using Varnox.Refhost;
+
+namespace Varnox.Bindrel.Interop;
+
+public static unsafe class SiApiEnumerator
+{
+    const string Class = "Varnox.Bindrel.Interop.SiApiEnumerator";
+    const string Target = "System.Collections.IEnumerator";
+
+    // Item with a new reference in *item, End past the last element, Error
+    // with a Python error pending (thrown .NET exceptions included).
+    [UnmanagedCallersOnly]
+    public static int MoveNext(ulong h, nint* item)
+    {
+        using var call = new Call(Class, "MoveNext", Arg.Handle("h", h));
+        try
+        {
+            call.ThrowIfScripted();
+            Call.NotNull(item, "item");
+            RefObject enumerator = call.Object(h);
+            if (enumerator.State is not EnumeratorState state)
+                throw new InvalidCastException(SiApiPlumbing.CastMessage(enumerator.TypeName, Target));
+            int status = state.MoveNext(call, out nint current);
+            if (status == MoveNextStatus.Item) *item = current;
+            return status;
+        }
+        catch (Exception e) { call.Fail(e); return MoveNextStatus.Error; }
+    }
+
+    [UnmanagedCallersOnly] public static int btp_IsAssignable(InteropArg* r) => SiApiPlumbing.IsAssignable(Class, Target, r);
+    [UnmanagedCallersOnly] public static int btp_TypeOf(ulong* o) => SiApiPlumbing.TypeOf(Class, Target, o);
+    [UnmanagedCallersOnly] public static int btp_CastTo(InteropArg* r, ulong* o) => SiApiPlumbing.CastTo(Class, Target, r, o);
+    [UnmanagedCallersOnly] public static int btp_CastAs(InteropArg* r, ulong* o) => SiApiPlumbing.CastAs(Class, Target, r, o);
+}

@@ -1,0 +1,51 @@
+// The property bag of an object of a described class: what each property was
+// set to. A type's static properties have a bag of their own.
+using System.Collections.Generic;
+using System.Runtime.CompilerServices;
+
+namespace Varnox.Refhost;
+
+public sealed class Bag : ObjectState
+{
+    // Guarded by locking the bag.
+    public readonly Dictionary<string, Stored> Values = new();
+
+    // A copy for a copied value object: the same values, set independently later.
+    public override ObjectState Clone()
+    {
+        var copy = new Bag();
+        lock (this)
+            foreach (var entry in Values) copy.Values[entry.Key] = entry.Value;
+        return copy;
+    }
+}
+
+public static class Bags
+{
+    static readonly object InstallLock = new();
+    static readonly Dictionary<string, Bag> StaticBags = new();
+    // Objects whose state belongs to another part of the assembly keep their
+    // bag here, for as long as they live.
+    static readonly ConditionalWeakTable<RefObject, Bag> SideBags = new();
+
+    // The bag of an object, installed as its state on first use.
+    public static Bag Of(RefObject obj)
+    {
+        lock (InstallLock)
+        {
+            obj.State ??= new Bag();
+            if (obj.State is Bag bag) return bag;
+        }
+        return SideBags.GetValue(obj, _ => new Bag());
+    }
+
+    // The bag of a type's static properties.
+    public static Bag Static(string typeFullName)
+    {
+        lock (StaticBags)
+        {
+            if (!StaticBags.TryGetValue(typeFullName, out var bag)) StaticBags[typeFullName] = bag = new Bag();
+            return bag;
+        }
+    }
+}

@@ -1,0 +1,167 @@
+// Properties of the object (or of the type, for static ones): a property
+// holds what was set and starts from its kind's default, an enumeration at
+// its first declared member; an object-typed property of a concrete class
+// hands out one child, created on its first read. A scripted result wins over
+// the stored value.
+using System;
+
+namespace Varnox.Refhost;
+
+public sealed unsafe partial class Invocation
+{
+    Bag Bag => self is not null ? Bags.Of(self) : Bags.Static(type.FullName);
+
+    Stored? StoredValue(string property)
+    {
+        Bag bag = Bag;
+        lock (bag) return bag.Values.TryGetValue(property, out var value) ? value : null;
+    }
+
+    public byte GetBool(string property)
+    {
+        if (Scripted() is not null) return ResultBool();
+        return StoredValue(property) is { Integer: not 0 } ? (byte)1 : (byte)0;
+    }
+
+    public long GetInteger(string property)
+    {
+        if (Scripted() is not null) return ResultInteger();
+        return StoredValue(property)?.Integer ?? 0;
+    }
+
+    public int GetEnum(string property, TypeInfo enumeration)
+    {
+        if (Scripted() is not null) return ResultEnum(enumeration);
+        return StoredValue(property) is Stored v ? (int)v.Integer : enumeration.FirstMember;
+    }
+
+    public double GetDouble(string property)
+    {
+        if (Scripted() is not null) return ResultDouble();
+        return StoredValue(property)?.Number ?? 0.0;
+    }
+
+    public ushort GetChar(string property)
+    {
+        if (Scripted() is not null) return ResultChar();
+        return StoredValue(property) is Stored v ? (ushort)v.Integer : (ushort)0;
+    }
+
+    public nint GetStr(string property)
+    {
+        if (Scripted() is not null) return ResultStr();
+        Stored? v = StoredValue(property);
+        return v is null || v.Null ? Callbacks.None() : Callbacks.PyStr(v.Text);
+    }
+
+    public nint GetBytes(string property)
+    {
+        if (Scripted() is not null) return ResultBytes();
+        Stored? v = StoredValue(property);
+        return v is null || v.Null ? Callbacks.None() : Callbacks.PyBytes(v.Bytes);
+    }
+
+    public nint GetObject(string property)
+    {
+        if (Scripted() is not null) return ResultObject();
+        Stored? v = StoredValue(property);
+        return v?.Variant is Value value ? Variant.Build(value) : Callbacks.None();
+    }
+
+    // A new handle to the stored object, else to the property's own child
+    // (concrete declared types only), else 0.
+    public ulong GetHandle(string property, TypeInfo? declared)
+    {
+        if (Scripted() is not null) return ResultHandle(declared);
+        if (StoredValue(property) is Stored v) return Handles.Add(v.Object);
+        if (declared is null || !declared.Concrete) return 0;
+        RefObject? child;
+        if (self is null)
+        {
+            // A static property: the child lives in the type's bag.
+            Bag bag = Bag;
+            lock (bag)
+            {
+                if (!bag.Values.TryGetValue(property, out var slot) || slot.Object is null)
+                    bag.Values[property] = slot = new Stored { Kind = StoredKind.Class, Null = false, Object = declared.NewObject() };
+                child = slot.Object;
+            }
+        }
+        else
+        {
+            lock (self.Children)
+            {
+                if (!self.Children.TryGetValue(property, out child))
+                    self.Children[property] = child = declared.NewObject();
+            }
+        }
+        return Handles.Add(child);
+    }
+
+    // A record property: the stored record, or the stored 64-bit word (a
+    // DateTime or TimeSpan), zeros when unset.
+    public void GetRecord(string property, void* result, int size)
+    {
+        if (Scripted() is not null)
+        {
+            ResultRecord(result, size);
+            return;
+        }
+        if (result == null) return;
+        var target = new Span<byte>(result, size);
+        target.Clear();
+        Stored? v = StoredValue(property);
+        if (v is null) return;
+        if (v.Bytes.Length > 0)
+        {
+            v.Bytes.AsSpan(0, Math.Min(v.Bytes.Length, size)).CopyTo(target);
+        }
+        else if (size >= 8)
+        {
+            long word = v.Integer;
+            new ReadOnlySpan<byte>(&word, 8).CopyTo(target);
+        }
+    }
+
+    public void GetReturned(string property, ReturnedRef* result, TypeInfo? declared)
+    {
+        if (Scripted() is not null)
+        {
+            ResultReturned(result, declared);
+            return;
+        }
+        if (result == null) return;
+        *result = ReturnRef(StoredValue(property)?.Object);
+    }
+
+    public void GetReturnedValue(string property, ReturnedValue* result, TypeInfo? declared)
+    {
+        if (Scripted() is not null)
+        {
+            ResultReturnedValue(result, declared);
+            return;
+        }
+        if (result == null) return;
+        ReturnValue(result, StoredValue(property)?.Object);
+    }
+
+    // Stores argument 0.
+    public void Set(string property)
+    {
+        if (Args.Count == 0) return;
+        Bag bag = Bag;
+        lock (bag) bag.Values[property] = Args.Value(0);
+    }
+
+    // The indexer: status 0 with *result set to the scripted object, 2 (index
+    // out of range) otherwise.
+    public int GetItem(int index, ulong* result)
+    {
+        if (result == null) return 2;
+        *result = 0;
+        string? s = Scripted();
+        if (s is null || index < 0) return 2;
+        *result = Handles.Add(ScriptedObject(s, null));
+        return 0;
+    }
+}
