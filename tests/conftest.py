@@ -91,16 +91,10 @@ def run_py(stage):
     return run
 
 
-def pytest_collection_modifyitems(config, items):
-    """The reference host's own tests drive the interop assembly in this process
-    with no module attached; once varnox.tabrix is imported here, the assembly
-    calls back into it. So they run first, and nothing imports varnox.tabrix
-    while tests are collected (use the `tabrix` fixture)."""
-    items.sort(key=lambda item: 0 if "/tests/refhost/" in str(item.fspath) else 1)
-
-
 @pytest.fixture(scope="session")
 def tabrix(stage):
-    """varnox.tabrix, imported into this process."""
+    """varnox.tabrix, imported into this process (which starts the runtime).
+    Nothing imports it while tests are collected: tests that need it in this
+    process take this fixture; the others run in fresh interpreters."""
     import varnox.tabrix
     return varnox.tabrix

@@ -67,10 +67,10 @@ public static unsafe class SiApiStream
     [UnmanagedCallersOnly] public static byte CanSeek(ulong h) => Can("CanSeek", h, static s => s.CanSeek);
     [UnmanagedCallersOnly] public static byte CanWrite(ulong h) => Can("CanWrite", h, static s => s.CanWrite);
 
-    [UnmanagedCallersOnly]
-    public static long Length(ulong h)
+    // Length and Position: an open stream that can seek.
+    static long Measure(string member, ulong h, Func<MemoryStreamState, long> measure)
     {
-        using var call = new Call(Class, "Length", Arg.Handle("h", h));
+        using var call = new Call(Class, member, Arg.Handle("h", h));
         try
         {
             call.ThrowIfScripted();
@@ -79,29 +79,14 @@ public static unsafe class SiApiStream
             {
                 EnsureOpen(obj, stream);
                 Require(stream.CanSeek, "seeking");
-                return stream.Length;
+                return measure(stream);
             }
         }
         catch (Exception e) { call.Fail(e); return 0; }
     }
 
-    [UnmanagedCallersOnly]
-    public static long Position(ulong h)
-    {
-        using var call = new Call(Class, "Position", Arg.Handle("h", h));
-        try
-        {
-            call.ThrowIfScripted();
-            MemoryStreamState stream = StreamOf(call, h, out RefObject obj);
-            lock (stream.Sync)
-            {
-                EnsureOpen(obj, stream);
-                Require(stream.CanSeek, "seeking");
-                return stream.Position;
-            }
-        }
-        catch (Exception e) { call.Fail(e); return 0; }
-    }
+    [UnmanagedCallersOnly] public static long Length(ulong h) => Measure("Length", h, static s => s.Length);
+    [UnmanagedCallersOnly] public static long Position(ulong h) => Measure("Position", h, static s => s.Position);
 
     // Closing twice, or closing an object that is no memory stream, is no error.
     [UnmanagedCallersOnly]
