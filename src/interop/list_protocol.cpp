@@ -8,6 +8,7 @@
 #include "interop_plumbing.h"
 #include "interop_types.h"
 #include "list_protocol_support.h"
+#include "py_ref.h"
 #include "result_conversion.h"
 #include "scalar_converters.h"
 #include "siapi_tables.h"
@@ -304,39 +305,33 @@ int contains_value(PyObject* self, PyObject* value) {
   return found != 0 ? 1 : 0;
 }
 
+// x + other. The result is sized from x's length and other's size, checked
+// before anything is read, and other's items are taken only as far as that
+// size: a size that other does not really hold fails on the first missing
+// item rather than running on.
 template <class K>
 PyObject* concat(PyObject* self, PyObject* other) {
   Py_ssize_t length = 0;
   if (!read_length<K>(self, &length)) return nullptr;
-  if (PyList_CheckExact(other) || PyTuple_CheckExact(other)) {
-    Py_ssize_t size = PySequence_Fast_GET_SIZE(other);
-    PyObject* list = PyList_New(length + size);
-    if (!list) return nullptr;
-    if (!read_all_items<K>(self, length, list, 0) || !copy_fast_items(other, size, list, length)) {
-      Py_DECREF(list);
-      return nullptr;
-    }
-    return list;
-  }
-  if (is_sized_sequence(other)) {
+  bool exact = PyList_CheckExact(other) || PyTuple_CheckExact(other);
+  if (exact || is_sized_sequence(other)) {
     Py_ssize_t size = 0;
-    if (!sequence_size(other, &size)) return nullptr;
-    PyObject* list = PyList_New(length + size);
-    if (!list) return nullptr;
-    if (!read_all_items<K>(self, length, list, 0) || !copy_indexed_items(other, size, list, length)) {
-      Py_DECREF(list);
+    if (exact) {
+      size = PySequence_Fast_GET_SIZE(other);
+    } else if (!sequence_size(other, &size)) {
       return nullptr;
     }
-    return list;
+    PyRef list(new_concat_list(length, size));
+    if (!list || !read_all_items<K>(self, length, list.get(), 0)) return nullptr;
+    bool copied = exact ? copy_fast_items(other, size, list.get(), length)
+                        : copy_indexed_items(other, size, list.get(), length);
+    return copied ? list.release() : nullptr;
   }
   if (is_iterable_or_sequence(other)) {
-    PyObject* list = PyList_New(length);
-    if (!list) return nullptr;
-    if (!read_all_items<K>(self, length, list, 0) || !append_iterated_items(other, list)) {
-      Py_DECREF(list);
+    PyRef list(PyList_New(length));
+    if (!list || !read_all_items<K>(self, length, list.get(), 0) || !append_iterated_items(other, list.get()))
       return nullptr;
-    }
-    return list;
+    return list.release();
   }
   raise_not_iterable_or_sequence();
   return nullptr;

@@ -77,6 +77,11 @@ PyObject* fast_item(PyObject* source, Py_ssize_t k, Py_ssize_t size) {
   return item;
 }
 
+PyObject* new_concat_list(Py_ssize_t length, Py_ssize_t size) {
+  if (size > PY_SSIZE_T_MAX - length) return PyErr_NoMemory();
+  return PyList_New(length + size);
+}
+
 bool copy_fast_items(PyObject* source, Py_ssize_t size, PyObject* list, Py_ssize_t offset) {
   for (Py_ssize_t k = 0; k < size; ++k) {
     PyObject* item = fast_item(source, k, size);

@@ -48,6 +48,12 @@ bool sequence_size(PyObject* value, Py_ssize_t* size);
 // shrunk meanwhile.
 PyObject* fast_item(PyObject* source, Py_ssize_t k, Py_ssize_t size);
 
+// A new list of length + size slots, all empty, for a concatenation: the
+// caller fills them. A sum beyond the size type raises MemoryError, as the
+// interpreter's own list and tuple do for a result they cannot size, before
+// anything is read; so does a sum too large to allocate (PyList_New).
+PyObject* new_concat_list(Py_ssize_t length, Py_ssize_t size);
+
 // Copies `size` items of an exact list or tuple (fast_item) / of any
 // sequence (by index) into list slots offset .. offset + size - 1.
 bool copy_fast_items(PyObject* source, Py_ssize_t size, PyObject* list, Py_ssize_t offset);

@@ -5,6 +5,7 @@
 #include "interop_plumbing.h"
 #include "list_protocol.h"
 #include "list_protocol_support.h"
+#include "py_ref.h"
 #include "siapi_tables.h"
 #include "wrapper_object.h"
 
@@ -20,38 +21,43 @@ bool read_length(PyObject* self, Py_ssize_t* length) {
 
 void raise_count_mismatch() { raise_not_iterable_or_sequence(); }
 
-// A new list of the collection's items, by iterating it. The enumeration
-// must produce exactly `length` items; an item beyond it stops at once.
-PyObject* collection_items(PyObject* self, Py_ssize_t length) {
+// An iterator over the collection; null with its error, or ValueError when
+// none came and no error says why.
+PyObject* collection_iterator(PyObject* self) {
   PyObject* iterator = PyObject_GetIter(self);
-  if (!iterator) {
-    if (!PyErr_Occurred())
-      PyErr_SetString(PyExc_ValueError, "the collection was modified during the operation");
-    return nullptr;
-  }
-  PyObject* items = PyList_New(length);
-  if (!items) {
-    Py_DECREF(iterator);
-    return nullptr;
-  }
+  if (!iterator && !PyErr_Occurred())
+    PyErr_SetString(PyExc_ValueError, "the collection was modified during the operation");
+  return iterator;
+}
+
+// Fills slots 0 .. length - 1 of `items` (a new list of at least `length`
+// empty slots) from an iterator over the collection, which must produce
+// exactly `length` items; an item beyond them stops at once.
+bool fill_with_items(PyObject* iterator, Py_ssize_t length, PyObject* items) {
   Py_ssize_t produced = 0;
-  bool ok = true;
   while (PyObject* item = PyIter_Next(iterator)) {
     if (produced == length) {
       Py_DECREF(item);
       raise_count_mismatch();
-      ok = false;
-      break;
+      return false;
     }
     PyList_SET_ITEM(items, produced++, item);
   }
-  Py_DECREF(iterator);
-  if (ok && !PyErr_Occurred() && produced < length) raise_count_mismatch();
-  if (PyErr_Occurred()) {
-    Py_DECREF(items);
-    return nullptr;
+  if (PyErr_Occurred()) return false;
+  if (produced < length) {
+    raise_count_mismatch();
+    return false;
   }
-  return items;
+  return true;
+}
+
+// A new list of the collection's items, by iterating it.
+PyObject* collection_items(PyObject* self, Py_ssize_t length) {
+  PyRef iterator(collection_iterator(self));
+  if (!iterator) return nullptr;
+  PyRef items(PyList_New(length));
+  if (!items || !fill_with_items(iterator.get(), length, items.get())) return nullptr;
+  return items.release();
 }
 
 Py_ssize_t ro_length(PyObject* self) {
@@ -78,23 +84,24 @@ PyObject* ro_repeat(PyObject* self, Py_ssize_t count) {
   if (!read_length(self, &length)) return nullptr;
   if (count <= 0) return PyList_New(0);
   if (length > 0 && length > PY_SSIZE_T_MAX / count) return PyErr_NoMemory();
-  PyObject* items = collection_items(self, length);
-  if (!items || count == 1) return items;
-  PyObject* list = repeat_items(items, count);
-  Py_DECREF(items);
-  return list;
+  PyRef items(collection_items(self, length));
+  if (!items || count == 1) return items.release();
+  return repeat_items(items.get(), count);
 }
 
-// Appends `size` items of the operand, read by index.
-bool append_indexed_items(PyObject* operand, Py_ssize_t size, PyObject* list) {
-  for (Py_ssize_t k = 0; k < size; ++k) {
-    PyObject* item = PySequence_GetItem(operand, k);
-    if (!item) return false;
-    int appended = PyList_Append(list, item);
-    Py_DECREF(item);
-    if (appended < 0) return false;
-  }
-  return true;
+// The collection's items followed by `size` items of a sequence read by
+// index. The result is sized before the collection is iterated, so that a
+// size beyond what a list can hold fails at once, and the sequence is read
+// only as far as that size: a size it does not really hold fails on the
+// first missing item rather than running on.
+PyObject* concat_sized(PyObject* self, Py_ssize_t length, PyObject* other, Py_ssize_t size) {
+  PyRef list(new_concat_list(length, size));
+  if (!list) return nullptr;
+  PyRef iterator(collection_iterator(self));
+  if (!iterator || !fill_with_items(iterator.get(), length, list.get()) ||
+      !copy_indexed_items(other, size, list.get(), length))
+    return nullptr;
+  return list.release();
 }
 
 PyObject* ro_concat(PyObject* self, PyObject* other) {
@@ -108,21 +115,14 @@ PyObject* ro_concat(PyObject* self, PyObject* other) {
   if (sized && !sequence_size(other, &size)) return nullptr;
   Py_ssize_t length = 0;
   if (!read_length(self, &length)) return nullptr;
-  PyObject* list = collection_items(self, length);
+  if (sized) return concat_sized(self, length, other, size);
+  PyRef list(collection_items(self, length));
   if (!list) return nullptr;
-  bool ok;
-  if (exact) {
-    ok = PyList_SetSlice(list, length, length, other) == 0;
-  } else if (sized) {
-    ok = append_indexed_items(other, size, list);
-  } else {
-    ok = append_iterated_items(other, list);
-  }
-  if (!ok) {
-    Py_DECREF(list);
-    return nullptr;
-  }
-  return list;
+  // An exact list or tuple is taken whole as it stands now; an iterable as
+  // far as it goes.
+  bool ok = exact ? PyList_SetSlice(list.get(), length, length, other) == 0
+                  : append_iterated_items(other, list.get());
+  return ok ? list.release() : nullptr;
 }
 
 PyObject* ro_count(PyObject* self, PyObject* value) {

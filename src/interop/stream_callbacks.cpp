@@ -2,6 +2,7 @@
 
 #include "init_errors.h"
 #include "interned_names.h"
+#include "py_ref.h"
 #include "scalar_converters.h"
 #include "stream_wrapper.h"
 
@@ -14,26 +15,34 @@ PyObject* call_with_view(PyObject* stream, PyObject* method, uint8_t* data, int3
     PyErr_Format(PyExc_ValueError, "negative byte count (%d) for a stream transfer", static_cast<int>(count));
     return nullptr;
   }
-  PyObject* view = shl_buffer_view_new(data, count, read_only);
+  PyRef view(shl_buffer_view_new(data, count, read_only));
   if (!view) return nullptr;
-  PyObject* result = PyObject_CallMethodObjArgs(stream, method, view, nullptr);
-  shl_buffer_view_finish(view);
-  Py_DECREF(view);
+  PyObject* result = PyObject_CallMethodObjArgs(stream, method, view.get(), nullptr);
+  shl_buffer_view_finish(view.get());
   return result;
 }
 
-// The count a write() or readinto() returned: None gives 0; anything else must
-// be an integer of 32 bits. 1 with *out set, 0 with an error pending. Takes
-// the result over.
-int transfer_count(PyObject* result, int32_t* out) {
+// The count a write() returned: None (a raw stream that would block) gives
+// 0; anything else must be an integer of 32 bits. 1 with *out set, 0 with an
+// error pending.
+int written_count(PyObject* result, int32_t* out) {
   if (result == Py_None) {
-    Py_DECREF(result);
     *out = 0;
     return 1;
   }
-  int ok = convert_int32_arg(result, out);
-  Py_DECREF(result);
-  return ok;
+  return convert_int32_arg(result, out);
+}
+
+// The count a readinto() returned, as written_count, except for None: a
+// non-blocking stream that has no data yet. That is not the end of the data,
+// so every read takes it as an error; reading it as a count of 0 would end
+// .NET's read early and silently lose the rest.
+int read_count(PyObject* result, int32_t* out) {
+  if (result == Py_None) {
+    PyErr_SetString(PyExc_OSError, "no bytes are available for reading");
+    return 0;
+  }
+  return convert_int32_arg(result, out);
 }
 
 // An exact bool result: 1 or 0; -1 with TypeError pending. Takes it over.
@@ -76,9 +85,9 @@ PyObject* call_int64_args(PyObject* stream, PyObject* method, int64_t first, con
 
 int32_t stream_write(PyObject* stream, const uint8_t* data, int32_t count) {
   // The view is read-only: nothing writes through this pointer.
-  PyObject* result = call_with_view(stream, g_names.write, const_cast<uint8_t*>(data), count, true);
+  PyRef result(call_with_view(stream, g_names.write, const_cast<uint8_t*>(data), count, true));
   int32_t written = 0;
-  if (!result || !transfer_count(result, &written)) return -1;
+  if (!result || !written_count(result.get(), &written)) return -1;
   return written;
 }
 
@@ -88,24 +97,26 @@ int32_t stream_write_byte(PyObject* stream, int32_t value) {
 }
 
 int32_t stream_readinto(PyObject* stream, uint8_t* buffer, int32_t count) {
-  PyObject* result = call_with_view(stream, g_names.readinto, buffer, count, false);
+  PyRef result(call_with_view(stream, g_names.readinto, buffer, count, false));
   int32_t read = 0;
-  if (!result || !transfer_count(result, &read)) return -1;
+  if (!result || !read_count(result.get(), &read)) return -1;
   return read;
 }
 
+// A one-byte read has only two sound counts: 0 (the end of the data) and 1.
+// Any other count leaves the cell meaning nothing, so it is refused with the
+// message .NET gives when a read of several bytes reports such a count.
 int32_t stream_read_byte(PyObject* stream) {
   uint8_t cell = 0;
-  PyObject* result = call_with_view(stream, g_names.readinto, &cell, 1, false);
-  if (!result) return -2;
-  if (result == Py_None) {
-    Py_DECREF(result);
-    PyErr_SetString(PyExc_OSError, "no bytes are available for reading");
+  PyRef result(call_with_view(stream, g_names.readinto, &cell, 1, false));
+  int32_t read = 0;
+  if (!result || !read_count(result.get(), &read)) return -2;
+  if (read == 0) return -1;
+  if (read != 1) {
+    PyErr_Format(PyExc_OSError, "The Python stream reported %d bytes for a transfer of 1.", static_cast<int>(read));
     return -2;
   }
-  int32_t read = 0;
-  if (!transfer_count(result, &read)) return -2;
-  return read == 0 ? -1 : cell;
+  return cell;
 }
 
 int64_t stream_seek(PyObject* stream, int64_t offset, int32_t origin) {

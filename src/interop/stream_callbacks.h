@@ -16,9 +16,11 @@ struct StreamCallbacks {
   int32_t (*stream_write)(PyObject* stream, const uint8_t* data, int32_t count);
   // Writes the low byte of `value`; results as stream_write.
   int32_t (*stream_write_byte)(PyObject* stream, int32_t value);
-  // Bytes read (0 at the end of the data or for None), -1 on failure.
+  // Bytes read (0 at the end of the data), -1 on failure; a readinto() that
+  // returned None (no data yet) is a failure, OSError pending.
   int32_t (*stream_readinto)(PyObject* stream, uint8_t* buffer, int32_t count);
-  // The byte (0..255), -1 at the end of the data, -2 on failure.
+  // The byte (0..255), -1 at the end of the data, -2 on failure (also for
+  // None and for any count but 0 or 1, OSError pending).
   int32_t (*stream_read_byte)(PyObject* stream);
   // The new position, -1 on failure.
   int64_t (*stream_seek)(PyObject* stream, int64_t offset, int32_t origin);

@@ -7,6 +7,7 @@ import datetime
 import decimal
 import operator
 import re
+import sys
 import uuid
 from ctypes import c_char_p, c_int32, c_uint64, py_object
 
@@ -520,6 +521,53 @@ def test_not_iterable_operand(make, resizable, operation):
         operation(c.w)
     assert str(raised.value) == "argument must be iterable or sequence"
     assert c.items() == ITEMS
+
+
+class SizeClaim:
+    """A sequence whose __len__ claims `size` items while it holds `held`; it
+    records the indices read from it."""
+
+    def __init__(self, size, held=()):
+        self.size, self.held, self.reads = size, list(held), []
+
+    def __len__(self):
+        return self.size
+
+    def __getitem__(self, index):
+        self.reads.append(index)
+        return self.held[index]  # IndexError beyond what it holds
+
+
+# (the size an operand of + claims, for a list of `length` items) whose result
+# no list can hold; Python's own list refuses such a size with the same error.
+OVERSIZED = [
+    lambda length: sys.maxsize,                # the sum overflows
+    lambda length: sys.maxsize - length + 1,   # by one
+    lambda length: sys.maxsize // 8 + 1,       # it fits, but no list of it can be allocated
+    lambda length: sys.maxsize + 1,            # len() itself refuses it
+]
+
+
+@pytest.mark.parametrize("claimed", OVERSIZED)
+def test_concatenation_refuses_a_size_no_list_holds(make, calls, any_kind, claimed):
+    c = make(any_kind)
+    operand = SizeClaim(claimed(len(ITEMS)))
+    with pytest.raises((MemoryError, OverflowError)) as expected:
+        list(operand)
+    calls()
+    with pytest.raises(expected.type):
+        c.w + operand
+    # refused before a single item of either side is read
+    assert operand.reads == [] and calls() == [f"{c.length_cls}.SqLength()"]
+
+
+def test_concatenation_reads_a_sized_operand_only_as_far_as_it_holds(make, any_kind):
+    c = make(any_kind)
+    operand = SizeClaim(4, ["a", "b"])
+    with pytest.raises(IndexError):
+        c.w + operand
+    assert operand.reads == [0, 1, 2]
+    assert c.w + SizeClaim(2, ["a", "b", "c"]) == ITEMS + ["a", "b"]
 
 
 def test_extend_stops_at_the_first_failure(make, resizable):

@@ -7,6 +7,7 @@ from ctypes import c_char_p, c_int32, c_uint64, py_object
 
 import pytest
 from control_binding import ControlLibrary
+from test_lists import OVERSIZED, SizeClaim
 
 SIAPI = "Varnox.Bindrel.Interop.SiApi"
 ITEMS = [10, "b", None]
@@ -113,6 +114,28 @@ def test_operand_of_no_kind_is_refused_before_enumerating(make, net_calls, kind,
         wrapper + operand
     assert str(raised.value) == "argument must be iterable or sequence"
     assert "Enumerable.GetEnumerator" not in net_calls()
+
+
+@pytest.mark.parametrize("claimed", OVERSIZED)
+def test_concatenation_refuses_a_size_no_list_holds(make, net_calls, kind, claimed):
+    wrapper, _ = make(kind)
+    operand = SizeClaim(claimed(len(ITEMS)))
+    with pytest.raises((MemoryError, OverflowError)) as expected:
+        list(operand)
+    net_calls()
+    with pytest.raises(expected.type):
+        wrapper + operand
+    # refused before the collection is enumerated or the operand read
+    assert operand.reads == [] and "Enumerable.GetEnumerator" not in net_calls()
+
+
+def test_concatenation_reads_a_sized_operand_only_as_far_as_it_holds(make, kind):
+    wrapper, _ = make(kind)
+    operand = SizeClaim(4, ["a", "b"])
+    with pytest.raises(IndexError):
+        wrapper + operand
+    assert operand.reads == [0, 1, 2]
+    assert wrapper + SizeClaim(2, ["a", "b", "c"]) == ITEMS + ["a", "b"]
 
 
 @pytest.mark.parametrize("skew", [1, -1])

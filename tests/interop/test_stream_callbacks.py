@@ -215,8 +215,14 @@ RESULTS = [
     ({"write": -(2 ** 31)}, "write", (b"abc",), -(2 ** 31), None, None),
     ({"write": ValueError("boom")}, "write", (b"abc",), -1, ValueError, "boom"),
     ({"write": 1.0}, "write_byte", (7,), -1, TypeError, "integer argument expected, got 'float'"),
-    ({"readinto": None}, "readinto", (4,), 0, None, None),
+    # None from readinto is "no data yet", never the end of the data
+    ({"readinto": None}, "readinto", (4,), -1, OSError, "no bytes are available for reading"),
     ({"readinto": None}, "read_byte", (), -2, OSError, "no bytes are available for reading"),
+    # a one-byte read that reports any count but 0 or 1 has no byte to give
+    *[({"readinto": count}, "read_byte", (), -2, OSError,
+       f"The Python stream reported {count} bytes for a transfer of 1.")
+      for count in (2, 5, -1, 2 ** 31 - 1, -(2 ** 31))],
+    ({"readinto": 1}, "read_byte", (), 0, None, None),   # the cell as the stream left it
     ({"readinto": "1"}, "read_byte", (), -2, TypeError, "integer argument expected, got 'str'"),
     ({"readinto": KeyError("k")}, "read_byte", (), -2, KeyError, None),
     ({"seek": 1.5}, "seek", (1, 0), -1, TypeError, "integer argument expected, got 'float'"),
@@ -509,6 +515,52 @@ def test_dotnet_raises_what_the_python_stream_did(host, make, member, text):
     with pytest.raises(RuntimeError) as info:
         host.op(make(), member, 1)
     assert str(info.value).startswith("Proxy error(") and text in str(info.value)
+
+
+class Stalls(io.RawIOBase):
+    """Hands out its bytes, then answers readinto with None, as a non-blocking
+    stream does while the rest of its data has not come yet."""
+
+    def __init__(self, data):
+        self.data = bytearray(data)
+
+    def readable(self): return True
+
+    def readinto(self, b):
+        if not self.data:
+            return None
+        m = memoryview(b)
+        n = min(len(self.data), m.nbytes)
+        m[:n] = self.data[:n]
+        del self.data[:n]
+        return n
+
+
+@pytest.mark.parametrize("drive", [
+    lambda host, stream, _: host.lib.refhost_pystream_read(stream, ctypes.create_string_buffer(64), 64, 2),
+    lambda host, stream, memory: host.lib.refhost_pystream_copy_to_memory(stream, memory, 2),
+    lambda host, stream, _: [host.op(stream, "ReadByte") for _ in range(4)],
+])
+def test_dotnet_takes_no_data_yet_as_an_error_not_the_end(host, drive):
+    memory = host.memory_stream()
+    try:
+        with pytest.raises(RuntimeError) as info:
+            drive(host, Stalls(b"abc"), memory)
+        assert "OSError: no bytes are available for reading" in str(info.value)
+    finally:
+        host.lib.refhost_release(memory)
+
+
+@pytest.mark.parametrize("count", [2, 5, -1, -(2 ** 31)])
+def test_dotnet_read_byte_refuses_the_counts_read_refuses(host, count):
+    stream = Scripted(readinto=count)
+    sentence = f"The Python stream reported {count} bytes for a transfer of 1."
+    with pytest.raises(RuntimeError) as read:
+        host.lib.refhost_pystream_read(stream, ctypes.create_string_buffer(1), 1, 1)
+    assert str(read.value) == f"Proxy error(System.IO.IOException): {sentence}"
+    with pytest.raises(RuntimeError) as read_byte:
+        host.op(stream, "ReadByte")
+    assert f"OSError: {sentence}" in str(read_byte.value)
 
 
 def test_dotnet_refuses_a_closed_python_stream(host, new_stream):
