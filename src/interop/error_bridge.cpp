@@ -4,20 +4,111 @@
 
 #include "init_errors.h"
 #include "interned_names.h"
+#include "py_ref.h"
+
+// A Python error that catch_and_format_error takes away reaches .NET only as
+// text; .NET throws it as a PythonCallbackException, and the exception
+// callback gets that text back as the message once the exception ends the
+// .NET member. So that the caller sees the Python error itself, the callback
+// that takes it keeps the exception object with its text, per thread, until
+// the next exception callback on the thread. That callback gives it up
+// whatever it raises, and uses it only for a PythonCallbackException whose
+// message is exactly the kept text: an error that .NET swallowed, or one that
+// it reported in a form of its own, never attaches to a later, unrelated one.
+// The thread state's dict holds it, so that it goes with the thread.
 
 namespace {
+
+// The exception .NET throws for a Python error met during a callback.
+constexpr const char kCallbackExceptionType[] = "Varnox.Bindrel.Interop.PythonCallbackException";
 
 // A part of the proxy error text: the str .NET built, or "<unknown>" when it
 // is missing (or, against the contract, not a str, which the format could not
 // take).
 PyObject* proxy_error_part(PyObject* part) { return part && PyUnicode_Check(part) ? part : g_names.unknown; }
 
+// The thread-state dict key of the kept error; null with MemoryError pending
+// when it cannot be made.
+PyObject* kept_error_key() {
+  static PyObject* key = nullptr;  // made and read under the interpreter lock
+  if (!key) key = PyUnicode_InternFromString("varnox.tabrix.callback_error");
+  return key;
+}
+
+// Keeps (text, exception) as this thread's kept error, in place of the one
+// kept before; with a null text or exception only drops the one kept before.
+// A failure leaves its error pending.
+void keep_callback_error(PyObject* text, PyObject* exception) {
+  PyObject* dict = PyThreadState_GetDict();  // borrowed; null without a thread state, no error set
+  PyObject* key = dict ? kept_error_key() : nullptr;
+  if (!key) return;
+  if (!text || !exception) {
+    const int kept = PyDict_Contains(dict, key);
+    if (kept > 0) PyDict_DelItem(dict, key);
+    return;
+  }
+  PyRef pair = PyRef::steal(PyTuple_Pack(2, text, exception));
+  if (pair) PyDict_SetItem(dict, key, pair.get());
+}
+
+// This thread's kept (text, exception), taken away; null when none is kept.
+// Leaves no error pending.
+PyRef take_kept_error() {
+  PyObject* dict = PyThreadState_GetDict();
+  PyObject* key = dict ? kept_error_key() : nullptr;
+  PyRef kept = key ? PyRef::borrow(PyDict_GetItemWithError(dict, key)) : PyRef();
+  if (kept && PyDict_DelItem(dict, key) < 0) kept.reset();
+  PyErr_Clear();
+  return kept;
+}
+
+// The Python exception behind the .NET exception that the exception callback
+// reports: the kept exception for a PythonCallbackException whose message is
+// the kept text, else null. The kept error is given up either way. Leaves no
+// error pending.
+PyRef callback_error_behind(PyObject* type_name, PyObject* message) {
+  PyRef kept = take_kept_error();
+  if (!kept || !type_name || !PyUnicode_Check(type_name) || !message || !PyUnicode_Check(message)) return PyRef();
+  if (PyUnicode_CompareWithASCIIString(type_name, kCallbackExceptionType) != 0) return PyRef();
+  const int same = PyUnicode_Compare(PyTuple_GET_ITEM(kept.get(), 0), message);
+  PyErr_Clear();  // two str compare without failing; nothing may stay pending
+  return same == 0 ? PyRef::borrow(PyTuple_GET_ITEM(kept.get(), 1)) : PyRef();
+}
+
+// Makes the exception (taken over) the pending error, with its own traceback.
+void restore_exception(PyRef exception) {
+  PyObject* type = reinterpret_cast<PyObject*>(Py_TYPE(exception.get()));
+  Py_INCREF(type);
+  PyObject* traceback = PyException_GetTraceback(exception.get());  // new reference or null
+  PyErr_Restore(type, exception.release(), traceback);
+}
+
 }  // namespace
 
+bool is_fatal_error(PyObject* error) {
+  return PyErr_GivenExceptionMatches(error, PyExc_KeyboardInterrupt) ||
+         PyErr_GivenExceptionMatches(error, PyExc_SystemExit) || PyErr_GivenExceptionMatches(error, PyExc_MemoryError);
+}
+
 void raise_proxy_error(PyObject* type_name, PyObject* message) {
-  PyErr_Format(PyExc_RuntimeError, "Proxy error(%U): %U", proxy_error_part(type_name), proxy_error_part(message));
-  Py_XDECREF(type_name);
-  Py_XDECREF(message);
+  PyRef name = PyRef::steal(type_name);
+  PyRef text = PyRef::steal(message);
+  // The new error replaces whatever is pending, as PyErr_Format does.
+  PyErr_Clear();
+  PyRef original = callback_error_behind(name.get(), text.get());
+  if (!original) {
+    PyErr_Format(PyExc_RuntimeError, "Proxy error(%U): %U", proxy_error_part(name.get()), proxy_error_part(text.get()));
+    return;
+  }
+  // A Python error raised in Python code that .NET called: an interruption,
+  // an exit or an exhausted memory arrives as itself; any other error as the
+  // RuntimeError of the .NET exception, caused by the original.
+  const bool fatal = is_fatal_error(original.get());
+  restore_exception(std::move(original));
+  if (!fatal) {
+    raise_chained(PyExc_RuntimeError, "Proxy error(%U): %U", proxy_error_part(name.get()),
+                  proxy_error_part(text.get()));
+  }
 }
 
 PyObject* format_exception_fallback(PyObject* type, PyObject* value, PyObject* traceback) {
@@ -91,30 +182,39 @@ PyObject* format_with_traceback_module(PyObject* type, PyObject* value, PyObject
 
 int32_t catch_and_format_error(PyObject** out_text, StringView* out_view) {
   if (!PyErr_Occurred()) return -1;
-  PyObject *type, *value, *traceback;
-  PyErr_Fetch(&type, &value, &traceback);
-  PyErr_NormalizeException(&type, &value, &traceback);
+  PyObject *fetched_type, *fetched_value, *fetched_traceback;
+  PyErr_Fetch(&fetched_type, &fetched_value, &fetched_traceback);
+  PyErr_NormalizeException(&fetched_type, &fetched_value, &fetched_traceback);
+  PyRef type = PyRef::steal(fetched_type);
+  PyRef value = PyRef::steal(fetched_value);
+  PyRef traceback = PyRef::steal(fetched_traceback);
 
-  PyObject* text = nullptr;
+  PyRef text;
   PyObject *aside_type = nullptr, *aside_value = nullptr, *aside_traceback = nullptr;
   if (value) {
-    text = format_with_traceback_module(type, value, traceback);
+    text = PyRef::steal(format_with_traceback_module(type.get(), value.get(), traceback.get()));
     if (!text) PyErr_Fetch(&aside_type, &aside_value, &aside_traceback);
   }
-  if (!text) text = format_exception_fallback(type, value, traceback);
-  Py_XDECREF(type);
-  Py_XDECREF(value);
-  Py_XDECREF(traceback);
+  if (!text) text = PyRef::steal(format_exception_fallback(type.get(), value.get(), traceback.get()));
 
   bool handed_back = false;
   if (text) {
-    if (get_unicode_view(text, out_view)) {
-      *out_text = text;
+    if (get_unicode_view(text.get(), out_view)) {
       handed_back = true;
     } else {
-      Py_DECREF(text);
+      text.reset();
     }
   }
+  // The exception, with its traceback, stays with its text for the exception
+  // callback that reports the .NET exception made of that text.
+  const bool keep = handed_back && PyExceptionInstance_Check(value.get());
+  if (keep && traceback) PyException_SetTraceback(value.get(), traceback.get());
+  keep_callback_error(keep ? text.get() : nullptr, keep ? value.get() : nullptr);
+  type.reset();
+  value.reset();
+  traceback.reset();
+  if (handed_back) *out_text = text.release();
+
   if (aside_type) {
     if (PyErr_Occurred()) {
       Py_XDECREF(aside_type);
@@ -146,9 +246,12 @@ PyObject* build_py_str(const char16_t* units, int32_t count) {
     PyErr_BadInternalCall();
     return nullptr;
   }
-  int byte_order = -1;  // little-endian; a leading U+FEFF stays a character
-  return PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(units), static_cast<Py_ssize_t>(count) * 2, "strict",
-                               &byte_order);
+  // Little-endian; a leading U+FEFF stays a character. A .NET string may
+  // hold unpaired surrogates, which pass as the code points they are, so
+  // that the text comes back to .NET unchanged.
+  int byte_order = -1;
+  return PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(units), static_cast<Py_ssize_t>(count) * 2,
+                               "surrogatepass", &byte_order);
 }
 
 PyObject* build_py_str_unraisable(const char16_t* units, int32_t count) {

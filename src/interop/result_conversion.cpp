@@ -165,7 +165,9 @@ extern "C" int32_t wrap_handle_by_type_key_status(uint64_t handle, uint64_t type
 }
 
 extern "C" PyObject* build_py_char(char16_t unit) {
+  // A .NET char is any UTF-16 code unit: an unpaired surrogate becomes that
+  // code point, as in the strings .NET hands back.
   int byte_order = -1;  // little-endian
   const unsigned char bytes[2] = {static_cast<unsigned char>(unit & 0xFF), static_cast<unsigned char>(unit >> 8)};
-  return PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(bytes), 2, nullptr, &byte_order);
+  return PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(bytes), 2, "surrogatepass", &byte_order);
 }

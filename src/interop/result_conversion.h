@@ -49,7 +49,7 @@ PyObject* wrap_handle_by_type_key(uint64_t handle, uint64_t type_key);
 // *out untouched), -1 construction failed (handle freed, *out null, error
 // pending).
 int32_t wrap_handle_by_type_key_status(uint64_t handle, uint64_t type_key, PyObject** out);
-// A one-character str from one UTF-16 code unit; a lone surrogate fails with
-// the interpreter's decoding error.
+// A one-character str from one UTF-16 code unit (an unpaired surrogate is
+// that code point); NULL only when memory is exhausted.
 PyObject* build_py_char(char16_t unit);
 }

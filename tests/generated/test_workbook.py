@@ -397,3 +397,57 @@ def test_fatal_errors_end_the_overload_chain(tabrix, journal, fatal):
     with pytest.raises(fatal):
         tabrix.Workbook(Evil())
     assert calls(journal) == []
+
+
+# Strings with unpaired surrogates: .NET strings may hold them, and what was
+# written reads back as it was. (text written, text read back)
+@pytest.mark.parametrize("text, back", [
+    ("\ud800", "\ud800"),
+    ("\udfff", "\udfff"),
+    ("a\udc00b", "a\udc00b"),
+    ("\udc00\ud800", "\udc00\ud800"),          # the wrong order pairs nothing
+    ("\U0001F600\ud83d", "\U0001F600\ud83d"),  # a pair, then half of one
+    ("\ud800" * 3 + "x", "\ud800" * 3 + "x"),
+    # two code points that are a pair in UTF-16 are one character in .NET
+    ("\ud83d\ude00", "\U0001F600"),
+])
+def test_strings_with_unpaired_surrogates_read_back(wb, text, back):
+    wb.file_name = text
+    assert wb.file_name == back
+    assert wb.file_name == back  # and again: reading leaves it as it is
+
+
+class FailingItems:
+    """A sequence of two str whose length or second item raises the error."""
+
+    def __init__(self, error, at):
+        self.error, self.at = error, at
+
+    def __len__(self):
+        if self.at == "length":
+            raise self.error
+        return 2
+
+    def __getitem__(self, index):
+        if self.at == "item" and index == 1:
+            raise self.error
+        if index >= 2:
+            raise IndexError(index)
+        return "s"
+
+
+@pytest.mark.parametrize("at", ["item", "length"])
+@pytest.mark.parametrize("make", [KeyboardInterrupt, SystemExit, MemoryError, lambda: ValueError("bad item")])
+def test_errors_of_python_code_that_dotnet_called_arrive_as_themselves_or_as_the_cause(wb, journal, at, make):
+    # The array argument is read by .NET, element by element, during the call.
+    error = make()
+    expected = RuntimeError if isinstance(error, ValueError) else type(error)
+    with pytest.raises(expected) as info:
+        wb.replace("p", FailingItems(error, at), True)
+    if expected is RuntimeError:
+        assert str(info.value).startswith("Proxy error(Varnox.Bindrel.Interop.PythonCallbackException): Traceback")
+        assert str(info.value).endswith("ValueError: bad item\n")
+        assert info.value.__cause__ is error
+    else:
+        assert info.value is error
+    assert [c.split("(")[0] for c in calls(journal)] == ["call_003_Replace"]

@@ -393,6 +393,7 @@ def test_net_reports_python_failures(host, name, source, message):
         create(source(), byref(handle))
     assert str(raised.value).startswith("Proxy error(Varnox.Bindrel.Interop.PythonCallbackException): ")
     assert message in str(raised.value)
+    assert type(raised.value.__cause__).__name__ == message.split(":")[0]  # the Python error itself
     assert handle.value == 0
 
 

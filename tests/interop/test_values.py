@@ -72,6 +72,12 @@ ROUND_TRIPS = [
     (3, "abc", 'String("abc")', "abc"),
     (3, "caf\u00e9 \u20ac \U0001F600", 'String("caf\u00e9 \u20ac \U0001F600")', "caf\u00e9 \u20ac \U0001F600"),
     (3, "", 'String("")', ""),
+    # unpaired surrogates: .NET holds them as they are, and they come back
+    # (the UTF-8 of the control text has U+FFFD in their place)
+    (3, "\ud800", 'String("\ufffd")', "\ud800"),
+    (3, "a\udfff\ud800b", 'String("a\ufffd\ufffdb")', "a\udfff\ud800b"),
+    (15, ["\udc00", "\U0001F600\ud83d"], 'Object[String("\ufffd"), String("\U0001F600\ufffd")]',
+     ["\udc00", "\U0001F600\ud83d"]),
     (4, b"\x00\xff", "Byte[](00ff)", bytearray(b"\x00\xff")),
     (4, bytearray(b"ab"), "Byte[](6162)", bytearray(b"ab")),
     (4, memoryview(b"xyz")[1:], "Byte[](797a)", bytearray(b"yz")),
@@ -146,20 +152,17 @@ def test_round_trip(codec, kind, value, read, back):
     (4, 5, "BufferError: can't get internal buffer\n"),
     (4, memoryview(b"abcdef")[::2], "BufferError: can't get internal buffer\n"),
     (15, [1, object()], "TypeError: unknown variant type\n"),
-    (3, "\ud800", None),  # read fine; building the .NET string back into a str fails
 ], ids=lambda v: repr(v)[:40])
 def test_python_errors_surface_as_proxy_errors(codec, kind, value, error):
     """A Python error met while .NET reads or builds a value is taken with the
     catch-and-format callback and thrown; it reaches Python as the
-    RuntimeError of the exception callback, carrying the formatted text."""
+    RuntimeError of the exception callback, carrying the formatted text and
+    caused by the Python error itself."""
     with pytest.raises(RuntimeError) as caught:
         codec.round_trip(kind, value)
-    message = str(caught.value)
-    assert message.startswith(CALLBACK_ERROR)
-    if error is None:
-        assert "UnicodeDecodeError" in message
-    else:
-        assert message == CALLBACK_ERROR + error
+    assert str(caught.value) == CALLBACK_ERROR + error
+    cause = caught.value.__cause__
+    assert f"{type(cause).__name__}: {cause}\n" == error
 
 
 def test_unknown_kind_and_deep_nesting(codec):

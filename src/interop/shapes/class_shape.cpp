@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "error_bridge.h"
 #include "sibling_capsules.h"
 #include "wrapper_object.h"
 #include "result_conversion.h"
@@ -47,10 +48,7 @@ int assignability_outcome(const ClassShape& shape, int32_t answer) {
   return 0;
 }
 
-bool fatal_error_pending() {
-  return PyErr_ExceptionMatches(PyExc_KeyboardInterrupt) || PyErr_ExceptionMatches(PyExc_SystemExit) ||
-         PyErr_ExceptionMatches(PyExc_MemoryError);
-}
+bool fatal_error_pending() { return is_fatal_error(PyErr_Occurred()); }
 
 // Takes the pending error away and keeps its (normalized) value.
 PyObject* take_error_value() {

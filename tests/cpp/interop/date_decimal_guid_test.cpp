@@ -194,9 +194,14 @@ TEST_F(DateDecimalGuid, TimeZoneBuilder) {
   EXPECT_EQ(text_of(named), "CET");
   Ref unnamed(build_py_timezone(nullptr, -1, -kTicksPerHour));
   EXPECT_EQ(text_of(unnamed), "UTC-01:00");
-  const char16_t lone[] = {0xD800};
-  EXPECT_EQ(build_py_timezone(lone, 1, 0), nullptr);
-  EXPECT_EQ(test_support::take_error_type(), "UnicodeDecodeError");
+  // A name holding an unpaired surrogate keeps it as a character.
+  const char16_t lone[] = {u'x', 0xD800};
+  Ref odd(build_py_timezone(lone, 2, 0));
+  ASSERT_TRUE(odd.get()) << take_error();
+  Ref odd_name(PyObject_CallMethod(odd, "tzname", "O", Py_None));
+  ASSERT_TRUE(odd_name.get() && PyUnicode_Check(odd_name.get())) << take_error();
+  EXPECT_EQ(PyUnicode_GetLength(odd_name), 2);
+  EXPECT_EQ(PyUnicode_ReadChar(odd_name, 1), 0xD800u);
 }
 
 TEST(Calendar, TicksAndPartsAgreeOnEveryDayOfTheEdgeYears) {

@@ -261,8 +261,13 @@ TEST_F(ResultsTest, OneCharacterStrings) {
   Ref a(build_py_char(u'A')), euro(build_py_char(0x20AC));
   EXPECT_EQ(test_support::text_of(a), "A");
   EXPECT_EQ(PyUnicode_ReadChar(euro, 0), 0x20ACu);
-  EXPECT_EQ(build_py_char(0xD800), nullptr);
-  EXPECT_EQ(test_support::take_error_type(), "UnicodeDecodeError");
+  // A .NET char may be half of a surrogate pair: it is that code point.
+  for (const char16_t unit : {char16_t{0xD800}, char16_t{0xDBFF}, char16_t{0xDC00}, char16_t{0xDFFF}}) {
+    Ref half(build_py_char(unit));
+    ASSERT_TRUE(half.get()) << test_support::take_error();
+    EXPECT_EQ(PyUnicode_GetLength(half), 1);
+    EXPECT_EQ(PyUnicode_ReadChar(half, 0), static_cast<Py_UCS4>(unit));
+  }
 }
 
 TEST_F(ResultsTest, TextSlot) {

@@ -177,6 +177,9 @@ TEST(ValueBuilders, Scalars) {
       {build_double(0.25), "0.25"},
       {build_py_char_callback(u'A'), "'A'"},
       {build_py_char_callback(0xFEFF), "'\\ufeff'"},
+      // any code unit, an unpaired surrogate too, is a character
+      {build_py_char_callback(0xD800), "'\\ud800'"},
+      {build_py_char_callback(0xDFFF), "'\\udfff'"},
   };
   for (const Case& c : cases) {
     Ref built(c.built);
@@ -184,8 +187,6 @@ TEST(ValueBuilders, Scalars) {
     Ref repr(PyObject_Repr(built));
     EXPECT_EQ(text_of(repr), c.expected);
   }
-  EXPECT_EQ(build_py_char_callback(0xD800), nullptr);
-  EXPECT_EQ(test_support::take_error_type(), "UnicodeDecodeError");
 }
 
 TEST(BufferCallbacks, BorrowAndRelease) {
