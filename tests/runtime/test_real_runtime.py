@@ -106,6 +106,9 @@ def test_the_process_exits_cleanly_after_the_runtime_shuts_down(stage):
 def test_python_keeps_its_signal_handling(stage):
     proc = run_script(stage, """
         import signal, time
+        # A job started in the background may inherit SIGINT ignored: take
+        # Python's own handler first, then see that the runtime leaves it be.
+        signal.signal(signal.SIGINT, signal.default_int_handler)
         import varnox.tabrix as t
         seen = []
         signal.signal(signal.SIGUSR1, lambda *a: seen.append("usr1"))

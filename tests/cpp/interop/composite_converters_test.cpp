@@ -3,12 +3,12 @@
 #include <Python.h>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "bridge_hosts.h"
+#include "clr_host.h"
 #include "composite_converters.h"
 #include "interop_types.h"
 #include "module_entry.h"
@@ -324,14 +324,18 @@ class ConvertersWithHost : public ::testing::Test {
       return start_interop_bridge("BdrInterop.Varnox.Tabrix", "varnox") == 0;
     }();
     ASSERT_TRUE(started) << take_error();
-    const std::string py_dir = VARNOX_STAGE_PY_DIR;
-    const std::string assembly =
-        py_dir.substr(0, py_dir.rfind('/')) + "/assemblies/tabrix/BdrInterop.Varnox.Tabrix.dll";
-    void* library = dlopen(assembly.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_TRUE(library) << dlerror();
-    control_.new_object = reinterpret_cast<uint64_t (*)(const char*)>(dlsym(library, "refhost_new_object"));
-    control_.declare_type = reinterpret_cast<void (*)(const char*, const char*)>(dlsym(library, "refhost_declare_type"));
-    control_.live_handles = reinterpret_cast<int64_t (*)()>(dlsym(library, "refhost_live_handles"));
+    // The control members of the reference host, bound as the module binds
+    // its bridges: by assembly, class and member name through the running host.
+    auto bind = [](const char* member) {
+      void* entry = nullptr;
+      const int32_t result = clr_host_create_delegate(clr_host::get_clr_host(), "BdrInterop.Varnox.Tabrix",
+                                                      "Varnox.Refhost.Control", member, &entry);
+      EXPECT_EQ(result, 0) << member;
+      return entry;
+    };
+    control_.new_object = reinterpret_cast<uint64_t (*)(const char*)>(bind("refhost_new_object"));
+    control_.declare_type = reinterpret_cast<void (*)(const char*, const char*)>(bind("refhost_declare_type"));
+    control_.live_handles = reinterpret_cast<int64_t (*)()>(bind("refhost_live_handles"));
     ASSERT_TRUE(control_.new_object && control_.declare_type && control_.live_handles);
     control_.declare_type("Varnox.Tests.Collection", "System.Collections.ICollection");
     control_.declare_type("Varnox.Tests.Enumerator", "System.Collections.IEnumerator");
