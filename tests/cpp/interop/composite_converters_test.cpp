@@ -3,7 +3,6 @@
 #include <Python.h>
 #include <gtest/gtest.h>
 
-
 #include <cstdlib>
 #include <string>
 
