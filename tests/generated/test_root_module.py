@@ -5,7 +5,20 @@ submodule behind."""
 import json
 
 
-def test_a_failing_enumeration_builder_fails_the_import(run_py):
+def first_enumeration(api):
+    """The full name of the first enumeration the import builds: the root
+    creates its submodules, in the order of its list, before its own types."""
+    root = api.orders["varnox.tabrix"]
+    for module in ["varnox.tabrix." + name for name in root.submodules] + ["varnox.tabrix"]:
+        order = api.orders.get(module)
+        enums = [t.name for t in api.module_types(module) if t.is_enum]
+        if enums:
+            first = min(enums, key=order.enums.index) if order else enums[0]
+            return f"{module}.{first}"
+    raise AssertionError("no enumeration described")
+
+
+def test_a_failing_enumeration_builder_fails_the_import(run_py, api):
     code = """
     import json, sys, types
     import varnox.kelvash, varnox.durnett, varnox.brivale, varnox.tessorn  # they use the real enum
@@ -26,7 +39,7 @@ def test_a_failing_enumeration_builder_fails_the_import(run_py):
     chain, modules = json.loads(run_py(code).check().stdout.splitlines()[-1])
     assert chain == [
         ["ImportError", "One or more errors occurred while loading the module 'varnox.tabrix' (-1006)"],
-        ["ImportError", "Type initialization internal error (-1013) <varnox.tabrix.AccessCacheOptions>"],
+        ["ImportError", f"Type initialization internal error (-1013) <{first_enumeration(api)}>"],
         ["RuntimeError", "no enumerations here"],
     ]
     assert modules == []

@@ -1,0 +1,51 @@
+"""The catalogue of varnox.tabrix.slicers: its five classes and three
+enumerations in the initializer's order, their bridge classes and every
+enumeration member."""
+from catalogue_check import check_description, check_module
+
+NS = "BdrNs_Varnox.BdrNs_Tabrix.BdrNs_Slicers."
+CLASSES = ["Slicer", "SlicerCache", "SlicerCacheItem", "SlicerCacheItemCollection", "SlicerCollection"]
+ENUMS = ["SlicerCacheCrossFilterType", "SlicerCacheItemSortType", "SlicerStyleType"]
+CATALOGUE = {
+    "module": "varnox.tabrix.slicers",
+    "classes": CLASSES,
+    "enums": ENUMS,
+    "bridges": {
+        "Slicer": NS + "BdrCs_Slicer_7682F9D5",
+        "SlicerCache": NS + "BdrCs_SlicerCa_A2ABB5D4",
+        "SlicerCacheItem": NS + "BdrCs_SlicerCa_CF562E9D",
+        "SlicerCacheItemCollection": NS + "BdrCs_SlicerCa_112FC00D",
+        "SlicerCollection": NS + "BdrCs_SlicerCo_1866712B",
+        "SlicerCacheCrossFilterType": NS + "BdrCs_SlicerCa_A4C82C13",
+        "SlicerCacheItemSortType": NS + "BdrCs_SlicerCa_65598902",
+        "SlicerStyleType": NS + "BdrCs_SlicerSt_C16007B5",
+    },
+    "members": {
+        "SlicerCacheCrossFilterType": [("NONE", 0), ("SHOW_ITEMS_WITH_DATA_AT_TOP", 1), ("SHOW_ITEMS_WITH_NO_DATA", 2)],
+        "SlicerCacheItemSortType": [("NATURAL", 0), ("ASCENDING", 1), ("DESCENDING", 2)],
+        "SlicerStyleType": [
+            ("SLICER_STYLE_LIGHT1", 0), ("SLICER_STYLE_LIGHT2", 1), ("SLICER_STYLE_LIGHT3", 2),
+            ("SLICER_STYLE_LIGHT4", 3), ("SLICER_STYLE_LIGHT5", 4), ("SLICER_STYLE_LIGHT6", 5),
+            ("SLICER_STYLE_OTHER1", 6), ("SLICER_STYLE_OTHER2", 7), ("SLICER_STYLE_DARK1", 8),
+            ("SLICER_STYLE_DARK2", 9), ("SLICER_STYLE_DARK3", 10), ("SLICER_STYLE_DARK4", 11),
+            ("SLICER_STYLE_DARK5", 12), ("SLICER_STYLE_DARK6", 13), ("CUSTOM", 14),
+        ],
+    },
+    "bases": {},
+    "collections": ["SlicerCacheItemCollection", "SlicerCollection"],
+    "flags": [],
+}
+
+
+def test_the_counts_are_those_of_the_module():
+    assert len(CLASSES) == 5 and len(ENUMS) == 3
+    assert {name: len(m) for name, m in CATALOGUE["members"].items()} == {
+        "SlicerCacheCrossFilterType": 3, "SlicerCacheItemSortType": 3, "SlicerStyleType": 15}
+
+
+def test_the_description_holds_the_catalogue(api):
+    check_description(api, CATALOGUE)
+
+
+def test_the_module_holds_the_catalogue(tabrix):
+    check_module(tabrix, CATALOGUE)
