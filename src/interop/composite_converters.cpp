@@ -290,11 +290,12 @@ int convert_out_arg(PyObject* value, void* out) {
   if (PyList_GET_SIZE(value) == 0) return 1;
   PyObject* current = PyList_GET_ITEM(value, 0);
   if (current == Py_None) return 1;
-  // Held while converting: the conversion may run Python code that changes the list.
+  // Held until the holder goes, after the call: the conversion, later
+  // conversions and .NET's calls back into Python may change the list, and
+  // the converted value may point into the item.
   Py_INCREF(current);
-  const int converted = holder->convert(current, holder->target);
-  Py_DECREF(current);
-  return converted;
+  holder->item.reset(current);
+  return holder->convert(current, holder->target);
 }
 
 int set_out_arg_value(PyObject* list, PyObject* value) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "bridge_hosts.h"  // InteropArg
+#include "py_ref.h"
 
 // InteropArg kinds for parameters of the .NET object type. For kinds 0 and 3
 // to 16 the payload is the (borrowed) Python object, for 1 and 2 the handle.
@@ -78,15 +79,21 @@ int convert_byte_array_arg(PyObject* value, void* out);
 
 // An out or ref parameter: the caller's list, the converter of the value kind
 // and the target of the incoming value (set to the kind's default before
-// parsing).
+// parsing). The holder lives on the generated member's stack until the call
+// has returned and the new values are written back; `item` keeps the list's
+// item 0 alive for that long, since the converted value may point into it (a
+// str's characters, a borrowed object) while Python code run by a later
+// argument's conversion, or by .NET during the call, takes it out of the list.
 struct OutArgHolder {
   PyObject* list;  // borrowed
   int (*convert)(PyObject*, void*);
   void* target;
+  PyRef item{};  // the converted item 0, when there was one
 };
 
 // Target: OutArgHolder. The value must be exactly a list; item 0, unless the
-// list is empty or item 0 is None, is converted into the holder's target.
+// list is empty or item 0 is None, is converted into the holder's target and
+// held by the holder.
 int convert_out_arg(PyObject* value, void* out);
 inline int convert_out_arg_list(PyObject* value, void* out) { return convert_out_arg(value, out); }
 // Stores the new value (stolen) as item 0 of the list, or appends it to an

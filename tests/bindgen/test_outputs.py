@@ -3,13 +3,17 @@ delegate type the module calls through is the signature the reference host's
 bridge member is written with. Checked on the real description and on a
 scratch description that uses the kinds and member forms Workbook lacks."""
 import re
+import subprocess
+import sys
 from pathlib import Path
 
 import pytest
 
+import apidesc
 import bindgen
 import emit_module
 import emit_refhost
+import kinds
 import naming
 
 SCRATCH = """namespace Varnox.Tabrix module varnox.tabrix
@@ -173,7 +177,109 @@ def bindgen_api_dir():
     return Path(__file__).resolve().parents[2] / "api"
 
 
-def test_description_errors_name_the_line(tmp_path, capsys):
-    (tmp_path / "x.api").write_text("namespace Varnox.Tabrix module varnox.tabrix\nclass A 00000001\n  method M (x int32)\n")
-    assert bindgen.main(["--api", str(tmp_path), "--side", "module", "--list"]) == 1
-    assert "x.api:3: bad parameter 'x int32'" in capsys.readouterr().err
+def write_description(directory, body):
+    (directory / "x.api").write_text("namespace Varnox.Tabrix module varnox.tabrix\n" + body)
+    return str(directory)
+
+
+@pytest.mark.parametrize("args", [["--side", "module", "--list"], ["--side", "refhost", "--out", "gen"],
+                                  ["--slots", "A"]])
+def test_description_errors_name_the_line(tmp_path, capsys, args):
+    """Every way of running the generator reads the description first and
+    prints its problems, one a line, without writing anything."""
+    api_dir = write_description(tmp_path, "class A 00000001\n  method M (x int32)\n  method N (x: out Decimal)\n")
+    args = [str(tmp_path / a) if a == "gen" else a for a in args]
+    assert bindgen.main(["--api", api_dir] + args) == 1
+    assert capsys.readouterr() == ("", "bindgen: x.api:3: expected a parameter '<keyword>: [out|ref] <kind>', "
+                                       "found 'x int32'\n"
+                                       "bindgen: x.api:4: expected an out parameter of a kind with an out form (bool, "
+                                       "int16, int32, int64, uint8, double, float32, char, str, object, an enumeration, "
+                                       "a class, a value type, an array with 'wrapper' and 'converter'), "
+                                       "found 'out Decimal'\n")
+    assert not (tmp_path / "gen").exists()
+
+
+def failing(*_args, **_kwargs):
+    raise ValueError("no finisher for int32")
+
+
+def failing_for(function, kind_name):
+    """`function` (its first argument a kind), failing for one kind."""
+    def run(kind, *args, **kwargs):
+        if str(kind) == kind_name:
+            raise ValueError(f"no finisher for {kind_name}")
+        return function(kind, *args, **kwargs)
+    return run
+
+
+WRITTEN = "class A 00000001\n  method M (row: out int32) -> int32\n  prop P: double get set\n"
+
+
+# A writer function that fails, and where the failure is reported: the line of
+# the member, property or type being written.
+@pytest.mark.parametrize("side, target, name, kind, expected", [
+    ("module", kinds, "out_slot", "int32", "x.api:3: expected a member"),
+    ("module", kinds, "wrap_value", "double", "x.api:4: expected a property"),
+    ("module", kinds, "local", "double", "x.api:4: expected a property"),
+    ("module", emit_module, "table_functions", None, "x.api:2: expected a type"),
+    ("refhost", emit_refhost, "decode", None, "x.api:3: expected a member"),
+    ("refhost", emit_refhost, "result_code", "double", "x.api:4: expected a property"),
+    ("refhost", emit_refhost, "plumbing_functions", None, "x.api:2: expected a type"),
+])
+def test_a_failure_while_writing_is_reported_at_its_place(tmp_path, capsys, monkeypatch, side, target, name, kind,
+                                                          expected):
+    api_dir = write_description(tmp_path, WRITTEN)
+    monkeypatch.setattr(target, name, failing_for(getattr(target, name), kind) if kind else failing)
+    assert bindgen.main(["--api", api_dir, "--side", side, "--out", str(tmp_path / "gen")]) == 1
+    assert capsys.readouterr() == ("", f"bindgen: {expected} the generator can write, "
+                                       f"found ValueError: no finisher for {kind or 'int32'}\n")
+    assert not (tmp_path / "gen").exists()
+
+
+def test_failures_while_writing_are_all_reported(parse, monkeypatch):
+    api = parse({"x.api": "namespace Varnox.Tabrix module varnox.tabrix\nclass A 00000001\n  prop P: double get\n"
+                          "class B 00000002\nclass C 00000003\n  static method Q () -> double\n"})
+    monkeypatch.setattr(kinds, "wrap_value", failing_for(kinds.wrap_value, "double"))
+    with pytest.raises(apidesc.DescriptionError) as info:
+        emit_module.outputs(api)
+    assert str(info.value).split("\n") == [
+        "x.api:3: expected a property the generator can write, found ValueError: no finisher for double",
+        "x.api:6: expected a member the generator can write, found ValueError: no finisher for double"]
+
+
+def test_the_command_reports_problems_without_a_traceback(tmp_path):
+    api_dir = write_description(tmp_path, "class A 00000001\n  method M (x: out Decimal, y: Strng)\n")
+    run = subprocess.run([sys.executable, str(Path(bindgen.__file__)), "--api", api_dir, "--side", "module",
+                          "--out", str(tmp_path / "gen")], capture_output=True, text=True)
+    assert (run.returncode, run.stdout) == (1, "")
+    assert run.stderr.splitlines() == [
+        "bindgen: x.api:3: expected an out parameter of a kind with an out form (bool, int16, int32, int64, uint8, "
+        "double, float32, char, str, object, an enumeration, a class, a value type, an array with 'wrapper' and "
+        "'converter'), found 'out Decimal'",
+        "bindgen: x.api:3: expected a value kind or a described type, found 'Strng', which is not described"]
+
+
+def readme_type_options():
+    """The type options api/README.md documents (the list after "then options:")."""
+    text = (bindgen_api_dir() / "README.md").read_text()
+    section = text[text.index("then options:"):text.index("- Members")]
+    return re.findall(r"`([a-z][a-z-]*=?)[^`]*`", section)
+
+
+def test_every_documented_type_option_is_accepted_and_written(parse):
+    assert sorted(readme_type_options()) == sorted(apidesc.TYPE_OPTIONS)
+    files = {"x.api": "namespace Varnox.Tabrix module varnox.tabrix\n"
+                      "class Item 00000001\nclass ItemBase 00000002\n"
+                      "class Items 00000003 base=ItemBase abstract disposable iterable "
+                      "interfaces=_IterableWrapper,_IDisposableWrapper element=Item replaces-converter-errors\n"
+                      "  method First () -> Item\n"}
+    api = parse(files)
+    items = api.type("Items")
+    assert (items.base, items.abstract, items.disposable, items.iterable, items.interfaces, items.element,
+            items.replaces_converter_errors) == (api.type("ItemBase"), True, True, True,
+                                                 ["_IterableWrapper", "_IDisposableWrapper"], api.type("Item"), True)
+    module_files, refhost_files = emit_module.outputs(api), emit_refhost.outputs(api)
+    # The element type is carried for the collection protocol; nothing is written from it yet.
+    files["x.api"] = files["x.api"].replace(" element=Item", "")
+    plain = parse(files)
+    assert (emit_module.outputs(plain), emit_refhost.outputs(plain)) == (module_files, refhost_files)

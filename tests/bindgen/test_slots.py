@@ -117,7 +117,7 @@ SHAPES = [
      ["get_X", "set_X", "get_W", "getsa_Y", "getsa_Z", "setsa_Z", *naming.CLASS_PLUMBING]),
     ("interface IThing 00000002\n  method Run ()\n",
      ["call_000_Run", "btp_TypeOf", "btp_CastTo", "btp_CastAs", "btp_IsAssignable"]),
-    ("class C 00000003\n  indexer -> int32\n  method Get (i: int32) -> int32\n  method Get (n: str) -> int32\n",
+    ("class C 00000003\n  indexer -> C\n  method Get (i: int32) -> int32\n  method Get (n: str) -> int32\n",
      ["call_000_Get", "call_001_Get", "btp_SqGetItem", *naming.CLASS_PLUMBING]),
     ("struct CellArea FAC80651\n  ctor ()\n  ctor (a: int32)\n",
      ["ctor_000_CellArea", "ctor_001_CellArea", *naming.CLASS_PLUMBING]),

@@ -348,6 +348,23 @@ def test_cell_name_to_index_writes_the_out_values_into_the_lists(helper, journal
     assert calls(journal) == [f'call_000_CellNameToIndex(cell_name="AC5", {handed_in})']
 
 
+def test_an_out_list_item_only_the_list_holds_lives_until_the_call_is_over(helper, journal, refhost):
+    """The value handed in may point into item 0 (a ref str's characters), so
+    the item stays referenced after its list lets it go: it goes only when
+    the call has returned and every new value is written back."""
+    class Finalized(int):
+        def __del__(self):
+            seen.append(list(column))
+
+    seen = []
+    row, column = [Finalized(7)], [9]  # the lists hold the only reference to each item
+    refhost.returns(CELL_NAME_TO_INDEX, "| out row=4 | out column=28")
+    assert helper.cell_name_to_index("A1", row, column) is None
+    assert (row, column) == ([4], [28])
+    assert seen == [[28]]  # column was written back before row's old item went
+    assert calls(journal) == ['call_000_CellNameToIndex(cell_name="A1", row=7, column=9)']
+
+
 def test_unscripted_out_values_are_the_kinds_default(helper):
     row, column = [], [5]
     helper.cell_name_to_index(cell_name="A1", row=row, column=column)

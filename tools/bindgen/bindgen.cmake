@@ -16,7 +16,8 @@ function(varnox_bindgen side out_dir out_var)
     OUTPUT_VARIABLE names OUTPUT_STRIP_TRAILING_WHITESPACE
     ERROR_VARIABLE errors RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "bindgen: ${errors}")
+    # one "bindgen: <file>:<line>: expected ..., found ..." line per problem
+    message(FATAL_ERROR "${errors}")
   endif()
   set(outputs "")
   foreach(name IN LISTS names)

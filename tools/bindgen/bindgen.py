@@ -6,7 +6,9 @@ of one side of the boundary into a directory of the build tree.
   bindgen.py --api <dir> --slots <Type>                      print a bridge slot list
 
 Files whose content did not change are not rewritten, so the build only
-recompiles what a description change touched.
+recompiles what a description change touched. Problems of the description,
+and failures while writing, are printed one a line as
+`<file>:<line>: expected <what>, found <what>` (exit status 1).
 """
 import argparse
 import os
@@ -50,16 +52,21 @@ def main(argv=None):
     args = parser.parse_args(argv)
     try:
         api = apidesc.load(args.api)
+        if args.slots:
+            try:
+                t = api.type(args.slots)
+            except (KeyError, LookupError):
+                parser.error(f"expected a described type after --slots, found '{args.slots}'")
+            for member in naming.slots(t):
+                print(member)
+            return 0
+        if not args.side:
+            parser.error("--side is required")
+        files = side_outputs(api, args.side)
     except apidesc.DescriptionError as e:
-        print(f"bindgen: {e}", file=sys.stderr)
+        for problem in e.problems:
+            print(f"bindgen: {problem}", file=sys.stderr)
         return 1
-    if args.slots:
-        for member in naming.slots(api.type(args.slots)):
-            print(member)
-        return 0
-    if not args.side:
-        parser.error("--side is required")
-    files = side_outputs(api, args.side)
     if args.list:
         print(";".join(sorted(files)))
         return 0

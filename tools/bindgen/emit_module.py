@@ -5,7 +5,7 @@ module initializers' registration lists; the generic array instances.
 Every member is thin: it parses and converts with the shared converters,
 calls one delegate of the type's table and finishes with a shared finisher
 (src/interop/shapes/)."""
-from apidesc import Kind, Param
+from apidesc import Kind, Param, collect, placed
 import kinds
 import naming
 import native
@@ -16,10 +16,6 @@ INTEROP_TYPE_OBJECTS = {
     "_IDisposableWrapper": "IDisposableWrapper_Type", "_IListWrapper": "IListWrapper_Type",
     "_ColBaseWrapper": "ColBaseWrapper_Type",
 }
-
-
-class GeneratorError(Exception):
-    pass
 
 
 def c_string(text):
@@ -48,8 +44,6 @@ def status_probes(t):
         probes.append("SiApiEnumerable_init_failed")
     if t.disposable:
         probes.append("SiApiDisposable_init_failed")
-    if t.element is not None:
-        raise GeneratorError(f"{t.where}: concrete collections (element=) come with the collection list protocol")
     return probes
 
 
@@ -105,8 +99,6 @@ def parse_lines(params):
             targets.append(f"{kinds.converter(p.kind)}, {target}")
             passed.append(pas)
         else:
-            if "[" in decl or "shapes::" in decl:
-                raise GeneratorError(f"out/ref parameter of kind {p.kind} is not supported")
             slot_decl, slot_addr, _, cleanup = kinds.out_slot(p.kind, f"{name}_slot")
             decls.append(slot_decl)
             decls.append(f"OutArgHolder {name}_holder{{nullptr, {kinds.converter(p.kind)}, {target}}};")
@@ -133,6 +125,7 @@ def out_finish(outs, module, fail_result):
     return lines
 
 
+@placed(lambda t, o, *_, **__: o.where, "a member")
 def overload_function(t, o, name, module, ctor=False):
     """int name(self, args, kwargs, result-or-status): 0 when parsing failed."""
     decls, fmt, targets, passed, outs = parse_lines(o.params)
@@ -161,6 +154,7 @@ def overload_function(t, o, name, module, ctor=False):
     return "\n".join(lines)
 
 
+@placed(lambda t, m, module: m.where, "a member")
 def method_code(t, m, module):
     """The functions of one Python method and its method-table entry."""
     base = f"{t.name}_{m.py_name}"
@@ -215,6 +209,7 @@ def ctor_code(t, module):
     return out, f"{t.name}_init"
 
 
+@placed(lambda t, p, module: p.where, "a property")
 def getter_code(t, p, module):
     prefix = "getsa_" if p.static else "get_"
     member = prefix + p.net_name
@@ -228,6 +223,7 @@ def getter_code(t, p, module):
     return name, f"PyObject* {name}(PyObject* {self_name}, void*) {{\n{check}{body}\n  return res;\n}}"
 
 
+@placed(lambda t, p, module: p.where, "a property")
 def setter_code(t, p, module):
     prefix = "setsa_" if p.static else "set_"
     member = prefix + p.net_name
@@ -254,6 +250,7 @@ def setter_code(t, p, module):
 FORMS = {"class": "kClass", "interface": "kInterface", "struct": "kValue"}
 
 
+@placed(lambda t: t.where, "a type")
 def class_source(t):
     module = t.module
     n = t.name
@@ -316,6 +313,7 @@ def class_source(t):
     return source_file(t, "\n\n".join(parts))
 
 
+@placed(lambda t: t.where, "an enumeration")
 def enum_source(t):
     n = t.name
     members = ",\n".join(f"    {{{c_string(m.name)}, {m.value}}}" for m in t.members)
@@ -357,6 +355,7 @@ def source_file(t, body):
             "namespace {\n\n" + body + "\n")
 
 
+@placed(lambda t: t.where, "a type")
 def declarations(t):
     n = t.name
     common = [
@@ -419,17 +418,14 @@ def module_spec_name(module):
     return "k" + naming.c_ident(module) + "_spec"
 
 
+@placed(lambda api, module: module_place(api, module), "a module")
 def ordered(api, module):
     """(types, enums) of a module in the order of its .module lists (else as described)."""
     described = api.module_types(module)
     classes = [t for t in described if not t.is_enum]
     enums = [t for t in described if t.is_enum]
     order = api.orders.get(module)
-    if order:
-        missing = [t.name for t in classes if t.name not in order.types] + \
-                  [t.name for t in enums if t.name not in order.enums]
-        if missing:
-            raise GeneratorError(f"{module}: described but not in the module lists: {', '.join(missing)}")
+    if order:  # the description lists every described type (checked when read)
         classes.sort(key=lambda t: order.types.index(t.name))
         enums.sort(key=lambda t: order.enums.index(t.name))
     return classes, enums
@@ -486,6 +482,7 @@ def registration_source(api):
 
 # --- generic arrays -----------------------------------------------------------
 
+@placed(lambda a: a.where, "an array")
 def element_converter(a):
     if a.element.category == "scalar":
         return kinds.SCALAR_CONVERTERS[a.element.name]
@@ -566,10 +563,19 @@ extern "C" const int g_generated_element_reader_count = {len(readers)};
     return "\n".join(out)
 
 
+def module_place(api, module):
+    """The place of a module: its order's line, else its first type's."""
+    order = api.orders.get(module)
+    return order.where if order else api.module_types(module)[0].where
+
+
 def outputs(api):
+    """{file name: content}; a failure is raised as DescriptionError at the
+    place of the description item that was being written."""
     files = {"generated_module.h": header(api), "generated_registration.cpp": registration_source(api),
              "generated_arrays.cpp": arrays_source(api)}
-    for t in api.types:
-        name = f"type_{naming.c_ident(t.full_name)}.cpp"
-        files[name] = enum_source(t) if t.is_enum else class_source(t)
+    sources = collect(api.types, lambda t: enum_source(t) if t.is_enum else class_source(t),
+                      lambda t: t.where, "a type")
+    for t, text in zip(api.types, sources):
+        files[f"type_{naming.c_ident(t.full_name)}.cpp"] = text
     return files

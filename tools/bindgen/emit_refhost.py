@@ -6,7 +6,7 @@ decode their arguments and pick the library call: the behaviour lives in
 refhost/library."""
 import naming
 import native
-from apidesc import Kind, Param
+from apidesc import Kind, Param, collect, emitting, placed
 
 HEADER = "// Generated from the API description by tools/bindgen: do not edit.\n"
 USINGS = "using System;\nusing System.Runtime.InteropServices;\nusing Varnox.Refhost;\n"
@@ -271,22 +271,26 @@ def split_class(full_name):
     return namespace, name
 
 
+@placed(lambda t: t.where, "a type")
 def bridge_source(t):
     naming.slots(t)  # names the overloads' bridge members
     functions = []
     if not t.is_enum:
         for o in t.ctors:
-            functions.append(member_function(o.bridge, o.params, Kind("type", t.name, type=t), False, "ctor"))
+            with emitting(o.where, "a member"):
+                functions.append(member_function(o.bridge, o.params, Kind("type", t.name, type=t), False, "ctor"))
         for m in t.methods:
             for o in m.overloads:
-                functions.append(member_function(o.bridge, o.params, o.result, not o.static, "call"))
+                with emitting(o.where, "a member"):
+                    functions.append(member_function(o.bridge, o.params, o.result, not o.static, "call"))
         for p in t.props:
             prefix = "sa_" if p.static else "_"
-            functions.append(member_function(f"get{prefix}{p.net_name}", [], p.kind, not p.static, "get",
-                                             prop=p.net_name))
-            if p.writable:
-                functions.append(member_function(f"set{prefix}{p.net_name}", [Param("value", p.kind)],
-                                                 Kind("void", "void"), not p.static, "set", prop=p.net_name))
+            with emitting(p.where, "a property"):
+                functions.append(member_function(f"get{prefix}{p.net_name}", [], p.kind, not p.static, "get",
+                                                 prop=p.net_name))
+                if p.writable:
+                    functions.append(member_function(f"set{prefix}{p.net_name}", [Param("value", p.kind)],
+                                                     Kind("void", "void"), not p.static, "set", prop=p.net_name))
         if t.indexer is not None:
             functions.append(indexer_function())
     functions.extend(plumbing_functions(t))
@@ -298,6 +302,7 @@ def bridge_source(t):
             "\n\n".join(functions) + "\n}\n")
 
 
+@placed(lambda t: t.where, "a type")
 def type_info(t):
     base = f'"{t.base.full_name}"' if t.base else "null"
     first = t.members[0].value if t.is_enum else 0
@@ -307,6 +312,7 @@ def type_info(t):
             f'"{naming.bridge_class(t)}", TypeShape.{TYPE_SHAPE[t.kind]}, {base}, {abstract}, {flags}, {first});')
 
 
+@placed(lambda a: a.where, "an array")
 def array_info(a):
     element_type = native.net_type_name(a.element)
     elem_full = f'"{element_type}"' if a.element.category == "type" else "null"
@@ -341,6 +347,7 @@ ELEMENT_FORMS = {
 HANDLE_FORM = ("ulong", "ulong*", "ulong")
 
 
+@placed(lambda a: a.where, "an array")
 def array_functions(a):
     form = ELEMENT_FORMS.get(a.element.name if a.element.category == "scalar" else "", HANDLE_FORM)
     item, out, plain = form
@@ -395,6 +402,7 @@ def arrays_source(api):
 def outputs(api):
     """{file name: content} of the reference host's generated sources."""
     files = {"Catalog.g.cs": catalog_source(api), "Arrays.g.cs": arrays_source(api)}
-    for t in api.types:
-        files[f"Bridge_{naming.c_ident(t.full_name)}.g.cs"] = bridge_source(t)
+    sources = collect(api.types, bridge_source, lambda t: t.where, "a type")
+    for t, text in zip(api.types, sources):
+        files[f"Bridge_{naming.c_ident(t.full_name)}.g.cs"] = text
     return files

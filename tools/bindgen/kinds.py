@@ -137,7 +137,8 @@ def out_slot(kind, name):
     if form == "void**":
         return (f"void* {name} = nullptr;", f"&{name}", wrap_value(kind, name, None),
                 f"Py_XDECREF(static_cast<PyObject*>({name}));")
-    if form == "uint64_t*":
-        return (f"uint64_t {name} = 0;", f"&{name}", None, f"shapes::release_handle({name}, false);")
+    if form == "uint64_t*":  # a class, value-type or array handle
+        value_type = "true" if kind.type_kind == "struct" else "false"
+        return (f"uint64_t {name} = 0;", f"&{name}", None, f"shapes::release_handle({name}, {value_type});")
     base = form[:-1]
     return (f"{base} {name} = 0;", f"&{name}", None, "")

@@ -284,6 +284,33 @@ TEST_F(CompositeConverters, OutArguments) {
   }
 }
 
+// A ref str parameter: the view handed to .NET points into the characters of
+// item 0. Python code run by a later argument's conversion, or by .NET during
+// the call, may take the item out of the list; the holder keeps it alive
+// (and the view valid) until the holder goes, after the call.
+TEST_F(CompositeConverters, OutArgumentKeepsItsItemUntilTheHolderGoes) {
+  ASSERT_TRUE(test_support::run(
+      "finalized = []\n"
+      "class Finalized(str):\n"
+      "    def __del__(self):\n"
+      "        finalized.append(str(self))\n"))
+      << take_error();
+  const std::string text = "held only by the list ";
+  Ref list(eval("[Finalized('held only by the list ')]"));
+  Ref finalized(eval("finalized"));
+  ASSERT_TRUE(list && finalized) << take_error();
+  {
+    StringView view{};
+    OutArgHolder holder{nullptr, convert_string_arg, &view};
+    ASSERT_EQ(convert_out_arg(list, &holder), 1) << take_error();
+    ASSERT_EQ(PyList_SetSlice(list, 0, 1, nullptr), 0);  // the list lets its only reference go
+    EXPECT_EQ(PyList_GET_SIZE(finalized.get()), 0);
+    ASSERT_EQ(view.width, 1);
+    EXPECT_EQ(std::string(static_cast<const char*>(view.data), static_cast<size_t>(view.length)), text);
+  }
+  EXPECT_EQ(test_support::text_of(finalized), "['" + text + "']");
+}
+
 TEST_F(CompositeConverters, OutValuesAreWrittenBack) {
   Ref empty(eval("[]"));
   Ref holding(eval("[object()]"));
