@@ -283,3 +283,37 @@ def test_every_documented_type_option_is_accepted_and_written(parse):
     files["x.api"] = files["x.api"].replace(" element=Item", "")
     plain = parse(files)
     assert (emit_module.outputs(plain), emit_refhost.outputs(plain)) == (module_files, refhost_files)
+
+
+def test_description_errors_name_the_line(tmp_path, capsys):
+    (tmp_path / "x.api").write_text("namespace Varnox.Tabrix module varnox.tabrix\nclass A 00000001\n  method M (x int32)\n")
+    assert bindgen.main(["--api", str(tmp_path), "--side", "module", "--list"]) == 1
+    assert "x.api:3: bad parameter 'x int32'" in capsys.readouterr().err
+
+
+SUBMODULE_ENUM = """namespace Varnox.Tabrix.Vba module varnox.tabrix.vba
+enum VbaLevel 0000000E
+  LOW 0
+  HIGH 1
+"""
+
+
+@pytest.mark.parametrize("files", [None, {"x.api": SCRATCH, "vba.api": SUBMODULE_ENUM}], ids=["description", "scratch"])
+def test_each_enumeration_names_the_module_that_builds_it(api, parse, files):
+    """The module an enumeration class reports (for pickle) is the module
+    whose registration list builds and adds it."""
+    if files:
+        api = parse(files)
+    generated = emit_module.outputs(api)
+    registration = generated["generated_registration.cpp"]
+    builder_of = {}
+    for key, entries in re.findall(r"const shapes::EnumEntry k(\w+)_enums\[\] = \{(.*?)\};", registration, re.S):
+        module = re.search(rf'ModuleSpec \w+\{{"([\w.]+)", k{key}_interop', registration).group(1)
+        for name in re.findall(r'\{"(\w+)", \w+_build_enum\}', entries):
+            builder_of[name] = module
+    enums = [t for t in api.types if t.is_enum]
+    assert sorted(builder_of) == sorted(t.name for t in enums)
+    for t in enums:
+        text = generated[f"type_{naming.c_ident(t.full_name)}.cpp"]
+        shape = re.search(rf'EnumShape k{t.name}Shape\{{"{t.name}", "([\w.]+)"', text).group(1)
+        assert shape == builder_of[t.name] == t.module

@@ -2,10 +2,14 @@
 converters, values crossing as signed 32-bit integers, and the seven
 plumbing members of their bridge classes."""
 import enum
+import importlib
+import pickle
 
 import pytest
 
 from generated_support import SHEET_TYPE, WORKBOOK
+
+ACCESS_CACHE_OPTIONS = "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_AccessCa_5B60C0B7."
 
 EIGHT = ["AccessCacheOptions", "ExceptionType", "ExternalLinkType", "ProtectionType", "RenameStrategy",
          "SheetType", "UpdateLinksType", "VisibilityType"]
@@ -41,6 +45,129 @@ def test_values(tabrix, expr, expected):
         assert value == expected
 
 
+# Flag values are the Int32 that .NET holds: every 32-bit pattern, given
+# signed or unsigned, or made by the bit operators, is the signed value.
+@pytest.mark.parametrize("expr, expected", [
+    ("AccessCacheOptions.ALL & ~AccessCacheOptions.GET_FORMULA", -2097153),
+    ("~AccessCacheOptions.GET_FORMULA", -2097153),
+    ("AccessCacheOptions.ALL ^ AccessCacheOptions.SET_FORMULA", -4194305),
+    ("AccessCacheOptions.GET_FORMULA | 0x80000000", -2145386496),
+    ("AccessCacheOptions(-2 ** 31)", -2 ** 31),
+    ("AccessCacheOptions(0x80000000)", -2 ** 31),
+    ("AccessCacheOptions(0xFFDFFFFF)", -2097153),
+    ("AccessCacheOptions(-2097153) & AccessCacheOptions.SET_FORMULA", 0x400000),
+    ("~AccessCacheOptions(-2 ** 31)", 2 ** 31 - 1),
+])
+def test_flag_values_are_signed_32_bit_patterns(tabrix, expr, expected):
+    value = eval(expr, vars(tabrix))
+    assert type(value) is tabrix.AccessCacheOptions
+    assert int(value) == expected and str(value) == str(expected)
+
+
+@pytest.mark.parametrize("expr, member", [
+    ("AccessCacheOptions(0xFFFFFFFF)", "ALL"),
+    ("AccessCacheOptions.ALL & 0xFFFFFFFF", "ALL"),
+    ("~AccessCacheOptions.ALL", "NONE"),
+    ("~AccessCacheOptions.NONE", "ALL"),
+    ("AccessCacheOptions.ALL & ~AccessCacheOptions.GET_FORMULA | AccessCacheOptions.GET_FORMULA", "ALL"),
+    ("AccessCacheOptions(-2097153) ^ AccessCacheOptions(-2097153)", "NONE"),
+])
+def test_flag_patterns_of_members_are_the_members(tabrix, expr, member):
+    assert eval(expr, vars(tabrix)) is getattr(tabrix.AccessCacheOptions, member)
+
+
+def test_a_composite_with_bit_31_keeps_its_members(tabrix):
+    opts = tabrix.AccessCacheOptions
+    value = opts.ALL & ~opts.GET_FORMULA
+    assert list(value) == [opts.SET_FORMULA]
+    assert opts.SET_FORMULA in value and opts.GET_FORMULA not in value
+    assert value == opts(-2097153) == opts(0xFFDFFFFF)
+    # The name joins the members with the rest of the bits, which OR back to the value.
+    assert value.name == "SET_FORMULA|-6291457" and opts.SET_FORMULA | -6291457 == value
+    assert repr(value) == "<AccessCacheOptions.SET_FORMULA|-6291457: -2097153>"
+    assert opts(-2 ** 31).name is None and repr(opts(-2 ** 31)) == "<AccessCacheOptions: -2147483648>"
+
+
+@pytest.mark.parametrize("expr, bits", [
+    ("AccessCacheOptions.ALL", 32),
+    ("AccessCacheOptions.ALL & ~AccessCacheOptions.GET_FORMULA", 31),
+    ("AccessCacheOptions(-2 ** 31)", 1),
+    ("AccessCacheOptions.NONE", 0),
+    ("AccessCacheOptions.GET_FORMULA | AccessCacheOptions.SET_FORMULA", 2),
+    ("AccessCacheOptions.CELL_DISPLAY", 4),
+])
+def test_the_length_of_a_flag_value_counts_the_bits_of_its_pattern(tabrix, expr, bits):
+    assert len(eval(expr, vars(tabrix))) == bits
+
+
+@pytest.mark.parametrize("expr, net_value", [
+    ("AccessCacheOptions.ALL & ~AccessCacheOptions.GET_FORMULA", -2097153),
+    ("AccessCacheOptions(-2 ** 31)", -2 ** 31),
+    ("AccessCacheOptions(0x80000000)", -2 ** 31),
+    ("AccessCacheOptions(0xFFFFFFFF)", -1),
+    ("~AccessCacheOptions(-2 ** 31)", 2 ** 31 - 1),
+])
+def test_flag_patterns_reach_dotnet_and_come_back(tabrix, journal, expr, net_value):
+    value = eval(expr, vars(tabrix))
+    journal.clear()
+    tabrix.Workbook().start_access_cache(value)
+    boxed = value._as_uni_enum()
+    back = tabrix.AccessCacheOptions._reinterpret_obj(boxed)
+    assert [e.partition(", ")[2] for e in journal(WORKBOOK) if "StartAccessCache" in e] == [f"opts={net_value})"]
+    assert [e for e in journal(ACCESS_CACHE_OPTIONS) if e.startswith("btp_AsUniEnum")] == [
+        f"btp_AsUniEnum(value={net_value})"]
+    assert type(back) is tabrix.AccessCacheOptions and back == value and int(back) == net_value
+    if value.name in tabrix.AccessCacheOptions.__members__:
+        assert back is value
+
+
+def test_integer_enumerations_refuse_unsigned_patterns(tabrix):
+    with pytest.raises(ValueError):
+        tabrix.SheetType(0xFFFFFFFF)
+
+
+def test_enumerations_name_the_module_that_holds_them(tabrix, api):
+    for t in api.types:
+        if t.is_enum:
+            cls = getattr(importlib.import_module(t.module), t.name)
+            assert (cls.__module__, cls.__qualname__) == (t.module, t.name)
+
+
+PICKLED = [
+    "SheetType.WORKSHEET", "ProtectionType.NONE", "SaveFormat.XLSX", "FileFormatType.TSV",
+    "AccessCacheOptions.NONE", "AccessCacheOptions.ALL",
+    "AccessCacheOptions.GET_FORMULA | AccessCacheOptions.SET_FORMULA",
+    "AccessCacheOptions.ALL & ~AccessCacheOptions.GET_FORMULA", "AccessCacheOptions(-2 ** 31)",
+    "AccessCacheOptions(2 ** 40)",
+]
+
+
+@pytest.mark.parametrize("expr", PICKLED)
+def test_members_pickle_to_themselves(tabrix, expr):
+    value = eval(expr, vars(tabrix))
+    for protocol in range(pickle.HIGHEST_PROTOCOL + 1):
+        back = pickle.loads(pickle.dumps(value, protocol))
+        assert type(back) is type(value) and int(back) == int(value) and back.name == value.name
+        if value.name in type(value).__members__:
+            assert back is value
+
+
+def test_pickled_members_load_in_a_fresh_interpreter(tabrix, run_py):
+    # The other interpreter has not imported the module: unpickling finds it by name.
+    data = pickle.dumps([eval(expr, vars(tabrix)) for expr in PICKLED]).hex()
+    run_py(f"""
+        import pickle, sys
+        values = pickle.loads(bytes.fromhex({data!r}))
+        assert "varnox.tabrix" in sys.modules
+        import varnox.tabrix as t
+        expected = [eval(expr, vars(t)) for expr in {PICKLED!r}]
+        for value, want in zip(values, expected):
+            assert type(value) is type(want) and int(value) == int(want), (value, want)
+            if want.name in type(want).__members__:
+                assert value is want, (value, want)
+    """).check()
+
+
 def test_repeated_values_become_aliases(tabrix):
     assert tabrix.FileFormatType.TAB_DELIMITED is tabrix.FileFormatType.TSV
     assert tabrix.SaveFormat(11).name == "TSV"
@@ -61,15 +188,18 @@ def test_converters_refuse_everything_but_members(tabrix, journal, value, type_n
     assert info.value.args == (f"can't build AccessCacheOptions value from '{type_name}'",)
 
 
+@pytest.mark.parametrize("number", [2 ** 40, 2 ** 32, -2 ** 31 - 1])
 @pytest.mark.parametrize("call", [
     lambda t, value: t.Workbook().start_access_cache(value),
     lambda t, value: value._as_uni_enum(),
     lambda t, value: value.get_type(),
 ])
-def test_a_flag_value_beyond_32_bits_is_the_integer_conversion_s_overflow(tabrix, journal, call):
-    # IntFlag keeps any integer as a pseudo-member; its value must still fit
-    # the signed 32 bits it crosses as, with CPython's own overflow text.
-    value = tabrix.AccessCacheOptions(2 ** 40)
+def test_a_flag_value_beyond_32_bits_is_the_integer_conversion_s_overflow(tabrix, journal, call, number):
+    # IntFlag keeps any integer as a pseudo-member; one that is no 32-bit
+    # pattern keeps its value (it is not folded into 32 bits) and is refused
+    # where it crosses, with CPython's own overflow text.
+    value = tabrix.AccessCacheOptions(number)
+    assert int(value) == number
     journal.clear()
     with pytest.raises(OverflowError) as info:
         call(tabrix, value)

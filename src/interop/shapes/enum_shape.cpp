@@ -1,12 +1,15 @@
 #include "enum_shape.h"
 
+#include <bitset>
 #include <climits>
+#include <cstdint>
 
 #include "class_shape.h"
 #include "descriptors.h"
 #include "init_errors.h"
 #include "interned_names.h"
 #include "module_version.h"
+#include "py_ref.h"
 #include "sibling_capsules.h"
 #include "wrapper_object.h"
 
@@ -42,9 +45,10 @@ PyObject* member_pairs(const EnumShape& shape) {
 }
 
 // The member's value as the signed 32 bits it crosses as; false with the
-// error for a failed conversion. An IntFlag keeps any integer as a
-// pseudo-member, so the 32-bit range is tested here, with the overflow text
-// of CPython's conversion to a 32-bit C long.
+// error for a failed conversion. A flag class holds every 32-bit pattern as
+// its signed value but keeps any other integer as a pseudo-member of its
+// own, so the 32-bit range is tested here, with the overflow text of
+// CPython's conversion to a 32-bit C long.
 bool member_value(PyObject* member, int32_t* out) {
   int overflow = 0;
   long long value = PyLong_AsLongLongAndOverflow(member, &overflow);
@@ -55,6 +59,145 @@ bool member_value(PyObject* member, int32_t* out) {
   }
   *out = static_cast<int32_t>(value);
   return true;
+}
+
+// Flag values as the Int32 .NET holds (see enum_shape.h). These build on
+// the Flag structures of CPython 3.11 and later (`_flag_mask_`,
+// `_iter_member_`, `_numeric_repr_`); the IntFlag of earlier versions keeps
+// negative values as they are given.
+#if PY_VERSION_HEX >= 0x030B0000
+
+// IntFlag's own `_missing_` for `value`: super(cls, cls)._missing_(value).
+PyObject* inherited_missing(PyObject* cls, PyObject* value) {
+  PyRef parent(PyObject_CallFunctionObjArgs(reinterpret_cast<PyObject*>(&PySuper_Type), cls, cls, nullptr));
+  if (!parent) return nullptr;
+  return PyObject_CallMethod(parent.get(), "_missing_", "O", value);
+}
+
+// The name IntFlag gives a pseudo-member: its canonical members joined by
+// "|", then the bits no canonical member covers; None without members.
+PyObject* pseudo_member_name(PyObject* cls, PyObject* number) {
+  PyRef mask(PyObject_GetAttrString(cls, "_flag_mask_"));
+  if (!mask) return nullptr;
+  PyRef known(PyNumber_And(number, mask.get()));
+  if (!known) return nullptr;
+  int any = PyObject_IsTrue(known.get());
+  if (any < 0) return nullptr;
+  if (!any) Py_RETURN_NONE;
+  PyRef members(PyObject_CallMethod(cls, "_iter_member_", "O", known.get()));
+  PyRef iterator(members ? PyObject_GetIter(members.get()) : nullptr);
+  PyRef names(PyList_New(0));
+  if (!iterator || !names) return nullptr;
+  while (PyRef member{PyIter_Next(iterator.get())}) {
+    PyRef name(PyObject_GetAttrString(member.get(), "_name_"));
+    if (!name || PyList_Append(names.get(), name.get()) < 0) return nullptr;
+  }
+  if (PyErr_Occurred()) return nullptr;
+  PyRef bar(PyUnicode_FromString("|"));
+  PyRef joined(bar ? PyUnicode_Join(bar.get(), names.get()) : nullptr);
+  PyRef inverted(PyNumber_Invert(mask.get()));
+  PyRef rest(inverted ? PyNumber_And(number, inverted.get()) : nullptr);
+  if (!joined || !rest) return nullptr;
+  PyRef shown(PyObject_CallMethod(cls, "_numeric_repr_", "O", rest.get()));
+  if (!shown) return nullptr;
+  return PyUnicode_FromFormat("%U|%S", joined.get(), shown.get());
+}
+
+// The member of a negative value: a member of that value, else a new
+// pseudo-member holding the value itself (not cached: it has bits no member
+// covers, as IntFlag caches only values made of members).
+PyObject* negative_flag_member(PyObject* cls, PyObject* number) {
+  PyRef map(PyObject_GetAttrString(cls, "_value2member_map_"));
+  if (!map) return nullptr;
+  PyObject* existing = PyDict_GetItemWithError(map.get(), number);  // borrowed
+  if (existing) {
+    Py_INCREF(existing);
+    return existing;
+  }
+  if (PyErr_Occurred()) return nullptr;
+  PyRef args(PyTuple_Pack(1, number));
+  if (!args) return nullptr;
+  PyRef member(PyLong_Type.tp_new(reinterpret_cast<PyTypeObject*>(cls), args.get(), nullptr));
+  if (!member || PyObject_SetAttrString(member.get(), "_value_", number) < 0) return nullptr;
+  PyRef name(pseudo_member_name(cls, number));
+  if (!name || PyObject_SetAttrString(member.get(), "_name_", name.get()) < 0) return nullptr;
+  return member.release();
+}
+
+// `_missing_` of a flag enumeration: a 32-bit pattern above INT32_MAX is the
+// negative value of the same bits; negative values keep their sign; the
+// others (non-negative values, what is not an int) follow IntFlag's rule.
+PyObject* int32_flag_missing(PyObject* cls, PyObject* value) {
+  if (!PyLong_Check(value)) return inherited_missing(cls, value);
+  int overflow = 0;
+  long long number = PyLong_AsLongLongAndOverflow(value, &overflow);
+  if (number == -1 && PyErr_Occurred()) return nullptr;
+  if (overflow == 0 && number > INT32_MAX && number <= static_cast<long long>(UINT32_MAX)) {
+    PyRef as_signed(PyLong_FromLongLong(number - (1LL << 32)));
+    if (!as_signed) return nullptr;
+    return negative_flag_member(cls, as_signed.get());
+  }
+  if (overflow < 0 || (overflow == 0 && number < 0)) {
+    PyRef exact(PyNumber_Index(value));  // an int subclass's value as a plain int
+    if (!exact) return nullptr;
+    return negative_flag_member(cls, exact.get());
+  }
+  return inherited_missing(cls, value);
+}
+
+// len() of a flag value: the number of bits set in its 32-bit pattern.
+// IntFlag counts the bits of the magnitude, which for a negative value is
+// not its pattern (it would give 1 for ALL); other values keep IntFlag's
+// count.
+PyObject* int32_flag_len(PyObject* self, PyObject*) {
+  int overflow = 0;
+  long long number = PyLong_AsLongLongAndOverflow(self, &overflow);
+  if (number == -1 && PyErr_Occurred()) return nullptr;
+  if (overflow == 0 && number >= INT32_MIN && number < 0) {
+    return PyLong_FromSize_t(std::bitset<32>(static_cast<uint32_t>(number)).count());
+  }
+  PyRef parent(PyObject_CallFunctionObjArgs(reinterpret_cast<PyObject*>(&PySuper_Type),
+                                            reinterpret_cast<PyObject*>(Py_TYPE(self)), self, nullptr));
+  if (!parent) return nullptr;
+  return PyObject_CallMethod(parent.get(), "__len__", nullptr);
+}
+
+PyMethodDef kInt32FlagEntries[] = {
+    {"_missing_", int32_flag_missing, METH_O | METH_CLASS, nullptr},
+    {"__len__", int32_flag_len, METH_NOARGS, nullptr},
+};
+
+// Puts the two entries into the class; false with the -1020 error raised.
+bool install_int32_flag_values(const EnumShape& shape, PyObject* cls) {
+  auto* type = reinterpret_cast<PyTypeObject*>(cls);
+  for (PyMethodDef& def : kInt32FlagEntries) {
+    PyRef entry((def.ml_flags & METH_CLASS) ? PyDescr_NewClassMethod(type, &def) : PyDescr_NewMethod(type, &def));
+    if (!entry || PyObject_SetAttrString(cls, def.ml_name, entry.get()) < 0) {
+      raise_type_add_error(kInitAddClassMember, shape.name, def.ml_name);
+      return false;
+    }
+  }
+  return true;
+}
+
+#else
+
+bool install_int32_flag_values(const EnumShape&, PyObject*) { return true; }
+
+#endif
+
+// IntEnum(name, pairs, module=...) or IntFlag(...). Without the module the
+// functional API takes the module of its calling frame, which during import
+// is the import machinery's.
+PyObject* create_class(const EnumShape& shape) {
+  PyRef factory(import_module_attr("enum", shape.flag ? g_names.IntFlag : g_names.IntEnum));
+  if (!factory) return nullptr;
+  PyRef pairs(member_pairs(shape));
+  if (!pairs) return nullptr;
+  PyRef args(Py_BuildValue("(sO)", shape.name, pairs.get()));
+  PyRef keywords(Py_BuildValue("{ss}", "module", shape.module));
+  if (!args || !keywords) return nullptr;
+  return PyObject_Call(factory.get(), args.get(), keywords.get());
 }
 
 PyObject* cast_result(const EnumShape& shape, int32_t answer, int32_t value) {
@@ -70,37 +213,25 @@ PyObject* cast_result(const EnumShape& shape, int32_t answer, int32_t value) {
 }  // namespace
 
 PyObject* build_enum(const EnumShape& shape) {
-  PyObject* factory = import_module_attr("enum", shape.flag ? g_names.IntFlag : g_names.IntEnum);
-  if (!factory) return nullptr;
-  PyObject* pairs = member_pairs(shape);
-  if (!pairs) {
-    Py_DECREF(factory);
-    return nullptr;
-  }
-  PyObject* cls = PyObject_CallFunction(factory, "sO", shape.name, pairs);
-  Py_DECREF(pairs);
-  Py_DECREF(factory);
+  PyRef cls(create_class(shape));
   if (!cls) return nullptr;
-  Py_INCREF(cls);
-  Py_XSETREF(*shape.slot, cls);  // the slot's own reference
-  auto* type = reinterpret_cast<PyTypeObject*>(cls);
+  Py_INCREF(cls.get());
+  Py_XSETREF(*shape.slot, cls.get());  // the slot's own reference
+  if (shape.flag && !install_int32_flag_values(shape, cls.get())) return nullptr;
+  auto* type = reinterpret_cast<PyTypeObject*>(cls.get());
   if (!set_castable_marker(type, Py_Ellipsis)) {
     raise_type_init_error(kInitCastableMarker, shape.name);
-    Py_DECREF(cls);
     return nullptr;
   }
   for (PyMethodDef* def = shape.methods; def->ml_name; ++def) {
-    PyObject* descr = (def->ml_flags & METH_STATIC) ? new_static_method_descr(type, def)
-                                                     : new_instance_method_descr(type, def);
-    if (!descr || PyObject_SetAttrString(cls, def->ml_name, descr) < 0) {
-      Py_XDECREF(descr);
+    PyRef descr((def->ml_flags & METH_STATIC) ? new_static_method_descr(type, def)
+                                               : new_instance_method_descr(type, def));
+    if (!descr || PyObject_SetAttrString(cls.get(), def->ml_name, descr.get()) < 0) {
       raise_type_add_error(kInitAddClassMember, shape.name, def->ml_name);
-      Py_DECREF(cls);
       return nullptr;
     }
-    Py_DECREF(descr);
   }
-  return cls;
+  return cls.release();
 }
 
 PyObject* enum_from_int(const EnumShape& shape, int32_t value) {

@@ -3,12 +3,32 @@
 // own, with the type-plumbing entries in its class dictionary; the member of
 // a 32-bit value and the strict converter.
 //
-//   const shapes::EnumShape kSheetTypeShape{"SheetType", false, kSheetTypeMembers, 7, &g_SheetType_class,
-//                                           SheetType_delegates, SheetType_check_init, SheetType_methods};
+//   const shapes::EnumShape kSheetTypeShape{"SheetType", "varnox.tabrix", false, kSheetTypeMembers, 7,
+//                                           &g_SheetType_class, SheetType_delegates, SheetType_check_init,
+//                                           SheetType_methods};
 //   PyObject* SheetType_build_enum() { return shapes::build_enum(kSheetTypeShape); }
 //
 // The slot holds a strong reference of its own: the class stays alive while
 // the module initializer (or anyone) lets go of it, and a rebuild replaces it.
+//
+// The class's `__module__` is the full name of the module that holds it as an
+// attribute, so pickle (and anything else that finds a class by its module
+// and qualified name) reaches it; members pickle by name and load as the
+// same objects in another interpreter.
+//
+// Values of a flag enumeration are the Int32 that .NET holds. Every 32-bit
+// pattern is one value: given signed (-2**31) or unsigned (0x80000000), or
+// made by `|`, `&`, `^` and `~`, it is the signed 32-bit integer, so
+// `ALL & ~GET_FORMULA` is -2097153 and a value .NET hands back is the same
+// member or composite. CPython 3.11's IntFlag would fold a negative pseudo-
+// member into a positive number sized by its highest member bit (its
+// boundary rule for KEEP), which is not the pattern .NET holds; the class's
+// `_missing_` therefore builds negative pseudo-members itself, named as
+// IntFlag names them (the canonical members, then the remaining bits, which
+// OR back to the value), and its `__len__` counts the bits of the 32-bit
+// pattern. Integers that are no 32-bit pattern (2**40, -2**31 - 1) stay
+// pseudo-members of their own value and are refused where they cross, with
+// the overflow error of the 32-bit conversion.
 #pragma once
 
 #include <Python.h>
@@ -25,8 +45,9 @@ struct EnumMemberDef {
 };
 
 struct EnumShape {
-  const char* name;  // the class name, "SheetType"
-  bool flag;         // IntFlag rather than IntEnum
+  const char* name;    // the class name, "SheetType"
+  const char* module;  // the full name of the module holding it, "varnox.tabrix"
+  bool flag;           // IntFlag rather than IntEnum
   const EnumMemberDef* members;
   int count;
   PyObject** slot;  // the module-level class slot (a strong reference)
