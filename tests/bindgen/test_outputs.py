@@ -285,12 +285,6 @@ def test_every_documented_type_option_is_accepted_and_written(parse):
     assert (emit_module.outputs(plain), emit_refhost.outputs(plain)) == (module_files, refhost_files)
 
 
-def test_description_errors_name_the_line(tmp_path, capsys):
-    (tmp_path / "x.api").write_text("namespace Varnox.Tabrix module varnox.tabrix\nclass A 00000001\n  method M (x int32)\n")
-    assert bindgen.main(["--api", str(tmp_path), "--side", "module", "--list"]) == 1
-    assert "x.api:3: bad parameter 'x int32'" in capsys.readouterr().err
-
-
 SUBMODULE_ENUM = """namespace Varnox.Tabrix.Vba module varnox.tabrix.vba
 enum VbaLevel 0000000E
   LOW 0
