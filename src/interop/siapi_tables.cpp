@@ -15,10 +15,10 @@ constexpr const char* kArray = "Varnox.Bindrel.Interop.SiApiArray";
 constexpr const char* kArrayList = "Varnox.Bindrel.Interop.SiApiArrayList";
 constexpr const char* kStream = "Varnox.Bindrel.Interop.SiApiStream";
 
-// The address of a typed function-pointer slot, as delegate creation fills it.
+// The address of a member's function-pointer slot, as delegate creation fills it.
 template <typename Fn>
-void** slot_of(Fn* field) {
-  return reinterpret_cast<void**>(field);
+void** slot_of(NetDelegate<Fn>* field) {
+  return field->slot();
 }
 
 struct Member {

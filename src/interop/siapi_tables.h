@@ -24,47 +24,54 @@
 
 #include "bridge_hosts.h"  // InteropArg
 #include "clr_host.h"
+#include "net_call.h"
 #include "returned_ref.h"
 
 namespace siapi {
 
+// Each member is a NetDelegate of its native signature (net_call.h): called
+// like the function pointer it holds, each call counted as a call into .NET.
+
 // The type-plumbing members that every table ends with.
-using IsAssignableFn = int32_t (*)(const InteropArg* ref);            // non-zero: assignable
-using TypeOfFn = int32_t (*)(uint64_t* out_type);                      // non-zero: stored
-using CastToFn = int32_t (*)(const InteropArg* ref, uint64_t* out);   // non-zero castable, -1 error
-using CastAsFn = int32_t (*)(const InteropArg* ref, uint64_t* out);   // non-zero castable, -1 error
-using ReInterpretObjFn = int32_t (*)(uint64_t handle, uint64_t* out);  // non-zero: stored
+using IsAssignableFn = NetDelegate<int32_t (*)(const InteropArg* ref)>;            // non-zero: assignable
+using TypeOfFn = NetDelegate<int32_t (*)(uint64_t* out_type)>;                      // non-zero: stored
+using CastToFn = NetDelegate<int32_t (*)(const InteropArg* ref, uint64_t* out)>;    // non-zero castable, -1 error
+using CastAsFn = NetDelegate<int32_t (*)(const InteropArg* ref, uint64_t* out)>;    // non-zero castable, -1 error
+using ReInterpretObjFn = NetDelegate<int32_t (*)(uint64_t handle, uint64_t* out)>;  // non-zero: stored
 
 // Bound with the others, never called by the module: (Python object, out new
 // handle) -> non-zero on success.
-using CreateInstanceFn = int32_t (*)(PyObject* source, uint64_t* out);
+using CreateInstanceFn = NetDelegate<int32_t (*)(PyObject* source, uint64_t* out)>;
 
-using LengthFn = int32_t (*)(uint64_t h);                                    // negative: error
-using ElementFn = int32_t (*)(uint64_t h, const InteropArg* item);          // Add, Remove, SqContains, CountOf
-using GetItemFn = int32_t (*)(uint64_t h, int32_t index, PyObject** item);  // status 0 / 2
-using GetItemNoCheckFn = PyObject* (*)(uint64_t h, int32_t index);          // null: error
-using SetItemFn = int32_t (*)(uint64_t h, int32_t index, const InteropArg* item);  // status 0 / 2 (NoCheck: ignored)
-using IndexFn = int32_t (*)(uint64_t h, int32_t index);                     // RemoveAt (status), EnsureCapacity
-using PopFn = int32_t (*)(uint64_t h, int32_t has_index, int32_t index, PyObject** item);  // status 0 / 1 / 2
-using VoidFn = int32_t (*)(uint64_t h);                                      // Clear, Reverse (ignored)
-using BulkFn = int32_t (*)(uint64_t h, const InteropArg* source);           // SqInplaceConcat: 1 taken
-using CountFn = int32_t (*)(uint64_t h, int32_t count);                     // SqInplaceRepeat (ignored)
-using MpSetItemsFn = int32_t (*)(uint64_t h, const InteropArg* source, int32_t start, int32_t count, int32_t step);
-using MpRemoveItemsFn = int32_t (*)(uint64_t h, int32_t start, int32_t count, int32_t step);
-using SortFn = int32_t (*)(uint64_t h, int32_t reverse);
-using IndexByFn = int32_t (*)(uint64_t h, int32_t has_start, int32_t start, int32_t has_stop, int32_t stop,
-                              const InteropArg* item);  // negative: not found
+using LengthFn = NetDelegate<int32_t (*)(uint64_t h)>;  // negative: error
+using ElementFn = NetDelegate<int32_t (*)(uint64_t h, const InteropArg* item)>;  // Add, Remove, SqContains, CountOf
+using GetItemFn = NetDelegate<int32_t (*)(uint64_t h, int32_t index, PyObject** item)>;  // status 0 / 2
+using GetItemNoCheckFn = NetDelegate<PyObject* (*)(uint64_t h, int32_t index)>;          // null: error
+// status 0 / 2 (NoCheck: ignored)
+using SetItemFn = NetDelegate<int32_t (*)(uint64_t h, int32_t index, const InteropArg* item)>;
+using IndexFn = NetDelegate<int32_t (*)(uint64_t h, int32_t index)>;  // RemoveAt (status), EnsureCapacity
+// status 0 / 1 / 2
+using PopFn = NetDelegate<int32_t (*)(uint64_t h, int32_t has_index, int32_t index, PyObject** item)>;
+using VoidFn = NetDelegate<int32_t (*)(uint64_t h)>;                             // Clear, Reverse (ignored)
+using BulkFn = NetDelegate<int32_t (*)(uint64_t h, const InteropArg* source)>;  // SqInplaceConcat: 1 taken
+using CountFn = NetDelegate<int32_t (*)(uint64_t h, int32_t count)>;            // SqInplaceRepeat (ignored)
+using MpSetItemsFn =
+    NetDelegate<int32_t (*)(uint64_t h, const InteropArg* source, int32_t start, int32_t count, int32_t step)>;
+using MpRemoveItemsFn = NetDelegate<int32_t (*)(uint64_t h, int32_t start, int32_t count, int32_t step)>;
+using SortFn = NetDelegate<int32_t (*)(uint64_t h, int32_t reverse)>;
+using IndexByFn = NetDelegate<int32_t (*)(uint64_t h, int32_t has_start, int32_t start, int32_t has_stop,
+                                          int32_t stop, const InteropArg* item)>;  // negative: not found
 
-using MoveNextFn = int32_t (*)(uint64_t h, PyObject** item);        // 0 item, 1 end, other: error
-using GetEnumeratorFn = int32_t (*)(uint64_t h, ReturnedRef* out);  // negative: error
+using MoveNextFn = NetDelegate<int32_t (*)(uint64_t h, PyObject** item)>;        // 0 item, 1 end, other: error
+using GetEnumeratorFn = NetDelegate<int32_t (*)(uint64_t h, ReturnedRef* out)>;  // negative: error
 
-using StreamFlagFn = uint8_t (*)(uint64_t h);                          // CanRead, CanSeek, CanWrite
-using StreamSizeFn = int64_t (*)(uint64_t h);                          // Length, Position
-using StreamVoidFn = void (*)(uint64_t h);                             // Close, Flush
-using StreamReadFn = int32_t (*)(uint64_t h, uint8_t* buffer, int32_t count);
-using StreamSeekFn = int64_t (*)(uint64_t h, int64_t offset, int32_t origin);
-using StreamSetLengthFn = int64_t (*)(uint64_t h, uint8_t use_position, int64_t length);
-using StreamWriteFn = void (*)(uint64_t h, const uint8_t* data, int32_t count);
+using StreamFlagFn = NetDelegate<uint8_t (*)(uint64_t h)>;  // CanRead, CanSeek, CanWrite
+using StreamSizeFn = NetDelegate<int64_t (*)(uint64_t h)>;  // Length, Position
+using StreamVoidFn = NetDelegate<void (*)(uint64_t h)>;     // Close, Flush
+using StreamReadFn = NetDelegate<int32_t (*)(uint64_t h, uint8_t* buffer, int32_t count)>;
+using StreamSeekFn = NetDelegate<int64_t (*)(uint64_t h, int64_t offset, int32_t origin)>;
+using StreamSetLengthFn = NetDelegate<int64_t (*)(uint64_t h, uint8_t use_position, int64_t length)>;
+using StreamWriteFn = NetDelegate<void (*)(uint64_t h, const uint8_t* data, int32_t count)>;
 
 }  // namespace siapi
 

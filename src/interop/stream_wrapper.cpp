@@ -8,6 +8,7 @@
 #include "interned_names.h"
 #include "interop_plumbing.h"
 #include "interop_status.h"
+#include "net_call.h"
 #include "scalar_converters.h"
 #include "siapi_tables.h"
 
@@ -501,7 +502,7 @@ PyObject* stream_isatty(PyObject* self, PyObject*) {
 }
 
 PyObject* stream_exit(PyObject* self, PyObject*) {
-  object_host_dispose(stream_handle(self));
+  net_call(object_host_dispose, stream_handle(self));
   as_stream(self)->closed = 1;
   if (net_failed()) return nullptr;
   Py_RETURN_NONE;

@@ -6,6 +6,7 @@
 
 #include "bridge_hosts.h"
 #include "interned_names.h"
+#include "net_call.h"
 #include "result_conversion.h"
 #include "sibling_capsules.h"
 
@@ -64,14 +65,14 @@ PyObject* compare(PyObject* self, PyObject* other, int op,
   if (self == other) return PyBool_FromLong(op == Py_EQ);
   InteropArg ref{0, 0};
   if (!get_wrapper_ref_or_none(other, &ref)) Py_RETURN_NOTIMPLEMENTED;
-  const uint8_t equal = is_equals(wrapper_handle(self), &ref);
+  const uint8_t equal = net_call(is_equals, wrapper_handle(self), &ref);
   if (PyErr_Occurred()) return nullptr;
   // .NET answers 1 for equal and 0 for not equal; any other byte is neither.
   return PyBool_FromLong(op == Py_EQ ? equal == 1 : equal == 0);
 }
 
 Py_hash_t hash(PyObject* self, int32_t (*get_hash)(uint64_t)) {
-  const int32_t value = get_hash(wrapper_handle(self));
+  const int32_t value = net_call(get_hash, wrapper_handle(self));
   if (PyErr_Occurred()) return -1;
   const Py_hash_t result = value;
   return result == -1 ? -2 : result;
@@ -84,7 +85,7 @@ PyObject* repr(PyObject* self, int32_t (*to_string)(uint64_t, void**)) {
 
   void* text = nullptr;
   PyObject* result;
-  if (to_string(wrapper_handle(self), &text) == 1 && text) {
+  if (net_call(to_string, wrapper_handle(self), &text) == 1 && text) {
     result = static_cast<PyObject*>(text);
     // A pending error wins over the text, unless an exception was in flight
     // on entry: then the new error is only reported and the text is kept.
@@ -104,7 +105,7 @@ PyObject* repr(PyObject* self, int32_t (*to_string)(uint64_t, void**)) {
 
 PyObject* get_type(PyObject* self, int32_t (*get_type_handle)(uint64_t, uint64_t*)) {
   uint64_t type_handle = 0;
-  const int32_t status = get_type_handle(wrapper_handle(self), &type_handle);
+  const int32_t status = net_call(get_type_handle, wrapper_handle(self), &type_handle);
   if (PyErr_Occurred()) {
     // A type handle stored before .NET raised goes back at once.
     if (status != 0) free_handle_keep_error(type_handle);
@@ -286,7 +287,7 @@ PyObject* wrapper_enter(PyObject* self, PyObject*) {
 PyObject* wrapper_iter_self(PyObject* self) { return wrapper_enter(self, nullptr); }
 
 PyObject* wrapper_exit(PyObject* self, PyObject*) {
-  object_host_dispose(wrapper_handle(self));
+  net_call(object_host_dispose, wrapper_handle(self));
   if (PyErr_Occurred()) return nullptr;
   Py_RETURN_NONE;
 }

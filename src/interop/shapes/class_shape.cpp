@@ -11,7 +11,7 @@ namespace shapes {
 namespace {
 
 template <typename Fn>
-Fn btp_slot(const ClassShape& shape, int offset) {
+NetDelegate<Fn> btp_slot(const ClassShape& shape, int offset) {
   return shape.delegates().template slot<Fn>(static_cast<std::size_t>(shape.btp + offset));
 }
 
@@ -206,7 +206,7 @@ int convert_value_arg(const ClassShape& shape, PyObject* value, void* out) {
 
 PyObject* failed_cast() { return build_cast_result(0, nullptr); }
 
-PyObject* call_type_of(TypeOfFn type_of) {
+PyObject* call_type_of(NetDelegate<TypeOfFn> type_of) {
   uint64_t out = 0;
   type_of(&out);
   if (PyErr_Occurred()) {

@@ -86,7 +86,7 @@ int convert_value_arg(const ClassShape& shape, PyObject* value, void* out);
 PyObject* failed_cast();
 // `_type_of` past the status check: the System.Type of the handle the
 // delegate returns, or NULL (the handle released) when .NET raised.
-PyObject* call_type_of(TypeOfFn type_of);
+PyObject* call_type_of(NetDelegate<TypeOfFn> type_of);
 // The object handle of `_reinterpret_obj`'s argument; false with its
 // TypeError for anything else.
 bool reinterpret_source(PyObject* value, uint64_t* handle);

@@ -25,7 +25,7 @@ using EnumIsAssignableFn = int32_t (*)(uint64_t h);
 enum EnumSlot { kTypeOf, kCastTo, kReInterpretObj, kAsUniEnum, kCastAs, kIsAssignable, kGetType };
 
 template <typename Fn>
-Fn enum_slot(const EnumShape& shape, EnumSlot slot) {
+NetDelegate<Fn> enum_slot(const EnumShape& shape, EnumSlot slot) {
   return shape.delegates().template slot<Fn>(slot);
 }
 

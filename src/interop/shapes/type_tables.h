@@ -28,6 +28,7 @@
 
 #include "clr_host.h"
 #include "interop_status.h"
+#include "net_call.h"
 
 struct TypeDelegateTable {
   const char* assembly = nullptr;  // held by ExchangeHost; not owned
@@ -40,9 +41,10 @@ struct TypeDelegateTable {
   TypeDelegateTable(const TypeDelegateTable&) = delete;
   TypeDelegateTable& operator=(const TypeDelegateTable&) = delete;
 
+  // The member in slot `index`, called as a counted call into .NET.
   template <typename Fn>
-  Fn slot(std::size_t index) const {
-    return reinterpret_cast<Fn>(delegates[index]);
+  NetDelegate<Fn> slot(std::size_t index) const {
+    return NetDelegate<Fn>(reinterpret_cast<Fn>(delegates[index]));
   }
 };
 

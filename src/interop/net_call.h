@@ -1,0 +1,100 @@
+// Calls from Python into .NET, counted as C recursion.
+//
+// While a call into .NET is in progress, .NET may call Python back (an element
+// reader, `__len__`, a stream method), and that Python code may call the
+// module again, which calls .NET again. Each such level stacks a Python frame,
+// the module's call path, the managed bridge frames and the callback on the
+// C stack of the calling thread, and nothing else bounds how deep this goes.
+// So every call into .NET is entered as C recursion, bounded twice: by the
+// interpreter's recursion limit (Py_EnterRecursiveCall) and by a fixed number
+// of nested calls per thread, which holds whatever that limit is set to (the
+// interpreter does not count C stack, so a limit set high would let the first
+// bound run past the end of the stack). Past either bound the call is not made
+// and RecursionError "maximum recursion depth exceeded while calling into
+// .NET" is raised instead: the caller sees it exactly as it sees a .NET
+// exception, a pending error after the call, and releases what it holds.
+//
+// Every delegate table of the module holds NetDelegate members (the interop
+// classes' tables) or hands them out (TypeDelegateTable::slot), so each call
+// of a bridge member passes here; the few host calls that are plain adapter
+// functions go through net_call.
+#pragma once
+
+#include <Python.h>
+
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+// One call into .NET in progress on this thread, for the lifetime of the
+// object; when entering is refused, RecursionError is pending and nothing is
+// counted.
+class NetCallDepth {
+ public:
+  NetCallDepth() : entered_(enter()) {}
+  ~NetCallDepth() {
+    if (entered_) leave();
+  }
+  NetCallDepth(const NetCallDepth&) = delete;
+  NetCallDepth& operator=(const NetCallDepth&) = delete;
+
+  // False when the call must not be made.
+  bool entered() const { return entered_; }
+
+ private:
+  static bool enter();
+  static void leave();
+
+  const bool entered_;
+};
+
+// What a call that was not made returns: the failure value of the delegate
+// protocols (-1 for signed statuses, counts and positions, 0 for handles and
+// flags, null for pointers). Every caller tests the pending error first, as
+// it does after a .NET exception, so the value only has to mean "failed" to
+// the few that look at it before.
+template <typename R>
+R refused_call_result() {
+  if constexpr (std::is_void_v<R>) {
+    return;
+  } else if constexpr (std::is_pointer_v<R>) {
+    return nullptr;
+  } else if constexpr (std::is_arithmetic_v<R> && std::is_signed_v<R>) {
+    return static_cast<R>(-1);
+  } else {
+    return R{};
+  }
+}
+
+// Calls `fn` as one counted call into .NET.
+template <typename R, typename... P, typename... A>
+R net_call(R (*fn)(P...), A&&... args) {
+  NetCallDepth call;
+  if (!call.entered()) return refused_call_result<R>();
+  return fn(std::forward<A>(args)...);
+}
+
+// A bound bridge member: a function pointer that .NET's delegate creation
+// fills in, called through net_call.
+template <typename Fn>
+class NetDelegate;
+
+template <typename R, typename... P>
+class NetDelegate<R (*)(P...)> {
+ public:
+  using Pointer = R (*)(P...);
+
+  constexpr NetDelegate() = default;
+  constexpr NetDelegate(std::nullptr_t) {}
+  constexpr explicit NetDelegate(Pointer fn) : fn_(fn) {}
+
+  explicit operator bool() const { return fn_ != nullptr; }
+
+  R operator()(P... args) const { return net_call(fn_, args...); }
+
+  // The slot delegate creation writes the function pointer into.
+  void** slot() { return reinterpret_cast<void**>(&fn_); }
+
+ private:
+  Pointer fn_ = nullptr;
+};
