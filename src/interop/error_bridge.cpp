@@ -148,6 +148,27 @@ PyObject* format_exception_fallback(PyObject* type, PyObject* value, PyObject* t
 
 namespace {
 
+// Whether the error is the RuntimeError of a PythonCallbackException that
+// raise_proxy_error made and caused by the Python error behind it. Its
+// message already holds that error's text, so formatting its chain as well
+// would repeat the text of every deeper level once more at each level of
+// nested calls: it is formatted without its chain.
+bool is_caused_callback_proxy(PyObject* value) {
+  if (!value || !PyErr_GivenExceptionMatches(value, PyExc_RuntimeError)) return false;
+  PyObject* cause = PyException_GetCause(value);  // new reference or null
+  if (!cause) return false;
+  Py_DECREF(cause);
+  PyObject* args = PyObject_GetAttrString(value, "args");  // new reference or null
+  bool proxy = false;
+  if (args && PyTuple_Check(args) && PyTuple_GET_SIZE(args) == 1 && PyUnicode_Check(PyTuple_GET_ITEM(args, 0))) {
+    PyRef prefix = PyRef::steal(PyUnicode_FromFormat("Proxy error(%s): ", kCallbackExceptionType));
+    proxy = prefix && PyUnicode_Tailmatch(PyTuple_GET_ITEM(args, 0), prefix.get(), 0, PY_SSIZE_T_MAX, -1) == 1;
+  }
+  Py_XDECREF(args);
+  PyErr_Clear();
+  return proxy;
+}
+
 // The traceback module's text for the error; NULL with the error that arose,
 // or with none when the formatter is not callable.
 PyObject* format_with_traceback_module(PyObject* type, PyObject* value, PyObject* traceback) {
@@ -168,8 +189,14 @@ PyObject* format_with_traceback_module(PyObject* type, PyObject* value, PyObject
   // used and there is no error of the formatter to report.
   PyObject* lines = nullptr;
   if (PyCallable_Check(formatter)) {
-    lines = traceback ? PyObject_CallFunctionObjArgs(formatter, type, value, traceback, nullptr)
-                      : PyObject_CallFunctionObjArgs(formatter, type, value, nullptr);
+    if (traceback && is_caused_callback_proxy(value)) {
+      PyRef args = PyRef::steal(PyTuple_Pack(3, type, value, traceback));
+      PyRef keywords = PyRef::steal(Py_BuildValue("{sO}", "chain", Py_False));
+      if (args && keywords) lines = PyObject_Call(formatter, args.get(), keywords.get());
+    } else {
+      lines = traceback ? PyObject_CallFunctionObjArgs(formatter, type, value, traceback, nullptr)
+                        : PyObject_CallFunctionObjArgs(formatter, type, value, nullptr);
+    }
   }
   Py_DECREF(formatter);
   if (!lines) return nullptr;
