@@ -219,7 +219,6 @@ def test_classes_carry_their_identity(tabrix):
     assert "__iter__" in points and "__len__" not in points
 
 
-@pytest.mark.xfail(strict=True, reason="the drawing Line and Area types are not described yet")
 @pytest.mark.parametrize("name, base", DRAWING_BASES)
 def test_drawing_bases(tabrix, name, base):
     assert getattr(tabrix.charts, name).__bases__ == (getattr(tabrix.drawing, base),)
