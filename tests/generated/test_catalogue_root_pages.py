@@ -51,7 +51,7 @@ CLASS_NAMES = [c[0] for c in CLASSES]
 # The only abstract .NET class among them.
 ABSTRACT = {"AbstractGlobalizationSettings"}
 # The base that lives in a submodule whose types are not described yet.
-UNDESCRIBED_BASES = [(c[0], c[2].split(".")[1]) for c in CLASSES if c[2] and c[2].startswith("settings.")]
+SETTINGS_BASES = [(c[0], c[2].split(".")[1]) for c in CLASSES if c[2] and c[2].startswith("settings.")]
 
 # In the root's build order, with their bridge hashes; every one an IntEnum.
 ENUMS = [
@@ -216,7 +216,7 @@ def test_the_description_holds_the_catalogue(api):
         assert (t.element.name if t.element else None) == element, name
         assert t.abstract == (name in ABSTRACT), name
         assert not (t.disposable or t.iterable or t.indexer or t.ctors or t.methods or t.props), name
-        if base is None or base.startswith("settings."):
+        if base is None:
             assert t.base is None and t.interop_base is None, name
         elif base.startswith("_interop."):
             assert t.base is None and t.interop_base == base.split(".")[1], name
@@ -263,8 +263,7 @@ def test_classes_carry_their_identity(tabrix):
     assert not {"__len__", "__iter__", "__getitem__"} & set(panes)
 
 
-@pytest.mark.xfail(strict=True, reason="the settings module's types are not described yet")
-@pytest.mark.parametrize("name, base", UNDESCRIBED_BASES)
+@pytest.mark.parametrize("name, base", SETTINGS_BASES)
 def test_settings_bases(tabrix, name, base):
     assert getattr(tabrix, name).__bases__ == (getattr(tabrix.settings, base),)
 
