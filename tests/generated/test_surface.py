@@ -59,8 +59,16 @@ def test_static_and_instance_methods(api, types):
             assert kind == ("staticmethod" if m.static else "method_descriptor"), (t.name, m.py_name)
 
 
+def instance_members(t):
+    """Whether the type has members to call on an instance: only then is one
+    made (an interface wrapper is never made from a bare .NET object)."""
+    return bool(t.methods) or any(not p.static for p in t.props)
+
+
 def test_overload_counts(api, types, wrap):
     for t in described_classes(api):
+        if not instance_members(t):
+            continue
         instance = wrap(types[t.name], t.full_name)
         for m in t.methods:
             method = getattr(instance, m.py_name)
@@ -79,6 +87,8 @@ def test_overload_counts(api, types, wrap):
 
 def test_property_access(api, types, wrap):
     for t in described_classes(api):
+        if not instance_members(t):
+            continue
         instance = wrap(types[t.name], t.full_name)
         for p in t.props:
             if p.static:
