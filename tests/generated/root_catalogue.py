@@ -1,4 +1,4 @@
-"""Part of the root module's catalogue, written out as literal data, against
+"""A share of the root module's catalogue, written out as literal data, against
 the API description and the imported module.
 
 A catalogue is a dict with:
