@@ -49,7 +49,9 @@ def problems(parse, files):
     ("clas A 00000001\n  ctor ()\n",
      ["x.api:2: expected a namespace line or a type line starting with class, interface, struct, enum, flags, "
       "found 'clas'"]),
-    ("class A 0000000G\n", ["x.api:2: expected an ElementHash of eight hex digits (0-9, A-F), found '0000000G'"]),
+    ("class A 0000000G\n",
+     ["x.api:2: expected an ElementHash of eight hex digits (0-9, A-F) or 'provisional', found '0000000G'"]),
+    ("enum Level2 provisional\nenum Level3 0000000E\n", ["x.api:3: expected members in the enumeration 'Level3', found none"]),
     ("class A\n", ["x.api:2: expected a type line '<kind> <Name> <ElementHash> [options]', found 'class A'"]),
     ("class 3D 00000001\n",
      ["x.api:2: expected a type name (letters, digits and '_', not starting with a digit), found '3D'"]),
@@ -228,6 +230,43 @@ def test_refused_module_and_array_files(parse, name, text, expected):
     assert problems(parse, {"support.api": SUPPORT, name: text}) == expected
 
 
+# Modules below the root: each is listed by its parent, which is described.
+@pytest.mark.parametrize("files, expected", [
+    ({"p.module": "module varnox.tabrix.drawing\nsubmodules\n  texts\n",
+      "t.api": "namespace Varnox.Tabrix.Drawing.Shapes module varnox.tabrix.drawing.shapes\nclass A 00000001\n"},
+     ["t.api:2: expected 'shapes' in the submodules list of varnox.tabrix.drawing (p.module:2), found none"]),
+    ({"t.api": "namespace Varnox.Tabrix.Rendering.PdfSecurity module varnox.tabrix.rendering.pdfsecurity\n"
+               "class A 00000001\n"},
+     ["t.api:2: expected the package 'varnox.tabrix.rendering' described (a type or a module file), found none"]),
+    ({"r.module": "module varnox.tabrix\nsubmodules\n  texts\n  drawing\n",
+      "d.module": "module varnox.tabrix.drawing\nsubmodules\n  texts\n",
+      "t.module": "module varnox.tabrix.texts\n", "u.module": "module varnox.tabrix.drawing.texts\n"},
+     ["u.module:1: expected one module named 'texts' (its initializer is texts_module_init), "
+      "found 'varnox.tabrix.drawing.texts' and 'varnox.tabrix.texts'"]),
+])
+def test_refused_module_trees(parse, files, expected):
+    assert problems(parse, files) == expected
+
+
+def test_nested_modules_and_provisional_types(parse):
+    """A module file alone makes a module (it may hold nothing); a parent
+    creates the described ones of its submodules list in list order. A
+    provisional type's hash is the CRC-32 of its .NET full name."""
+    api = parse({"r.module": "module varnox.tabrix\nsubmodules\n  rendering\n  saving\n",
+                 "p.module": "module varnox.tabrix.rendering\nsubmodules\n  pdfsecurity\n  absent\ntypes\n  Other\n"
+                             "  SheetSet\n",
+                 "s.module": "module varnox.tabrix.saving\n",
+                 "r.api": "namespace Varnox.Tabrix.Rendering module varnox.tabrix.rendering\n"
+                          "class SheetSet provisional base=Other\nclass Other 1234ABCD\n",
+                 "q.api": "namespace Varnox.Tabrix.Rendering.PdfSecurity module varnox.tabrix.rendering.pdfsecurity\n"
+                          "enum PdfFlags provisional\n"})
+    assert api.submodules("varnox.tabrix") == ["varnox.tabrix.rendering", "varnox.tabrix.saving"]
+    assert api.submodules("varnox.tabrix.rendering") == ["varnox.tabrix.rendering.pdfsecurity"]
+    sheet_set, other = api.type("SheetSet"), api.type("Other")
+    assert (sheet_set.provisional, sheet_set.hash, sheet_set.base) == (True, "4645744C", other)
+    assert not other.provisional and api.type("PdfFlags").members == []
+
+
 def test_every_problem_is_reported_in_file_and_line_order(parse):
     """Reading goes on past a problem: one run names them all, and a line left
     out (a type line that cannot be read takes its members along) does not
@@ -239,7 +278,7 @@ def test_every_problem_is_reported_in_file_and_line_order(parse):
     assert problems(parse, files) == [
         "a.api:2: expected a namespace line or a type line starting with class, interface, struct, enum, flags, "
         "found 'clas'",
-        "a.api:4: expected an ElementHash of eight hex digits (0-9, A-F), found '0000000c'",
+        "a.api:4: expected an ElementHash of eight hex digits (0-9, A-F) or 'provisional', found '0000000c'",
         "a.api:6: expected the constructors of 'C' to differ in their parameter kinds or modes, "
         "found the signature (Book) of a.api:5 again",
         "b.api:3: expected a value kind or a described type, found 'Strng', which is not described",

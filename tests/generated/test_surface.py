@@ -124,10 +124,16 @@ def test_dictionary_markers(tabrix, api, types):
 
 
 def test_the_root_is_a_package_with_its_submodules(tabrix, api):
+    """Every module is importable by its full name and is an attribute of
+    its parent; a module with submodules is a package."""
     assert tabrix.__package__ == "varnox.tabrix" and tabrix.__path__ == []
     import importlib
     for module in api.modules():
         if module != "varnox.tabrix":
+            parent_name, short = module.rsplit(".", 1)
             sub = importlib.import_module(module)
-            assert sub is getattr(tabrix, module.split(".")[-1])
-            assert sub.__package__ == "varnox.tabrix"
+            assert sub is getattr(importlib.import_module(parent_name), short)
+            if api.submodules(module):
+                assert sub.__package__ == module and sub.__path__ == []
+            else:
+                assert sub.__package__ == parent_name and not hasattr(sub, "__path__")

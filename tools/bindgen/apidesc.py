@@ -18,6 +18,7 @@ import difflib
 import functools
 import os
 import re
+import zlib
 from dataclasses import dataclass, field
 from typing import Dict, List, Optional
 
@@ -226,6 +227,7 @@ class TypeDef:
     indexer: Optional[Kind] = None
     indexer_where: str = ""
     members: List[EnumMember] = field(default_factory=list)
+    provisional: bool = False  # no text gives its ElementHash: the hash is derived from the name
 
     @property
     def full_name(self):
@@ -300,12 +302,20 @@ class Api:
         return matches[0] if matches else None
 
     def modules(self):
-        """Python module names in order of first description."""
+        """Python module names in order of first description: those that
+        describe a type, then those that only have a module file."""
         seen = []
-        for t in self.types:
-            if t.module not in seen:
-                seen.append(t.module)
+        for name in [t.module for t in self.types] + list(self.orders):
+            if name not in seen:
+                seen.append(name)
         return seen
+
+    def submodules(self, module):
+        """The full names of a module's described submodules, in the order
+        of its submodules list."""
+        order = self.orders.get(module)
+        described = self.modules()
+        return [f"{module}.{s}" for s in (order.submodules if order else []) if f"{module}.{s}" in described]
 
     def module_types(self, module):
         return [t for t in self.types if t.module == module]
@@ -315,6 +325,16 @@ class Api:
             if a.element.identity == element_kind.identity:
                 return a
         return None
+
+
+# The word that stands for the ElementHash of a type whose hash is not known:
+# the hash is then the CRC-32 of its .NET full name, so its bridge class is
+# named the same way as every other.
+PROVISIONAL = "provisional"
+
+
+def provisional_hash(full_name):
+    return f"{zlib.crc32(full_name.encode('utf-8')):08X}"
 
 
 def quoted(text):
@@ -455,9 +475,13 @@ class _Reader:
             self.fail(where, "a type name (letters, digits and '_', not starting with a digit)", quoted(name))
         if namespace is None:
             self.fail(where, "the namespace line before the first type", quoted(text))
-        if not _HASH.match(hash_text):
-            self.problem(where, "an ElementHash of eight hex digits (0-9, A-F)", quoted(hash_text))
-        t = TypeDef(kind, name, hash_text, namespace, module, where)
+        provisional = hash_text == PROVISIONAL
+        if provisional:
+            hash_text = provisional_hash(f"{namespace}.{name}")
+        elif not _HASH.match(hash_text):
+            self.problem(where, f"an ElementHash of eight hex digits (0-9, A-F) or '{PROVISIONAL}'",
+                         quoted(hash_text))
+        t = TypeDef(kind, name, hash_text, namespace, module, where, provisional=provisional)
         self.type_options(t, words[3:], where)
         self.api.types.append(t)
         return t
@@ -780,7 +804,8 @@ class _Checker:
         for t in api.types:
             self.type_options(t)
             if t.is_enum:
-                if not t.members and id(t) not in self.troubled:
+                # Only an enumeration that no text describes may stand without members.
+                if not t.members and not t.provisional and id(t) not in self.troubled:
                     self.problem(t.where, f"members in the enumeration '{t.name}'", "none")
                 continue
             for o in t.ctors:
@@ -799,6 +824,7 @@ class _Checker:
             self.py_names(t)
         self.bases()
         self.module_lists()
+        self.module_tree()
         self.readers()
 
     def arrays(self):
@@ -883,6 +909,31 @@ class _Checker:
                 place = order.section_where.get(section, order.where)
                 self.problem(t.where, f"'{t.name}' in the {section} list of {t.module} ({place})",
                              "a described type that is not listed")
+
+    def module_tree(self):
+        """Every module below the root is created by its parent, which lists
+        it among its submodules (a description without a root module file, as
+        in the generator's own tests, creates none); each initializer name
+        `<last name>_module_init` is used once."""
+        api = self.api
+        modules = api.modules()
+        initializers = {}
+        for m in modules:
+            if m == ROOT_MODULE:
+                continue
+            where = next((t.where for t in api.types if t.module == m), None) or api.orders[m].where
+            parent, short = m.rsplit(".", 1)
+            order = api.orders.get(parent)
+            if parent not in modules and parent != ROOT_MODULE:
+                self.problem(where, f"the package '{parent}' described (a type or a module file)", "none")
+            elif (order is not None or parent != ROOT_MODULE) and (order is None or short not in order.submodules):
+                place = f" ({order.section_where.get('submodules', order.where)})" if order else ""
+                self.problem(where, f"'{short}' in the submodules list of {parent}{place}", "none")
+            if short in initializers:
+                self.problem(where, f"one module named '{short}' (its initializer is {short}_module_init)",
+                             f"'{m}' and '{initializers[short]}'")
+            else:
+                initializers[short] = m
 
     def readers(self):
         api = self.api

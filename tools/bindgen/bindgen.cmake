@@ -11,6 +11,10 @@ function(varnox_bindgen side out_dir out_var)
   file(GLOB api_files CONFIGURE_DEPENDS "${api_dir}/*.api" "${api_dir}/*.module")
   file(GLOB tool_files CONFIGURE_DEPENDS "${VARNOX_BINDGEN_DIR}/*.py")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${api_files} ${tool_files})
+  # The list of description files, rewritten only when it changes: a file
+  # taken away makes the outputs stale too, which its own date cannot do.
+  set(file_list "${out_dir}.files")
+  file(CONFIGURE OUTPUT "${file_list}" CONTENT "${api_files}")
   execute_process(
     COMMAND "${VARNOX_PYTHON}" "${VARNOX_BINDGEN_DIR}/bindgen.py" --api "${api_dir}" --side ${side} --list
     OUTPUT_VARIABLE names OUTPUT_STRIP_TRAILING_WHITESPACE
@@ -26,7 +30,7 @@ function(varnox_bindgen side out_dir out_var)
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND "${VARNOX_PYTHON}" "${VARNOX_BINDGEN_DIR}/bindgen.py" --api "${api_dir}" --side ${side} --out "${out_dir}"
-    DEPENDS ${api_files} ${tool_files}
+    DEPENDS ${api_files} ${tool_files} "${file_list}"
     COMMENT "bindgen: the ${side} side of the API description"
     VERBATIM)
   set(${out_var} ${outputs} PARENT_SCOPE)

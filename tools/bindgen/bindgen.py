@@ -29,7 +29,14 @@ def side_outputs(api, side):
 
 
 def write_outputs(files, out_dir):
+    """Writes the changed files and removes those of an earlier description
+    that are no longer produced (the directory is the generator's own; the
+    managed build compiles every source file it finds there)."""
     os.makedirs(out_dir, exist_ok=True)
+    for name in os.listdir(out_dir):
+        path = os.path.join(out_dir, name)
+        if name not in files and os.path.isfile(path):
+            os.remove(path)
     for name, text in files.items():
         path = os.path.join(out_dir, name)
         try:

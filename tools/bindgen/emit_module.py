@@ -407,15 +407,19 @@ def header(api):
     lines.append("// Module initializers and registration lists.")
     for m in api.modules():
         lines.append(f"extern const shapes::ModuleSpec {module_spec_name(m)};")
+        lines.append(f"extern const shapes::SubmoduleEntry {submodule_list_name(m)}[];")
         if m != "varnox.tabrix":
             lines.append(f"PyObject* {m.split('.')[-1]}_module_init();")
-    lines += ["// The described submodules of the root, in creation order.",
-              "extern const shapes::SubmoduleEntry g_root_submodules[];", ""]
+    lines.append("")
     return "\n".join(lines)
 
 
 def module_spec_name(module):
     return "k" + naming.c_ident(module) + "_spec"
+
+
+def submodule_list_name(module):
+    return "k" + naming.c_ident(module) + "_submodules"
 
 
 @placed(lambda api, module: module_place(api, module), "a module")
@@ -462,21 +466,20 @@ def registration_source(api):
         interop = [f"&{INTEROP_TYPE_OBJECTS[i]}" for i in used]
         lines.append(f"PyTypeObject* const k{key}_interop[] = {{{', '.join(interop + ['nullptr'])}}};")
         lines.append("}  // namespace")
+        # The submodules the initializer creates first, each with its own list.
+        entries = "".join(f"    {{{c_string(s.split('.')[-1])}, {c_string(s)}, {s.split('.')[-1]}_module_init, "
+                          f"{submodule_list_name(s)}}},\n" for s in api.submodules(m))
+        lines.append(f"const shapes::SubmoduleEntry {submodule_list_name(m)}[] = {{\n{entries}"
+                     f"    {{nullptr, nullptr, nullptr, nullptr}},\n}};")
         lines.append(f"const shapes::ModuleSpec {module_spec_name(m)}{{{c_string(m)}, k{key}_interop, "
-                     f"k{key}_types, k{key}_enums}};")
+                     f"k{key}_types, k{key}_enums, {submodule_list_name(m)}}};")
         lines.append("")
         if m != "varnox.tabrix":
             short = m.split(".")[-1]
+            package = m.rsplit(".", 1)[0]
             lines.append(f"namespace {{\nPyModuleDef k{key}_def = {{PyModuleDef_HEAD_INIT, {c_string(m)}, nullptr, -1, nullptr}};\n}}  // namespace\n")
             lines.append(f"PyObject* {short}_module_init() {{\n"
-                         f"  return shapes::init_submodule(&k{key}_def, {module_spec_name(m)}, \"varnox.tabrix\");\n}}\n")
-    root = api.orders.get("varnox.tabrix")
-    subs = []
-    if root:
-        described = {m.split(".")[-1] for m in api.modules()}
-        subs = [s for s in root.submodules if s in described]
-    entries = "".join(f"    {{{c_string(s)}, {c_string('varnox.tabrix.' + s)}, {s}_module_init}},\n" for s in subs)
-    lines.append(f"const shapes::SubmoduleEntry g_root_submodules[] = {{\n{entries}    {{nullptr, nullptr, nullptr}},\n}};")
+                         f"  return shapes::init_submodule(&k{key}_def, {module_spec_name(m)}, {c_string(package)});\n}}\n")
     return "\n".join(lines) + "\n"
 
 

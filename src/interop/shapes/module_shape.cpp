@@ -95,16 +95,56 @@ PyObject* init_submodule(PyModuleDef* def, const ModuleSpec& spec, const char* p
     raise_module_init_error(kInitCreateModule, spec.name);
     return nullptr;
   }
-  if (ready_module_types(spec) < 0 || add_module_enums(module, spec) < 0 || register_module_types(module, spec) < 0) {
-    Py_DECREF(module);
-    return nullptr;
-  }
-  if (PyModule_AddStringConstant(module, "__package__", package) < 0) {
-    raise_module_init_error(kInitSetPackage, spec.name);
+  bool is_package = spec.submodules->name != nullptr;
+  // A package creates its submodules before it readies a type of its own.
+  if (add_submodules(module, spec.name, spec.submodules) < 0 || ready_module_types(spec) < 0 ||
+      add_module_enums(module, spec) < 0 || register_module_types(module, spec) < 0 ||
+      set_package(module, spec.name, is_package ? spec.name : package, is_package) < 0) {
     Py_DECREF(module);
     return nullptr;
   }
   return module;
+}
+
+int add_submodules(PyObject* parent, const char* parent_name, const SubmoduleEntry* list) {
+  PyObject* modules = PyImport_GetModuleDict();
+  for (const SubmoduleEntry* e = list; e->name; ++e) {
+    PyObject* submodule = e->init();
+    if (!submodule) return -1;  // the initializer's own error stays pending
+    if (PyDict_SetItemString(modules, e->full_name, submodule) < 0 ||
+        PyModule_AddObject(parent, e->name, submodule) < 0) {  // steals on success only
+      raise_submodule_init_error(kInitAddSubmodule, parent_name, e->full_name);
+      Py_DECREF(submodule);
+      return -1;
+    }
+  }
+  return 0;
+}
+
+void forget_submodules(const SubmoduleEntry* list) {
+  PyObject *type, *value, *traceback;
+  PyErr_Fetch(&type, &value, &traceback);
+  PyObject* modules = PyImport_GetModuleDict();
+  for (const SubmoduleEntry* e = list; e->name; ++e) {
+    forget_submodules(e->children);
+    if (PyDict_DelItemString(modules, e->full_name) < 0) PyErr_Clear();  // never entered
+  }
+  PyErr_Restore(type, value, traceback);
+}
+
+int set_package(PyObject* module, const char* module_name, const char* package, bool is_package) {
+  if (PyModule_AddStringConstant(module, "__package__", package) < 0) {
+    raise_module_init_error(kInitSetPackage, module_name);
+    return -1;
+  }
+  if (!is_package) return 0;
+  PyObject* path = PyList_New(0);
+  if (!path || PyModule_AddObject(module, "__path__", path) < 0) {
+    Py_XDECREF(path);
+    raise_module_init_error(kInitSetPackage, module_name);
+    return -1;
+  }
+  return 0;
 }
 
 int install_static_properties(PyTypeObject* type, PyGetSetDef* fields) {

@@ -27,17 +27,19 @@ struct EnumEntry {
   PyObject* (*build)();
 };
 
+struct SubmoduleEntry {
+  const char* name;  // null ends the list
+  const char* full_name;
+  PyObject* (*init)();
+  const SubmoduleEntry* children;  // the submodule's own submodules (an empty list if none)
+};
+
 struct ModuleSpec {
   const char* name;
   PyTypeObject* const* interop;  // null-terminated: readied first, not added
   const TypeEntry* types;
   const EnumEntry* enums;
-};
-
-struct SubmoduleEntry {
-  const char* name;  // null ends the list
-  const char* full_name;
-  PyObject* (*init)();
+  const SubmoduleEntry* submodules;  // a module with submodules is a package
 };
 
 // Step 4: ready the interop types, then the module's types; -1015.
@@ -51,6 +53,18 @@ int register_module_types(PyObject* module, const ModuleSpec& spec);
 // A submodule: create it, steps 4 to 6, `__package__` = the package; a new
 // reference or NULL with the error pending.
 PyObject* init_submodule(PyModuleDef* def, const ModuleSpec& spec, const char* package);
+
+// Creates each submodule of the list in order, adds it to `parent` under its
+// name and enters it in sys.modules under its full name, so that `import
+// varnox.tabrix.<path>` finds it (the packages have no directory to search);
+// 0, or -1 with the submodule's own error or -1002 pending.
+int add_submodules(PyObject* parent, const char* parent_name, const SubmoduleEntry* list);
+// After a failed initialization: the modules of the list and their own
+// submodules leave sys.modules again. A pending error is kept.
+void forget_submodules(const SubmoduleEntry* list);
+// `__package__`: a package names itself and gets an empty `__path__`, any
+// other module names the package that holds it; 0, or -1 with -1022 pending.
+int set_package(PyObject* module, const char* module_name, const char* package, bool is_package);
 
 // Readies the types of a null-terminated list and adds each to `module`
 // unless it is null; 0 or -1 (-1015, -1014).
