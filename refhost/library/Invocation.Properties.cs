@@ -153,15 +153,17 @@ public sealed unsafe partial class Invocation
         lock (bag) bag.Values[property] = Args.Value(0);
     }
 
-    // The indexer: status 0 with *result set to the scripted object, 2 (index
-    // out of range) otherwise.
+    // The indexer over the scripted items, "<handle>,<handle>,..." (a live
+    // object's handle or "null" each): status 0 with *result set to a new
+    // handle of item `index` (0 for "null"), 2 (index out of range) for an
+    // index outside them.
     public int GetItem(int index, ulong* result)
     {
         if (result == null) return 2;
         *result = 0;
-        string? s = Scripted();
-        if (s is null || index < 0) return 2;
-        *result = Handles.Add(ScriptedObject(s, null));
+        string[] items = Scripted()?.Split(',') ?? [];
+        if (index < 0 || index >= items.Length) return 2;
+        *result = Handles.Add(ScriptedObject(items[index].Trim(), null));
         return 0;
     }
 }

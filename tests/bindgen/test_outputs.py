@@ -260,9 +260,9 @@ def test_the_command_reports_problems_without_a_traceback(tmp_path):
 
 
 def readme_type_options():
-    """The type options api/README.md documents (the list after "then options:")."""
+    """The type options api/README.md documents (the list after "The options:")."""
     text = (bindgen_api_dir() / "README.md").read_text()
-    section = text[text.index("then options:"):text.index("- Members")]
+    section = text[text.index("  The options:"):text.index("- Members")]
     return re.findall(r"`([a-z][a-z-]*=?)[^`]*`", section)
 
 

@@ -437,11 +437,6 @@ def test_classes_carry_their_identity(tabrix):
     assert "__len__" not in group and "__iter__" not in group
 
 
-@pytest.mark.xfail(strict=True, reason="the generator binds btp_SqGetItem but makes no item slot from an indexer")
-def test_the_group_is_indexed(tabrix):
-    assert "__getitem__" in vars(tabrix.drawing.GroupShape)
-
-
 @pytest.mark.parametrize("name", ENUM_NAMES)
 def test_enumerations_have_their_members(tabrix, name):
     cls = getattr(tabrix.drawing, name)

@@ -172,13 +172,13 @@ def test_an_interface_wraps_no_bare_object(tabrix, dotnet, journal, name):
     assert not [e for e in journal("") if ".btp_ReInterpretObj(" in e]
 
 
-INDEXED = [c for c in CLASSES if c[6] or c[7]]
+# The description carries the element of a concrete collection; the list
+# behaviour behind it is not generated yet.
+INDEXED = [pytest.param(c, id=c[0], marks=[pytest.mark.xfail(strict=True, reason="no list protocol yet")]
+                        if c[6] else []) for c in CLASSES if c[6] or c[7]]
 
 
-# The description carries the element and the indexer; the generated types
-# do not have the list behaviour or the item slot behind them yet.
-@pytest.mark.xfail(strict=True, reason="no list protocol or indexer slot is generated yet")
-@pytest.mark.parametrize("entry", INDEXED, ids=[c[0] for c in INDEXED])
+@pytest.mark.parametrize("entry", INDEXED)
 def test_collections_index(tabrix, entry):
     check_indexing(tabrix, entry)
 

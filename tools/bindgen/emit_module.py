@@ -298,11 +298,16 @@ def class_source(t):
     elif t.interop_base:
         base = f"&{INTEROP_TYPE_OBJECTS[t.interop_base]}"
     iterable = "enumerable_wrapper_iter" if t.iterable and not t.interop_base else "nullptr"
+    sequence = "nullptr"
+    if t.indexer is not None:  # the item slot alone: no length, slicing or assignment
+        sequence = f"&k{n}Sequence"
+        parts.append(f"PySequenceMethods k{n}Sequence = {{nullptr, nullptr, nullptr, "
+                     f"shapes::indexer_sq_item<k{n}Shape, {t.indexer.type.name}_wrap_handle>}};")
     parts.append("}  // namespace\n")
     parts.append(
         f"PyTypeObject {n}_Type = shapes::make_wrapper_type({{{c_string(t.py_full_name)}, "
         f"{'true' if t.kind == 'struct' else 'false'}, {base}, shapes::wrapper_new<k{n}Shape>, {init}, "
-        f"k{n}Methods, k{n}GetSet, {iterable}}});")
+        f"k{n}Methods, k{n}GetSet, {iterable}, {sequence}}});")
     kind_converter = {"class": "convert_class_arg", "interface": "convert_interface_arg",
                       "struct": "convert_value_arg"}[t.kind]
     parts.append(f"int {n}_convert_arg(PyObject* value, void* out) {{ return shapes::{kind_converter}(k{n}Shape, value, out); }}")

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "error_bridge.h"
+#include "list_protocol_support.h"
 #include "sibling_capsules.h"
 #include "wrapper_object.h"
 #include "result_conversion.h"
@@ -286,6 +287,20 @@ PyObject* plumbing_reinterpret_obj(const ClassShape& shape, PyObject* value) {
     return nullptr;
   }
   return wrap_object_handle(out, shape.type);
+}
+
+PyObject* indexer_item(const ClassShape& shape, PyObject* self, Py_ssize_t index, PyObject* (*wrap)(uint64_t)) {
+  if (!list_support::check_int32_index(index)) return nullptr;
+  uint64_t element = 0;
+  int32_t status = btp_slot<SqGetItemFn>(shape, -1)(wrapper_handle(self), static_cast<int32_t>(index), &element);
+  if (status == 0 && !PyErr_Occurred()) return wrap(element);
+  release_handle(element, false);  // an element handle beside an error is not kept
+  if (status == 2 && !PyErr_Occurred()) {
+    PyErr_SetString(PyExc_IndexError, "list index out of range");
+    return nullptr;
+  }
+  list_support::raise_unexpected_status(status);
+  return nullptr;
 }
 
 PyObject* call_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const OverloadFn* overloads,

@@ -62,6 +62,7 @@ using CastAsRefFn = int32_t (*)(const InteropArg* ref, uint64_t* out);
 using ReInterpretFn = int32_t (*)(uint64_t h, uint64_t* out);
 using IsAssignableHandleFn = int32_t (*)(uint64_t h);
 using IsAssignableRefFn = int32_t (*)(const InteropArg* ref);
+using SqGetItemFn = int32_t (*)(uint64_t h, int32_t index, uint64_t* out);
 
 // Releases a handle that no wrapper will hold, keeping the pending error.
 void release_handle(uint64_t handle, bool value_type);
@@ -96,6 +97,20 @@ PyObject* plumbing_cast_to(const ClassShape& shape, PyObject* value);
 PyObject* plumbing_cast_as(const ClassShape& shape, PyObject* value);
 PyObject* plumbing_is_assignable(const ClassShape& shape, PyObject* value);
 PyObject* plumbing_reinterpret_obj(const ClassShape& shape, PyObject* value);
+
+// The item slot of a class with a .NET indexer (btp_SqGetItem, the slot
+// before btp_TypeOf) and no length: the interpreter adjusts no negative
+// index, so any index of 32 bits reaches .NET as it is; beyond 32 bits
+// OverflowError "the index (%zi) is out of the INT32 range". Status 0 wraps
+// the element handle with `wrap` (the declared element type; None for a null
+// handle), 2 is IndexError "list index out of range" (which also ends the
+// interpreter's iteration by item), any other status .NET's error.
+PyObject* indexer_item(const ClassShape& shape, PyObject* self, Py_ssize_t index, PyObject* (*wrap)(uint64_t));
+
+template <const ClassShape& S, PyObject* (*wrap)(uint64_t)>
+PyObject* indexer_sq_item(PyObject* self, Py_ssize_t index) {
+  return indexer_item(S, self, index, wrap);
+}
 
 template <const ClassShape& S>
 PyObject* wrapper_new(PyTypeObject* type, PyObject*, PyObject*) {

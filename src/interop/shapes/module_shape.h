@@ -83,6 +83,7 @@ struct WrapperTypeSpec {
   PyMethodDef* methods;
   PyGetSetDef* getset;
   getiterfunc iter;
+  PySequenceMethods* sequence = nullptr;  // the item slot of a class with an indexer
 };
 
 // A static wrapper type object (default flags, the shared slots of its kind).
