@@ -161,9 +161,24 @@ public sealed unsafe partial class Invocation
     {
         if (result == null) return 2;
         *result = 0;
-        string[] items = Scripted()?.Split(',') ?? [];
+        string[] items = ScriptedItems();
         if (index < 0 || index >= items.Length) return 2;
-        *result = Handles.Add(ScriptedObject(items[index].Trim(), null));
+        *result = Handles.Add(ScriptedObject(items[index], null));
         return 0;
     }
+
+    // The indexer of `object` elements over scripted items in the forms of
+    // ResultObject ("str:a,int:3,null"): status 0 with *result set to a new
+    // Python object, 2 for an index outside them.
+    public int GetItemObject(int index, nint* result)
+    {
+        if (result == null) return 2;
+        *result = 0;
+        string[] items = ScriptedItems();
+        if (index < 0 || index >= items.Length) return 2;
+        *result = ObjectOf(items[index]);
+        return 0;
+    }
+
+    string[] ScriptedItems() => Scripted()?.Split(',', StringSplitOptions.TrimEntries) ?? [];
 }

@@ -148,9 +148,10 @@ public sealed unsafe partial class Invocation : IDisposable
     }
 
     // "str:<text>", "int:<n>", "float:<x>", "bool:<b>"; anything else is None.
-    public nint ResultObject()
+    public nint ResultObject() => ObjectOf(Scripted());
+
+    static nint ObjectOf(string? s)
     {
-        string? s = Scripted();
         if (s is null) return Callbacks.None();
         var value = new Value();
         if (s.StartsWith("str:", StringComparison.Ordinal))

@@ -145,7 +145,7 @@ def problems(parse, files):
     ("class A 00000001\n  prop P: Book[] get set\n",
      ["x.api:3: expected an array with a converter as a property (generic.api:104 has no 'converter'), found 'Book[]'"]),
     ("class A 00000001\n  indexer -> int32\n",
-     ["x.api:3: expected a described class as the indexer's element, found 'int32'"]),
+     ["x.api:3: expected a described class or object as the indexer's element, found 'int32'"]),
     ("class A 00000001\n  method M (x: out Decimal)\n",
      [f"x.api:3: expected an out parameter of a kind with an out form ({OUT_FORMS}), found 'out Decimal'"]),
     ("class A 00000001\n  ctor (x: ref IPeer)\n",

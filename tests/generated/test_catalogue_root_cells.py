@@ -52,7 +52,7 @@ CLASSES = [
     ("HyperlinkCollection", "class", "7BC149BE", None, "", LIST, "Hyperlink", None),
     # Its indexer hands out any object .NET builds, which the description
     # cannot name as an indexer element yet.
-    ("ITabrixDataTable", "interface", "39BC00DB", None, "", (), None, None),
+    ("ITabrixDataTable", "interface", "39BC00DB", None, "", (), None, "object"),
     ("ISmartMarkerCallBack", "interface", "C8B02399", None, "", (), None, None),
     ("InsertOptions", "class", "3C093186", None, "", (), None, None),
     ("InterruptMonitor", "class", "60BD083C", "AbstractInterruptMonitor", "", (), None, None),

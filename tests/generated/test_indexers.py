@@ -93,3 +93,30 @@ def test_what_the_item_slot_does_not_do(indexed, refhost):
     with pytest.raises(RuntimeError) as info:
         obj[0]
     assert str(info.value) == "Proxy error(System.InvalidOperationException): no items now"
+
+
+@pytest.fixture
+def data_table(tabrix, refhost, wrap):
+    """An ITabrixDataTable wrapper: an interface is reached by casting an
+    object that implements it."""
+    net = refhost.declare("Varnox.Tabrix.DataTableOfTests", "Varnox.Tabrix.InsertOptions",
+                          "Varnox.Tabrix.ITabrixDataTable")
+    cast = tabrix.ITabrixDataTable._cast_to(wrap(tabrix.InsertOptions, net))
+    assert cast.success
+    return cast.value
+
+
+def test_an_object_indexer_returns_what_dotnet_builds(data_table, refhost, journal):
+    member = "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_ITabrixD_39BC00DB.btp_SqGetItem"
+    refhost.returns(member, "str:a b,int:-3,null,float:2.5,bool:1")
+    assert [data_table[i] for i in range(5)] == ["a b", -3, None, 2.5, True]
+    with pytest.raises(IndexError) as info:
+        data_table[5]
+    assert str(info.value) == "list index out of range"
+    with pytest.raises(OverflowError):
+        data_table[2**31]
+    assert len([e for e in journal("") if ".btp_SqGetItem(" in e]) == 6
+    refhost.throw(member, "System.InvalidOperationException", "cursor moved")
+    with pytest.raises(RuntimeError) as info:
+        data_table[0]
+    assert str(info.value) == "Proxy error(System.InvalidOperationException): cursor moved"

@@ -777,8 +777,8 @@ class _Checker:
             self.result_use(kind, where, role)
         if role in ("parameter", "writable property"):
             self.parameter_use(kind, where, role, mode)
-        if role == "indexer" and kind.type_kind != "class":
-            self.problem(where, "a described class as the indexer's element", quoted(str(kind)))
+        if role == "indexer" and kind.type_kind != "class" and not (kind.category == "scalar" and kind.name == "object"):
+            self.problem(where, "a described class or object as the indexer's element", quoted(str(kind)))
 
     def result_use(self, kind, where, role):
         what = "property" if role.endswith("property") else role

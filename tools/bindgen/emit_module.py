@@ -301,8 +301,9 @@ def class_source(t):
     sequence = "nullptr"
     if t.indexer is not None:  # the item slot alone: no length, slicing or assignment
         sequence = f"&k{n}Sequence"
-        parts.append(f"PySequenceMethods k{n}Sequence = {{nullptr, nullptr, nullptr, "
-                     f"shapes::indexer_sq_item<k{n}Shape, {t.indexer.type.name}_wrap_handle>}};")
+        item = (f"shapes::indexer_object_sq_item<k{n}Shape>" if t.indexer.category == "scalar" else
+                f"shapes::indexer_sq_item<k{n}Shape, {t.indexer.type.name}_wrap_handle>")
+        parts.append(f"PySequenceMethods k{n}Sequence = {{nullptr, nullptr, nullptr, {item}}};")
     parts.append("}  // namespace\n")
     parts.append(
         f"PyTypeObject {n}_Type = shapes::make_wrapper_type({{{c_string(t.py_full_name)}, "

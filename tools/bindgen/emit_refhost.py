@@ -259,11 +259,15 @@ def plumbing_functions(t):
     return out
 
 
-def indexer_function():
+def indexer_function(element):
+    """btp_SqGetItem: a new handle of a class element, or the Python object
+    of an `object` element."""
+    objects = element.category == "scalar"
     body = ['using var inv = new Invocation(T, "btp_SqGetItem");', "inv.Args.Instance(h);",
             'inv.Args.Integer("index", index, StoredKind.Int32);', "inv.Begin(h);",
-            "return inv.GetItem(index, ret);"]
-    return method("int btp_SqGetItem(ulong h, int index, ulong* ret)", body, ["inv.Fail(e);", "return 1;"])
+            f"return inv.{'GetItemObject' if objects else 'GetItem'}(index, ret);"]
+    signature = f"int btp_SqGetItem(ulong h, int index, {'nint' if objects else 'ulong'}* ret)"
+    return method(signature, body, ["inv.Fail(e);", "return 1;"])
 
 
 def split_class(full_name):
@@ -292,7 +296,7 @@ def bridge_source(t):
                     functions.append(member_function(f"set{prefix}{p.net_name}", [Param("value", p.kind)],
                                                      Kind("void", "void"), not p.static, "set", prop=p.net_name))
         if t.indexer is not None:
-            functions.append(indexer_function())
+            functions.append(indexer_function(t.indexer))
     functions.extend(plumbing_functions(t))
     namespace, name = split_class(naming.bridge_class(t))
     return (HEADER + f"// The bridge class of {t.full_name}.\n" + USINGS + "\n"

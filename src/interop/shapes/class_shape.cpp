@@ -289,18 +289,37 @@ PyObject* plumbing_reinterpret_obj(const ClassShape& shape, PyObject* value) {
   return wrap_object_handle(out, shape.type);
 }
 
-PyObject* indexer_item(const ClassShape& shape, PyObject* self, Py_ssize_t index, PyObject* (*wrap)(uint64_t)) {
-  if (!list_support::check_int32_index(index)) return nullptr;
-  uint64_t element = 0;
-  int32_t status = btp_slot<SqGetItemFn>(shape, -1)(wrapper_handle(self), static_cast<int32_t>(index), &element);
-  if (status == 0 && !PyErr_Occurred()) return wrap(element);
-  release_handle(element, false);  // an element handle beside an error is not kept
+namespace {
+
+// A status of btp_SqGetItem other than 0, or 0 with an error pending.
+PyObject* indexer_failure(int32_t status) {
   if (status == 2 && !PyErr_Occurred()) {
     PyErr_SetString(PyExc_IndexError, "list index out of range");
     return nullptr;
   }
   list_support::raise_unexpected_status(status);
   return nullptr;
+}
+
+}  // namespace
+
+PyObject* indexer_item(const ClassShape& shape, PyObject* self, Py_ssize_t index, PyObject* (*wrap)(uint64_t)) {
+  if (!list_support::check_int32_index(index)) return nullptr;
+  uint64_t element = 0;
+  int32_t status = btp_slot<SqGetItemFn>(shape, -1)(wrapper_handle(self), static_cast<int32_t>(index), &element);
+  if (status == 0 && !PyErr_Occurred()) return wrap(element);
+  release_handle(element, false);  // an element handle beside an error is not kept
+  return indexer_failure(status);
+}
+
+PyObject* indexer_object_item(const ClassShape& shape, PyObject* self, Py_ssize_t index) {
+  if (!list_support::check_int32_index(index)) return nullptr;
+  PyObject* element = nullptr;
+  int32_t status =
+      btp_slot<SqGetItemObjectFn>(shape, -1)(wrapper_handle(self), static_cast<int32_t>(index), &element);
+  if (status == 0 && !PyErr_Occurred()) return element ? element : Py_NewRef(Py_None);
+  Py_XDECREF(element);
+  return indexer_failure(status);
 }
 
 PyObject* call_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const OverloadFn* overloads,

@@ -63,6 +63,7 @@ using ReInterpretFn = int32_t (*)(uint64_t h, uint64_t* out);
 using IsAssignableHandleFn = int32_t (*)(uint64_t h);
 using IsAssignableRefFn = int32_t (*)(const InteropArg* ref);
 using SqGetItemFn = int32_t (*)(uint64_t h, int32_t index, uint64_t* out);
+using SqGetItemObjectFn = int32_t (*)(uint64_t h, int32_t index, PyObject** out);
 
 // Releases a handle that no wrapper will hold, keeping the pending error.
 void release_handle(uint64_t handle, bool value_type);
@@ -106,10 +107,18 @@ PyObject* plumbing_reinterpret_obj(const ClassShape& shape, PyObject* value);
 // handle), 2 is IndexError "list index out of range" (which also ends the
 // interpreter's iteration by item), any other status .NET's error.
 PyObject* indexer_item(const ClassShape& shape, PyObject* self, Py_ssize_t index, PyObject* (*wrap)(uint64_t));
+// The same for an indexer of `object` elements: .NET builds the Python
+// object itself (a new reference; null is None).
+PyObject* indexer_object_item(const ClassShape& shape, PyObject* self, Py_ssize_t index);
 
 template <const ClassShape& S, PyObject* (*wrap)(uint64_t)>
 PyObject* indexer_sq_item(PyObject* self, Py_ssize_t index) {
   return indexer_item(S, self, index, wrap);
+}
+
+template <const ClassShape& S>
+PyObject* indexer_object_sq_item(PyObject* self, Py_ssize_t index) {
+  return indexer_object_item(S, self, index);
 }
 
 template <const ClassShape& S>
