@@ -58,6 +58,9 @@ class RefHost:
         "refhost_type_key": (c_uint64, c_char_p),
         "refhost_described_type": (c_char_p, c_uint64),
         "refhost_collect_garbage": (None,),
+        "refhost_files_write": (c_int32, c_char_p, c_char_p, c_char_p),
+        "refhost_files_read": (c_char_p, c_char_p, c_char_p),
+        "refhost_files_error": (c_char_p,),
         "refhost_collection_count": (c_int32,),
         "refhost_thread_id": (c_int32,),
     }

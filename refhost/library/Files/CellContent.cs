@@ -1,0 +1,19 @@
+// What a cell holds in a stored workbook: its value in one of the kinds a
+// spreadsheet file can carry, and its formula (without the leading '=') when
+// it has one, the value then being the formula's last result.
+using System;
+
+namespace Varnox.Refhost;
+
+public enum CellKind { Empty, Text, Number, Boolean, DateTime, Error }
+
+public sealed record class CellContent(CellKind Kind, string? Text = null, double Number = 0, bool Boolean = false,
+                                       DateTime Date = default, string? Formula = null)
+{
+    public static CellContent OfText(string text) => new(CellKind.Text, Text: text);
+    public static CellContent OfNumber(double number) => new(CellKind.Number, Number: number);
+    public static CellContent OfBoolean(bool value) => new(CellKind.Boolean, Boolean: value);
+    public static CellContent OfDate(DateTime date) => new(CellKind.DateTime, Date: date);
+    public static CellContent OfError(string code) => new(CellKind.Error, Text: code);
+    public static CellContent OfFormula(string formula) => new(CellKind.Empty, Formula: formula);
+}

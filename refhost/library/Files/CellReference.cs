@@ -1,0 +1,44 @@
+// A1-style cell names: column letters A..XFD and a one-based row number,
+// from and to zero-based row and column indices.
+using System;
+using System.Text;
+
+namespace Varnox.Refhost;
+
+public static class CellReference
+{
+    public const int MaxRows = 1048576;
+    public const int MaxColumns = 16384;
+
+    public static string Name(int row, int column) => ColumnName(column) + (row + 1).ToString(System.Globalization.CultureInfo.InvariantCulture);
+
+    public static string ColumnName(int column)
+    {
+        var name = new StringBuilder();
+        for (int n = column + 1; n > 0; n = (n - 1) / 26)
+            name.Insert(0, (char)('A' + (n - 1) % 26));
+        return name.ToString();
+    }
+
+    // The zero-based row and column of a name such as "B12" (letters in any
+    // case); FormatException for anything else or outside the sheet's bounds.
+    public static (int Row, int Column) Parse(string name)
+    {
+        int i = 0, column = 0, row = 0;
+        for (; i < name.Length && char.IsAsciiLetter(name[i]); ++i)
+        {
+            column = column * 26 + (char.ToUpperInvariant(name[i]) - 'A' + 1);
+            if (column > MaxColumns) throw BadName(name);
+        }
+        int digits = i;
+        for (; i < name.Length && char.IsAsciiDigit(name[i]); ++i)
+        {
+            row = row * 10 + (name[i] - '0');
+            if (row > MaxRows) throw BadName(name);
+        }
+        if (digits == 0 || i == digits || i != name.Length || row == 0) throw BadName(name);
+        return (row - 1, column - 1);
+    }
+
+    static FormatException BadName(string name) => new($"'{name}' is not a valid cell name.");
+}

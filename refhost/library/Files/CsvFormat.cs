@@ -1,0 +1,115 @@
+// CSV text of one stored sheet: the rectangle from A1 to the last used row
+// and column, one line per row (CRLF), fields quoted where they hold the
+// separator, a quote or a line break. Reading turns unquoted fields that are
+// numbers or TRUE/FALSE into those values and keeps every other field, and
+// every quoted one, as text; an empty field is an empty cell.
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using System.IO;
+using System.Linq;
+using System.Text;
+
+namespace Varnox.Refhost;
+
+public static class CsvFormat
+{
+    public static void Write(Stream stream, SheetContent sheet, char separator = ',', Encoding? encoding = null)
+    {
+        using var writer = new StreamWriter(stream, encoding ?? new UTF8Encoding(false), leaveOpen: true);
+        writer.NewLine = "\r\n";
+        if (sheet.Cells.Count == 0) return;
+        int lastRow = sheet.Cells.Keys.Max(k => k.Row);
+        int lastColumn = sheet.Cells.Keys.Max(k => k.Column);
+        for (int row = 0; row <= lastRow; ++row)
+        {
+            var fields = new string[lastColumn + 1];
+            for (int column = 0; column <= lastColumn; ++column)
+            {
+                fields[column] = sheet.Cells.TryGetValue((row, column), out CellContent? content)
+                    ? Quoted(FieldText(content), separator) : "";
+            }
+            writer.WriteLine(string.Join(separator, fields));
+        }
+    }
+
+    public static SheetContent Read(Stream stream, string sheetName = "Sheet1", char separator = ',', Encoding? encoding = null)
+    {
+        using var reader = new StreamReader(stream, encoding ?? Encoding.UTF8, detectEncodingFromByteOrderMarks: true, leaveOpen: true);
+        var sheet = new SheetContent(sheetName);
+        int row = 0;
+        foreach (List<(string Text, bool Quoted)> fields in Records(reader.ReadToEnd(), separator))
+        {
+            if (row >= CellReference.MaxRows) throw new NotSupportedException("The CSV text has more rows than a sheet holds.");
+            if (fields.Count > CellReference.MaxColumns) throw new NotSupportedException("A CSV line has more fields than a sheet has columns.");
+            for (int column = 0; column < fields.Count; ++column)
+            {
+                (string text, bool quoted) = fields[column];
+                if (text.Length > 0) sheet.Put(row, column, quoted ? CellContent.OfText(text) : ValueOf(text));
+            }
+            ++row;
+        }
+        return sheet;
+    }
+
+    static string FieldText(CellContent content) => content.Kind switch
+    {
+        CellKind.Text or CellKind.Error => content.Text ?? "",
+        CellKind.Number => content.Number.ToString(CultureInfo.InvariantCulture),
+        CellKind.Boolean => content.Boolean ? "TRUE" : "FALSE",
+        CellKind.DateTime => content.Date.TimeOfDay == TimeSpan.Zero
+            ? content.Date.ToString("yyyy-MM-dd", CultureInfo.InvariantCulture)
+            : content.Date.ToString("yyyy-MM-dd HH:mm:ss", CultureInfo.InvariantCulture),
+        _ => "",
+    };
+
+    static string Quoted(string text, char separator) =>
+        text.IndexOfAny([separator, '"', '\r', '\n']) >= 0 ? "\"" + text.Replace("\"", "\"\"") + "\"" : text;
+
+    static CellContent ValueOf(string text)
+    {
+        if (double.TryParse(text, NumberStyles.Float, CultureInfo.InvariantCulture, out double number))
+            return CellContent.OfNumber(number);
+        if (text.Equals("TRUE", StringComparison.OrdinalIgnoreCase)) return CellContent.OfBoolean(true);
+        if (text.Equals("FALSE", StringComparison.OrdinalIgnoreCase)) return CellContent.OfBoolean(false);
+        return CellContent.OfText(text);
+    }
+
+    // The records of the text: fields split at the separator, quoted fields
+    // with doubled quotes and line breaks inside; CRLF, LF or CR end a record.
+    static IEnumerable<List<(string Text, bool Quoted)>> Records(string text, char separator)
+    {
+        var fields = new List<(string, bool)>();
+        var field = new StringBuilder();
+        bool quoted = false, inQuotes = false, any = false;
+        for (int i = 0; i < text.Length; ++i)
+        {
+            char ch = text[i];
+            any = true;
+            if (inQuotes)
+            {
+                if (ch != '"') field.Append(ch);
+                else if (i + 1 < text.Length && text[i + 1] == '"') { field.Append('"'); ++i; }
+                else inQuotes = false;
+            }
+            else if (ch == '"' && field.Length == 0 && !quoted) { inQuotes = quoted = true; }
+            else if (ch == separator) { fields.Add((field.ToString(), quoted)); field.Clear(); quoted = false; }
+            else if (ch == '\r' || ch == '\n')
+            {
+                if (ch == '\r' && i + 1 < text.Length && text[i + 1] == '\n') ++i;
+                fields.Add((field.ToString(), quoted));
+                yield return fields;
+                fields = new List<(string, bool)>();
+                field.Clear();
+                quoted = any = false;
+            }
+            else field.Append(ch);
+        }
+        if (inQuotes) throw new NotSupportedException("The CSV text ends inside a quoted field.");
+        if (any)
+        {
+            fields.Add((field.ToString(), quoted));
+            yield return fields;
+        }
+    }
+}

@@ -1,0 +1,16 @@
+// One sheet of a stored workbook: its name and its cells by zero-based row
+// and column, in row-major order (the order a file lists them in).
+using System.Collections.Generic;
+
+namespace Varnox.Refhost;
+
+public sealed class SheetContent
+{
+    public SheetContent(string name) => Name = name;
+
+    public string Name { get; set; }
+
+    public SortedDictionary<(int Row, int Column), CellContent> Cells { get; } = new();
+
+    public void Put(int row, int column, CellContent content) => Cells[(row, column)] = content;
+}

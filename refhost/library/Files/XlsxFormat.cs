@@ -1,0 +1,248 @@
+// XLSX files of stored workbooks, through the Open XML SDK: every sheet in
+// order with its values and formulas. Strings go to the shared string table,
+// dates are serial numbers under the built-in date-time format; a formula
+// keeps its last result as the cell's value. Reading takes the same forms
+// and those other writers use (inline strings, custom date formats).
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using System.IO;
+using System.Linq;
+using DocumentFormat.OpenXml;
+using DocumentFormat.OpenXml.Packaging;
+using DocumentFormat.OpenXml.Spreadsheet;
+using SpreadsheetText = DocumentFormat.OpenXml.Spreadsheet.Text;
+
+namespace Varnox.Refhost;
+
+public static class XlsxFormat
+{
+    // The cellXfs entry of dates: the built-in number format 22 (date and time).
+    const uint DateStyle = 1;
+
+    public static void Write(Stream stream, IReadOnlyList<SheetContent> sheets)
+    {
+        // The package needs a seekable stream; the target may be a Python
+        // file object that only writes.
+        using var buffer = new MemoryStream();
+        using (SpreadsheetDocument document = SpreadsheetDocument.Create(buffer, SpreadsheetDocumentType.Workbook))
+        {
+            WorkbookPart workbookPart = document.AddWorkbookPart();
+            workbookPart.Workbook = new Workbook();
+            workbookPart.AddNewPart<WorkbookStylesPart>().Stylesheet = Styles();
+            var shared = new SharedStrings();
+            Sheets list = workbookPart.Workbook.AppendChild(new Sheets());
+            uint id = 1;
+            foreach (SheetContent sheet in sheets)
+            {
+                WorksheetPart part = workbookPart.AddNewPart<WorksheetPart>();
+                part.Worksheet = new Worksheet(SheetDataOf(sheet, shared));
+                list.Append(new Sheet { Id = workbookPart.GetIdOfPart(part), SheetId = id++, Name = sheet.Name });
+            }
+            workbookPart.AddNewPart<SharedStringTablePart>().SharedStringTable = shared.Table();
+        }
+        buffer.Position = 0;
+        buffer.CopyTo(stream);
+    }
+
+    public static List<SheetContent> Read(Stream stream)
+    {
+        using var buffer = new MemoryStream();
+        stream.CopyTo(buffer);
+        buffer.Position = 0;
+        try
+        {
+            using SpreadsheetDocument document = SpreadsheetDocument.Open(buffer, false);
+            return ReadDocument(document);
+        }
+        catch (Exception e) when (e is not NotSupportedException)
+        {
+            throw new NotSupportedException($"The file is not a readable XLSX workbook: {e.Message}", e);
+        }
+    }
+
+    static List<SheetContent> ReadDocument(SpreadsheetDocument document)
+    {
+        WorkbookPart workbookPart = document.WorkbookPart ?? throw new NotSupportedException("The file holds no workbook.");
+        string[] shared = workbookPart.SharedStringTablePart?.SharedStringTable?.Elements<SharedStringItem>()
+            .Select(item => item.InnerText).ToArray() ?? [];
+        bool[] dateStyles = DateStyles(workbookPart.WorkbookStylesPart?.Stylesheet);
+        var sheets = new List<SheetContent>();
+        foreach (Sheet sheet in workbookPart.Workbook?.Sheets?.Elements<Sheet>() ?? [])
+        {
+            var content = new SheetContent(sheet.Name?.Value ?? "");
+            if (sheet.Id?.Value is string id && workbookPart.GetPartById(id) is WorksheetPart part)
+            {
+                foreach (Cell cell in part.Worksheet?.Descendants<Cell>() ?? [])
+                {
+                    if (cell.CellReference?.Value is not string name) continue;  // every writer we read names its cells
+                    if (ReadCell(cell, shared, dateStyles) is CellContent value)
+                    {
+                        (int row, int column) = CellReference.Parse(name);
+                        content.Put(row, column, value);
+                    }
+                }
+            }
+            sheets.Add(content);
+        }
+        return sheets;
+    }
+
+    static SheetData SheetDataOf(SheetContent sheet, SharedStrings shared)
+    {
+        var data = new SheetData();
+        Row? row = null;
+        foreach (((int r, int c), CellContent content) in sheet.Cells)
+        {
+            if (content.Kind == CellKind.Empty && content.Formula is null) continue;
+            if (row is null || row.RowIndex!.Value != (uint)(r + 1))
+            {
+                row = new Row { RowIndex = (uint)(r + 1) };
+                data.Append(row);
+            }
+            row.Append(CellOf(CellReference.Name(r, c), content, shared));
+        }
+        return data;
+    }
+
+    static Cell CellOf(string name, CellContent content, SharedStrings shared)
+    {
+        var cell = new Cell { CellReference = name };
+        if (content.Formula is not null) cell.CellFormula = new CellFormula(content.Formula);
+        switch (content.Kind)
+        {
+            case CellKind.Text when content.Formula is null:
+                cell.DataType = CellValues.SharedString;
+                cell.CellValue = new CellValue(shared.Index(content.Text ?? ""));
+                break;
+            case CellKind.Text:  // a formula's string result stands in the cell
+                cell.DataType = CellValues.String;
+                cell.CellValue = new CellValue(content.Text ?? "");
+                break;
+            case CellKind.Number:
+                cell.CellValue = new CellValue(content.Number);
+                break;
+            case CellKind.Boolean:
+                cell.DataType = CellValues.Boolean;
+                cell.CellValue = new CellValue(content.Boolean ? "1" : "0");
+                break;
+            case CellKind.DateTime:
+                cell.StyleIndex = DateStyle;
+                cell.CellValue = new CellValue(content.Date.ToOADate());
+                break;
+            case CellKind.Error:
+                cell.DataType = CellValues.Error;
+                cell.CellValue = new CellValue(content.Text ?? "#N/A");
+                break;
+        }
+        return cell;
+    }
+
+    static CellContent? ReadCell(Cell cell, string[] shared, bool[] dateStyles)
+    {
+        string? formula = cell.CellFormula?.Text is { Length: > 0 } f ? f : null;
+        // Some writers leave an empty <v/> where a formula has no result yet.
+        string? value = cell.CellValue?.Text is { Length: > 0 } v ? v : null;
+        CellValues? type = cell.DataType?.Value;
+        CellContent content;
+        if (type == CellValues.InlineString)
+            content = CellContent.OfText(cell.InlineString?.InnerText ?? "");
+        else if (value is null)
+        {
+            if (formula is null) return null;
+            content = new CellContent(CellKind.Empty);
+        }
+        else if (type == CellValues.SharedString)
+        {
+            int index = int.Parse(value, CultureInfo.InvariantCulture);
+            if (index < 0 || index >= shared.Length)
+                throw new NotSupportedException($"The cell {cell.CellReference} names shared string {index}, which the file does not hold.");
+            content = CellContent.OfText(shared[index]);
+        }
+        else if (type == CellValues.String)
+            content = CellContent.OfText(value);
+        else if (type == CellValues.Boolean)
+            content = CellContent.OfBoolean(value == "1" || value.Equals("true", StringComparison.OrdinalIgnoreCase));
+        else if (type == CellValues.Error)
+            content = CellContent.OfError(value);
+        else if (type == CellValues.Date)
+            content = CellContent.OfDate(DateTime.Parse(value, CultureInfo.InvariantCulture, DateTimeStyles.RoundtripKind));
+        else
+        {
+            double number = double.Parse(value, NumberStyles.Float, CultureInfo.InvariantCulture);
+            uint style = cell.StyleIndex?.Value ?? 0;
+            content = style < dateStyles.Length && dateStyles[style]
+                ? CellContent.OfDate(DateTime.FromOADate(number)) : CellContent.OfNumber(number);
+        }
+        return formula is null ? content : content with { Formula = formula };
+    }
+
+    static Stylesheet Styles() => new(
+        new Fonts(new Font()) { Count = 1 },
+        new Fills(new Fill(new PatternFill { PatternType = PatternValues.None }),
+                  new Fill(new PatternFill { PatternType = PatternValues.Gray125 })) { Count = 2 },
+        new Borders(new Border()) { Count = 1 },
+        new CellStyleFormats(new CellFormat()) { Count = 1 },
+        new CellFormats(new CellFormat(), new CellFormat { NumberFormatId = 22, ApplyNumberFormat = true }) { Count = 2 },
+        new CellStyles(new CellStyle { Name = "Normal", FormatId = 0, BuiltinId = 0 }) { Count = 1 });
+
+    // Per cellXfs entry: whether its number format shows a date or a time.
+    static bool[] DateStyles(Stylesheet? styles)
+    {
+        var custom = new Dictionary<uint, string>();
+        foreach (NumberingFormat format in styles?.NumberingFormats?.Elements<NumberingFormat>() ?? [])
+        {
+            if (format.NumberFormatId?.Value is uint id) custom[id] = format.FormatCode?.Value ?? "";
+        }
+        return styles?.CellFormats?.Elements<CellFormat>()
+            .Select(format => IsDateFormat(format.NumberFormatId?.Value ?? 0, custom)).ToArray() ?? [];
+    }
+
+    static bool IsDateFormat(uint id, Dictionary<uint, string> custom)
+    {
+        if (id is >= 14 and <= 22 or >= 45 and <= 47) return true;  // the built-in date and time formats
+        if (!custom.TryGetValue(id, out string? code)) return false;
+        // A date or time letter outside quoted text, escapes and [...] sections.
+        bool quoted = false, section = false;
+        for (int i = 0; i < code.Length; ++i)
+        {
+            char ch = code[i];
+            if (ch == '"') quoted = !quoted;
+            else if (quoted) continue;
+            else if (ch == '\\') ++i;
+            else if (ch == '[') section = true;
+            else if (ch == ']') section = false;
+            else if (!section && "dmyhsDMYHS".Contains(ch)) return true;
+        }
+        return false;
+    }
+
+    // The shared string table being written: each distinct text once.
+    sealed class SharedStrings
+    {
+        readonly Dictionary<string, int> indices = new(StringComparer.Ordinal);
+        readonly List<string> texts = new();
+
+        public string Index(string text)
+        {
+            if (!indices.TryGetValue(text, out int index))
+            {
+                index = texts.Count;
+                indices[text] = index;
+                texts.Add(text);
+            }
+            return index.ToString(CultureInfo.InvariantCulture);
+        }
+
+        public SharedStringTable Table()
+        {
+            var table = new SharedStringTable { Count = (uint)texts.Count, UniqueCount = (uint)texts.Count };
+            foreach (string text in texts)
+            {
+                // Leading or trailing blanks survive only with xml:space="preserve".
+                table.Append(new SharedStringItem(new SpreadsheetText(text) { Space = SpaceProcessingModeValues.Preserve }));
+            }
+            return table;
+        }
+    }
+}
