@@ -19,9 +19,6 @@ ROOT = "varnox.tabrix"
 PROVISIONAL = "provisional"
 RENDERING = "varnox.tabrix.rendering"
 PDFSECURITY = "varnox.tabrix.rendering.pdfsecurity"
-# Listed in its module's order but not described: the generator cannot yet
-# write the reference host's side of an enumeration without members.
-UNDESCRIBED = {"CommentTitleType"}
 
 # (Python module, .NET namespace,
 #  classes: [(kind, name, ElementHash or PROVISIONAL, base, collection element)],
@@ -122,7 +119,7 @@ def test_description(api, entry):
     assert order.submodules == (["pdfsecurity"] if module == RENDERING else [])
     described = api.module_types(module)
     assert sorted(t.name for t in described) == sorted([c[1] for c in classes] +
-                                                       [e[0] for e in enums if e[0] not in UNDESCRIBED])
+                                                       [e[0] for e in enums])
     for kind, name, hash_, base, element in classes:
         t = next(t for t in described if t.name == name)
         assert (t.kind, t.namespace, t.hash) == (kind, namespace, expected_hash(namespace, name, hash_)), name
@@ -135,8 +132,6 @@ def test_description(api, entry):
         assert not (t.abstract or t.disposable or t.iterable or t.interfaces or t.indexer), name
         assert not (t.ctors or t.methods or t.props), name
     for name, hash_, members in enums:
-        if name in UNDESCRIBED:
-            continue
         t = next(t for t in described if t.name == name)
         assert (t.kind, t.namespace, t.hash) == ("enum", namespace, expected_hash(namespace, name, hash_)), name
         assert t.provisional == (hash_ == PROVISIONAL), name
@@ -161,7 +156,6 @@ def test_module(tabrix, entry):
     parent = sys.modules[module_name.rsplit(".", 1)[0]]
     assert sys.modules[module_name] is module is getattr(parent, module_name.rsplit(".", 1)[1])
     # Enumerations are built and added before the classes are registered.
-    enums = [e for e in enums if e[0] not in UNDESCRIBED]
     added = [name for name, value in vars(module).items() if isinstance(value, type)]
     assert added == [e[0] for e in enums] + [c[1] for c in classes]
     for _, name, _, base, _ in classes:
@@ -223,8 +217,6 @@ def test_the_other_modules_belong_to_the_root_package(tabrix):
         assert module.__package__ == ROOT and not hasattr(module, "__path__"), module_name
 
 
-@pytest.mark.xfail(strict=True, raises=AttributeError,
-                   reason="an enumeration without members is not generated yet")
 def test_an_enumeration_without_known_members_has_none(tabrix):
     comment_title = tabrix.rendering.CommentTitleType
     assert issubclass(comment_title, enum.IntEnum) and list(comment_title) == []

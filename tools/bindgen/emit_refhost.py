@@ -309,7 +309,7 @@ def bridge_source(t):
 @placed(lambda t: t.where, "a type")
 def type_info(t):
     base = f'"{t.base.full_name}"' if t.base else "null"
-    first = t.members[0].value if t.is_enum else 0
+    first = t.members[0].value if t.is_enum and t.members else 0  # a new boxed value: the first member
     abstract = "true" if t.abstract or t.kind == "interface" else "false"
     flags = ", ".join("true" if v else "false" for v in (t.disposable, t.iterable))
     return (f'{INDENT}public static readonly TypeInfo {type_info_name(t)} = new("{t.full_name}", '
