@@ -408,7 +408,6 @@ def test_the_module_adds_its_enumerations_then_its_classes(tabrix):
     assert added == ENUM_NAMES + CLASS_NAMES
 
 
-@pytest.mark.xfail(strict=True, reason="the generator builds no nested submodules and no package below the root")
 def test_the_module_is_a_package_with_its_submodules(tabrix):
     drawing = tabrix.drawing
     assert drawing.__package__ == MODULE and drawing.__path__ == []
