@@ -309,11 +309,6 @@ def test_classes_carry_their_identity(tabrix):
     assert "__len__" not in vars(texts.TextParagraphCollection)
 
 
-@pytest.mark.xfail(strict=True, reason="the generator binds btp_SqGetItem but makes no item slot from an indexer")
-def test_the_paragraphs_are_indexed(tabrix):
-    assert "__getitem__" in vars(tabrix.drawing.texts.TextParagraphCollection)
-
-
 ALL_ENUMS = [(short, e) for short, m in MODULES.items() for e in m[2]]
 
 

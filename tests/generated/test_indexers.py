@@ -13,6 +13,7 @@ def indexer_types(api):
 
 
 @pytest.fixture(params=["Varnox.Tabrix.Drawing.GroupShape", "Varnox.Tabrix.Charts.ChartPointCollection",
+                        "Varnox.Tabrix.Drawing.Texts.TextParagraphCollection",
                         "Varnox.Tabrix.ExternalLinkCollection", "Varnox.Tabrix.RowCollection"])
 def indexed(request, api, tabrix, wrap):
     """(wrapper, description, the bridge member of its indexer)."""
