@@ -154,6 +154,40 @@ def overload_function(t, o, name, module, ctor=False):
     return "\n".join(lines)
 
 
+SCALAR_PROBES = {"bool": "probe_bool", "int16": "probe_integer", "int32": "probe_integer", "int64": "probe_integer",
+                 "uint8": "probe_integer", "double": "probe_float", "float32": "probe_float", "char": "probe_str",
+                 "str": "probe_str", "object": "probe_variant"}
+
+
+def param_probe(p):
+    """The probe of a parameter's converter family (overload_probe.h)."""
+    kind = p.kind
+    if p.mode != "in":
+        return "shapes::probe_effects"
+    if kind.category == "scalar":
+        return "shapes::" + SCALAR_PROBES.get(kind.name, "probe_effects")
+    if kind.category == "array":
+        return "shapes::probe_array"
+    if kind.type.kind in ("enum", "flags"):
+        return "shapes::probe_enum"
+    template = "probe_instance" if kind.type.kind == "class" else "probe_exact"
+    return f"shapes::{template}<&{kind.type.name}_Type>"
+
+
+def overload_table(table_type, table, names, overloads):
+    """The probe lists of a chain's overloads and the table of {function, probe}."""
+    out, entries = [], []
+    for name, o in zip(names, overloads):
+        if o.params:
+            probes = ", ".join(f"{{{c_string(p.name)}, {param_probe(p)}}}" for p in o.params)
+            out.append(f"const shapes::ParamProbe k{name}_probe[] = {{{probes}}};")
+            entries.append(f"{{{name}, {{k{name}_probe, {len(o.params)}}}}}")
+        else:
+            entries.append(f"{{{name}, {{nullptr, 0}}}}")
+    out.append(f"const shapes::{table_type} {table}[] = {{{', '.join(entries)}}};")
+    return "\n".join(out)
+
+
 @placed(lambda t, m, module: m.where, "a member")
 def method_code(t, m, module):
     """The functions of one Python method and its method-table entry."""
@@ -180,7 +214,7 @@ def method_code(t, m, module):
                        f"{static_check}  PyObject* result = nullptr;\n"
                        f"  {names[0]}(self, args, kwargs, &result);\n  return result;\n}}")
         else:
-            out.append(f"const shapes::OverloadFn k{base}_overloads[] = {{{', '.join(names)}}};\n\n"
+            out.append(overload_table("Overload", f"k{base}_overloads", names, m.overloads) + "\n\n"
                        f"PyObject* {base}(PyObject* self, PyObject* args, PyObject* kwargs) {{\n"
                        f"{static_check}  return shapes::call_overloads(self, args, kwargs, k{base}_overloads, "
                        f"{len(names)});\n}}")
@@ -203,7 +237,7 @@ def ctor_code(t, module):
         out.append(f"int {t.name}_init(PyObject* self, PyObject* args, PyObject* kwargs) {{\n"
                    f"  int status = -1;\n  {names[0]}(self, args, kwargs, &status);\n  return status;\n}}")
     else:
-        out.append(f"const shapes::CtorOverloadFn k{t.name}_ctors[] = {{{', '.join(names)}}};\n\n"
+        out.append(overload_table("CtorOverload", f"k{t.name}_ctors", names, t.ctors) + "\n\n"
                    f"int {t.name}_init(PyObject* self, PyObject* args, PyObject* kwargs) {{\n"
                    f"  return shapes::construct_overloads(self, args, kwargs, k{t.name}_ctors, {len(names)});\n}}")
     return out, f"{t.name}_init"

@@ -66,7 +66,7 @@ PyObject* take_error_value() {
 }
 
 void release_all(std::vector<PyObject*>& values) {
-  for (PyObject* v : values) Py_DECREF(v);
+  for (PyObject* v : values) Py_XDECREF(v);
   values.clear();
 }
 
@@ -322,42 +322,68 @@ PyObject* indexer_object_item(const ClassShape& shape, PyObject* self, Py_ssize_
   return indexer_failure(status);
 }
 
-PyObject* call_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const OverloadFn* overloads,
-                         int count) {
-  std::vector<PyObject*> errors;
+namespace {
+
+// Runs the chain over `count` overloads: probe(i) is overload i's probe,
+// attempt(i) runs it and answers whether its arguments parsed (then it was
+// called and the chain ends). False: every overload failed and the error
+// list is pending.
+template <typename ProbeOf, typename Attempt>
+bool run_overload_chain(int count, PyObject* args, PyObject* kwargs, ProbeOf probe, Attempt attempt) {
+  std::vector<PyObject*> errors;  // one per overload, null for those passed over; made at the first miss
+  auto miss = [&](int i, PyObject* error) {
+    if (errors.empty()) errors.assign(static_cast<std::size_t>(count), nullptr);
+    errors[static_cast<std::size_t>(i)] = error;
+  };
   for (int i = 0; i < count; ++i) {
-    PyObject* result = nullptr;
-    if (overloads[i](self, args, kwargs, &result)) {
+    if (probe_rejects(probe(i), args, kwargs)) {
+      miss(i, nullptr);
+      continue;
+    }
+    if (attempt(i)) {
       release_all(errors);
-      return result;
+      return true;
     }
     if (fatal_error_pending()) {
       release_all(errors);
-      return nullptr;
+      return false;
     }
-    errors.push_back(take_error_value());
+    miss(i, take_error_value());
+  }
+  // Every overload failed. Those passed over fail in their parsing before it
+  // has any effect: parse them now, in order, for their own messages.
+  for (int i = 0; i < count; ++i) {
+    if (errors[static_cast<std::size_t>(i)]) continue;
+    if (attempt(i)) {  // only a probe that misjudged an overload could let it parse here
+      release_all(errors);
+      return true;
+    }
+    if (fatal_error_pending()) {
+      release_all(errors);
+      return false;
+    }
+    errors[static_cast<std::size_t>(i)] = take_error_value();
   }
   raise_overload_error_list(errors);
-  return nullptr;
+  return false;
 }
 
-int construct_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const CtorOverloadFn* overloads,
-                        int count) {
-  std::vector<PyObject*> errors;
-  for (int i = 0; i < count; ++i) {
-    int status = -1;
-    if (overloads[i](self, args, kwargs, &status)) {
-      release_all(errors);
-      return status;
-    }
-    if (fatal_error_pending()) {
-      release_all(errors);
-      return -1;
-    }
-    errors.push_back(take_error_value());
-  }
-  raise_overload_error_list(errors);
-  return -1;
+}  // namespace
+
+PyObject* call_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const Overload* overloads, int count) {
+  PyObject* result = nullptr;
+  run_overload_chain(
+      count, args, kwargs, [&](int i) -> const OverloadProbe& { return overloads[i].probe; },
+      [&](int i) { return overloads[i].run(self, args, kwargs, &result) != 0; });
+  return result;
+}
+
+int construct_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const CtorOverload* overloads, int count) {
+  int status = -1;
+  const bool called = run_overload_chain(
+      count, args, kwargs, [&](int i) -> const OverloadProbe& { return overloads[i].probe; },
+      [&](int i) { return overloads[i].run(self, args, kwargs, &status) != 0; });
+  return called ? status : -1;
 }
 
 int refuse_delete(PyObject* self, const char* property) {

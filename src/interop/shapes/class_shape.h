@@ -34,6 +34,7 @@
 #include <cstdint>
 
 #include "bridge_hosts.h"
+#include "overload_probe.h"
 #include "type_tables.h"
 
 namespace shapes {
@@ -153,12 +154,22 @@ using OverloadFn = int (*)(PyObject* self, PyObject* args, PyObject* kwargs, PyO
 // One constructor overload: as OverloadFn, with tp_init's status in *status.
 using CtorOverloadFn = int (*)(PyObject* self, PyObject* args, PyObject* kwargs, int* status);
 
+struct Overload {
+  OverloadFn run;
+  OverloadProbe probe;
+};
+struct CtorOverload {
+  CtorOverloadFn run;
+  OverloadProbe probe;
+};
+
 // The overload chain: the first overload whose arguments parse is final;
 // when none does, TypeError with the list of the errors in overload order.
-// KeyboardInterrupt, SystemExit and MemoryError end the chain at once.
-PyObject* call_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const OverloadFn* overloads, int count);
-int construct_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const CtorOverloadFn* overloads,
-                        int count);
+// KeyboardInterrupt, SystemExit and MemoryError end the chain at once. An
+// overload its probe rejects is parsed only when every overload has failed,
+// for its message (overload_probe.h).
+PyObject* call_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const Overload* overloads, int count);
+int construct_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const CtorOverload* overloads, int count);
 
 // A property setter called to delete the property: refused, -1.
 int refuse_delete(PyObject* self, const char* property);

@@ -1,0 +1,97 @@
+"""The overload chain passes over overloads whose arguments certainly do not
+parse: the overload chosen, the error list and the .NET calls made must stay
+what parsing every overload in order gives, with keywords, subclasses of the
+built-in types and foreign wrappers among the arguments."""
+import enum
+
+import pytest
+
+from generated_support import WORKBOOK
+
+
+class Text(str):
+    pass
+
+
+class Number(int):
+    pass
+
+
+class Colour(enum.IntEnum):
+    RED = 1
+
+
+@pytest.fixture
+def wb(tabrix):
+    return tabrix.Workbook()
+
+
+def members(journal):
+    return [entry.split("(")[0] for entry in journal(WORKBOOK)]
+
+
+@pytest.mark.parametrize("args, kwargs, expected", [
+    (("p",), {"new_value": 1.5}, "call_002_Replace"),
+    ((), {"place_holder": "p", "new_value": 7}, "call_001_Replace"),
+    ((), {"new_value": "x", "int_value": 5}, "call_007_Replace"),
+    ((), {"bool_value": True, "new_value": 2.5}, "call_006_Replace"),
+    (("p", "v"), {"options": "OPTIONS"}, "call_008_Replace"),
+    ((Text("p"), Number(3)), {}, "call_001_Replace"),
+    ((Number(4), "x"), {}, "call_007_Replace"),
+    (("p", ["a"]), {"is_vertical": True}, "call_003_Replace"),
+])
+def test_the_first_overload_that_parses_is_chosen(tabrix, wb, wrap, journal, args, kwargs, expected):
+    options = wrap(tabrix.ReplaceOptions)
+    kwargs = {k: options if v == "OPTIONS" else v for k, v in kwargs.items()}
+    journal.clear()
+    wb.replace(*args, **kwargs)
+    assert members(journal) == [expected]
+
+
+@pytest.mark.parametrize("args, kwargs", [
+    (("p", "v"), {"bogus": 1}),
+    (("p",), {"place_holder": "q", "new_value": 1}),
+    ((Colour.RED, "x"), {}),
+    (("p", 1, 2, 3), {}),
+])
+def test_when_nothing_parses_every_overload_gives_its_message_in_order(wb, journal, args, kwargs):
+    with pytest.raises(TypeError) as info:
+        wb.replace(*args, **kwargs)
+    errors, = info.value.args
+    assert len(errors) == 9 and all(isinstance(e, str) and e for e in errors)
+    assert members(journal) == []
+
+
+def test_an_enumeration_member_is_no_integer_for_any_overload(wb):
+    with pytest.raises(TypeError) as info:
+        wb.replace(Colour.RED, "x")
+    errors, = info.value.args
+    assert errors[7] == "integer argument expected, got 'Colour'"
+
+
+def test_messages_are_the_interpreter_s_for_each_overload(wb):
+    with pytest.raises(TypeError) as info:
+        wb.replace("p", "v", bogus=1)
+    too_many = "function takes at most 2 arguments (3 given)"
+    vertical = "function missing required argument 'is_vertical' (pos 3)"
+    assert info.value.args[0] == [too_many] * 3 + [vertical] * 3 + [too_many] * 2 + [
+        "function missing required argument 'options' (pos 3)"]
+
+
+@pytest.mark.parametrize("extra, asks", [((), 2), ((5,), 1)])
+def test_a_foreign_wrapper_is_asked_about_once_per_overload_that_converts_it(tabrix, wb, wrap, journal, extra, asks):
+    # copy(source, copy_options) then copy(source): the foreign wrapper is
+    # asked about by every overload whose parse reaches it, in overload order.
+    font = wrap(tabrix.Font)
+    journal.clear()
+    with pytest.raises(TypeError) as info:
+        wb.copy(font, *extra)
+    errors, = info.value.args
+    assert len(errors) == 2
+    assert members(journal) == ["btp_IsAssignable"] * asks
+
+
+def test_constructor_chain_passes_over_in_the_same_way(tabrix, journal):
+    tabrix.Workbook(file="book.xlsx")
+    tabrix.Workbook(Text("t.xlsx"))
+    assert members(journal) == ["ctor_002_Workbook", "ctor_002_Workbook"]
