@@ -162,6 +162,16 @@ PyObject* read_slice(PyObject* self, Py_ssize_t start, Py_ssize_t step, Py_ssize
   return list;
 }
 
+// The items of an exact list or tuple as they are now: a new tuple (the tuple
+// itself, which cannot change), or null with the error pending.
+PyObject* stable_items(PyObject* source) {
+  if (PyTuple_CheckExact(source)) {
+    Py_INCREF(source);
+    return source;
+  }
+  return PyList_AsTuple(source);
+}
+
 int raise_slice_size(Py_ssize_t size, Py_ssize_t count) {
   PyErr_Format(PyExc_ValueError, "attempt to assign sequence of size %zd to extended slice of size %zd", size,
                count);
@@ -173,10 +183,14 @@ int raise_slice_size(Py_ssize_t size, Py_ssize_t count) {
 template <class K>
 int assign_slice(PyObject* self, Py_ssize_t start, Py_ssize_t step, Py_ssize_t count, PyObject* source) {
   if (PyList_CheckExact(source) || PyTuple_CheckExact(source)) {
-    Py_ssize_t size = PySequence_Fast_GET_SIZE(source);
+    // Converting an item can run Python code that changes a list: its items
+    // are taken from a copy made before the first one is stored.
+    PyRef items(stable_items(source));
+    if (!items) return -1;
+    Py_ssize_t size = PyTuple_GET_SIZE(items.get());
     if (size != count) return raise_slice_size(size, count);
     for (Py_ssize_t k = 0; k < count; ++k) {
-      PyObject* value = fast_item(source, k, size);
+      PyObject* value = fast_item(items.get(), k, size);
       if (!value) return -1;
       bool written = write_in_range<K>(self, start + k * step, value);
       Py_DECREF(value);
@@ -315,15 +329,19 @@ PyObject* concat(PyObject* self, PyObject* other) {
   if (!read_length<K>(self, &length)) return nullptr;
   bool exact = PyList_CheckExact(other) || PyTuple_CheckExact(other);
   if (exact || is_sized_sequence(other)) {
+    // Reading the items can run Python code that changes a list operand:
+    // its items are taken from a copy made before.
+    PyRef items(exact ? stable_items(other) : nullptr);
+    if (exact && !items) return nullptr;
     Py_ssize_t size = 0;
     if (exact) {
-      size = PySequence_Fast_GET_SIZE(other);
+      size = PyTuple_GET_SIZE(items.get());
     } else if (!sequence_size(other, &size)) {
       return nullptr;
     }
     PyRef list(new_concat_list(length, size));
     if (!list || !read_all_items<K>(self, length, list.get(), 0)) return nullptr;
-    bool copied = exact ? copy_fast_items(other, size, list.get(), length)
+    bool copied = exact ? copy_fast_items(items.get(), size, list.get(), length)
                         : copy_indexed_items(other, size, list.get(), length);
     return copied ? list.release() : nullptr;
   }

@@ -258,10 +258,15 @@ class ArrayDef:
     converter: bool
     where: str
     reader_index: Optional[int] = None
+    iterator: bool = False
 
     @property
     def wrapper_name(self):
         return f"_ArrayWrapper_{self.hash}"
+
+    @property
+    def iterator_name(self):
+        return f"_IterWrapper_{self.hash}"
 
 
 @dataclass
@@ -282,6 +287,9 @@ class Api:
     readers: List[str] = field(default_factory=list)
     orders: Dict[str, ModuleOrder] = field(default_factory=dict)
     readers_where: str = ""
+    # The attribute names of `_generic`'s types in its initializer's order.
+    generic_types: List[str] = field(default_factory=list)
+    generic_types_where: str = ""
 
     def type(self, name):
         """A type by its .NET name, bare when unique or qualified below Varnox.Tabrix."""
@@ -376,7 +384,8 @@ MEMBER_FORMS = {
     "indexer": "'indexer -> <kind>'",
 }
 TYPE_LINE_FORM = "'<kind> <Name> <ElementHash> [options]'"
-ARRAY_LINE_FORM = "'array <stem> <ElementHash> <element kind> [wrapper] [converter]'"
+ARRAY_LINE_FORM = "'array <stem> <ElementHash> <element kind> [wrapper] [converter] [iterator]'"
+ARRAY_FLAGS = ("wrapper", "converter", "iterator")
 
 
 class _Reader:
@@ -663,28 +672,42 @@ class _Reader:
     # --- generic.api ----------------------------------------------------------------
 
     def generic_file(self, path):
-        in_readers = False
+        section = None  # 'readers' or 'types': the list the indented items join
         skipping = False  # the items of a line that could not be read
         for where, text, indented in _lines(path):
             try:
                 if indented:
                     if skipping:
                         continue
-                    if not in_readers:
-                        self.fail(where, "an item under 'readers'", quoted(text))
-                    self.api.readers.append(text)
+                    if section is None:
+                        self.fail(where, "an item under 'readers' or 'types'", quoted(text))
+                    if section == "readers":
+                        self.api.readers.append(text)
+                    else:
+                        self.generic_type_item(text, where)
                     continue
                 skipping = True
-                in_readers = text == "readers"
-                if in_readers:
-                    if self.api.readers_where:
-                        self.fail(where, "one 'readers' list", f"a second one (the first at {self.api.readers_where})")
-                    self.api.readers_where = where
+                section = text if text in ("readers", "types") else None
+                if section:
+                    first = self.api.readers_where if section == "readers" else self.api.generic_types_where
+                    if first:
+                        self.fail(where, f"one '{section}' list", f"a second one (the first at {first})")
+                    if section == "readers":
+                        self.api.readers_where = where
+                    else:
+                        self.api.generic_types_where = where
                 else:
                     self.array_line(text, where)
                 skipping = False
             except _Skip:
                 pass
+
+    def generic_type_item(self, text, where):
+        if not re.match(r"^_(ArrayWrapper|IterWrapper)_[0-9A-F]{8}$", text):
+            self.fail(where, "a generic type name (_ArrayWrapper_<hash> or _IterWrapper_<hash>)", quoted(text))
+        if text in self.api.generic_types:
+            self.fail(where, "generic type names used once", f"'{text}' again")
+        self.api.generic_types.append(text)
 
     def array_line(self, text, where):
         words = text.split()
@@ -699,15 +722,15 @@ class _Reader:
             self.fail(where, "an ElementHash of eight hex digits (0-9, A-F)", quoted(hash_text))
         flags = words[4:]
         for flag in flags:
-            if flag not in ("wrapper", "converter"):
-                self.fail(where, "the array flags 'wrapper' and 'converter'", quoted(flag))
-        if not flags:
+            if flag not in ARRAY_FLAGS:
+                self.fail(where, "the array flags 'wrapper', 'converter' and 'iterator'", quoted(flag))
+        if not ("wrapper" in flags or "converter" in flags):
             self.fail(where, f"'wrapper', 'converter' or both for the array '{stem}'", "neither")
         first = next((a for a in self.api.arrays if a.stem == stem), None)
         if first:
             self.fail(where, "array stems used once", f"'{stem}' again (first at {first.where})")
         self.api.arrays.append(ArrayDef(stem, hash_text, self.raw_kind(element, where), "wrapper" in flags,
-                                        "converter" in flags, where))
+                                        "converter" in flags, where, iterator="iterator" in flags))
 
 
 # --- resolution and the checks over the whole description ---------------------------
@@ -826,11 +849,15 @@ class _Checker:
         self.module_lists()
         self.module_tree()
         self.readers()
+        self.generic_types()
 
     def arrays(self):
-        for a in self.api.arrays:
-            if a.element.category in ("void", "array"):
-                self.problem(a.where, "an element kind (a value kind or a described type)", quoted(str(a.element)))
+        # An array element (Object[] of Object[][]) is the array of an
+        # element kind with its own line, which resolves first.
+        for a in sorted(self.api.arrays, key=lambda a: a.element.category == "array"):
+            if a.element.category == "void" or (a.element.category == "array" and a.element.element.category == "array"):
+                self.problem(a.where, "an element kind (a value kind, a described type or an array of one)",
+                             quoted(str(a.element)))
             elif self.resolve(a.element, a.where):
                 first = next(b for b in self.api.arrays if b.element.identity == a.element.identity)
                 if first is not a:
@@ -947,6 +974,22 @@ class _Checker:
         for a in api.arrays:
             if a.converter and a.reader_index is None:
                 self.problem(a.where, f"a reader entry for '{a.stem}' in the readers list", "none")
+
+    def generic_types(self):
+        """The `types` list names each array wrapper and iterator type once."""
+        api = self.api
+        made = [a.wrapper_name for a in api.arrays if a.wrapper] + [a.iterator_name for a in api.arrays if a.iterator]
+        if not api.generic_types_where:  # no list: the types stand in the order of their lines
+            api.generic_types = made
+            return
+        for name in made:
+            if name not in api.generic_types:
+                self.problem(api.generic_types_where or api.readers_where,
+                             f"'{name}' in the types list of generic.api", "none")
+        for name in api.generic_types:
+            if name not in made:
+                self.problem(api.generic_types_where, "the types list to name described generic types only",
+                             f"'{name}', which no array line makes")
 
 
 # Out and ref parameters: the kinds whose new value comes back in a slot the

@@ -6,6 +6,7 @@ Every member is thin: it parses and converts with the shared converters,
 calls one delegate of the type's table and finishes with a shared finisher
 (src/interop/shapes/)."""
 from apidesc import Kind, Param, collect, placed
+import emit_generic
 import kinds
 import naming
 import native
@@ -73,17 +74,8 @@ TypeDelegateTable& {n}_delegates() {{
 {status_functions(n, status_probes(t))}"""
 
 
-def status_functions(n, probes):
-    """`<n>_init_status`, `<n>_check_init` and `<n>_init_failed` over `<n>_delegates`."""
-    return f"""const TypeInitStatus& {n}_init_status() {{
-  static const TypeInitStatus status = shapes::compute_type_status({n}_delegates(), {{{", ".join(probes)}}});
-  return status;
-}}
-
-int {n}_check_init() {{ return raise_init_status({n}_init_status()); }}
-
-bool {n}_init_failed(std::string& text) {{ return shapes::status_failed({n}_init_status(), text); }}
-"""
+# `<n>_init_status`, `<n>_check_init` and `<n>_init_failed` over `<n>_delegates`.
+status_functions = emit_generic.status_functions
 
 
 # --- members ----------------------------------------------------------------
@@ -429,21 +421,7 @@ def header(api):
         lines.append(f"// {t.py_full_name}")
         lines += declarations(t)
         lines.append("")
-    lines.append("// Generic arrays.")
-    for a in api.arrays:
-        stem = a.stem
-        lines += [f"TypeDelegateTable& {stem}Array_delegates();", f"const TypeInitStatus& {stem}Array_init_status();",
-                  f"int {stem}Array_check_init();", f"bool {stem}Array_init_failed(std::string& text);"]
-        if a.wrapper:
-            lines.append(f"extern PyTypeObject {kinds.array_type_object(a)};")
-        if a.converter:
-            lines.append(f"int {stem}Array_convert_arg(PyObject* value, void* out);")
-            lines.append(f'extern "C" int32_t {stem}_list_element_reader(PyObject* list, int32_t index, void* out);')
-            lines.append(f'extern "C" int32_t {stem}_sequence_element_reader(PyObject* sequence, int32_t index, '
-                         f'PyObject** out_item, void* out);')
-    lines += ["// Readies the array wrapper types; adds them to `module` unless it is null.",
-              "int generic_array_types_ready(PyObject* module);",
-              "// g_generated_element_readers (static_callbacks.h) lists the element readers.", ""]
+    lines += emit_generic.declarations(api)
     lines.append("// Module initializers and registration lists.")
     for m in api.modules():
         lines.append(f"extern const shapes::ModuleSpec {module_spec_name(m)};")
@@ -523,89 +501,6 @@ def registration_source(api):
     return "\n".join(lines) + "\n"
 
 
-# --- generic arrays -----------------------------------------------------------
-
-@placed(lambda a: a.where, "an array")
-def element_converter(a):
-    if a.element.category == "scalar":
-        return kinds.SCALAR_CONVERTERS[a.element.name]
-    return f"{a.element.type.name}_convert_arg"
-
-
-def arrays_source(api):
-    out = [HEADER, "// The generic array instances of the described array types: their",
-           "// SiApiArray_<hash> tables and statuses, array wrapper types, argument",
-           "// converters and element readers.", '#include "generated_module.h"', ""]
-    readers = []
-    for a in api.arrays:
-        s = a.stem
-        member_list = naming.array_members(a)
-        members = ", ".join(c_string(m) for m in member_list)
-        count = len(member_list)
-        # An assignability table builds on nothing; an array wrapper type on _ArrayWrapper.
-        probes = ["ArrayWrapper_init_failed"] if a.wrapper else []
-        out.append(f"""namespace {{
-const char* const k{s}ArrayClass = {c_string(naming.array_class(a))};
-const char* const k{s}ArrayMembers[{count}] = {{{members}}};
-bool {s}Array_bind_delegate(TypeDelegateTable& table, clr_host::ClrHost& host, const char* member, void** slot) {{
-  return shapes::bind_type_delegate(table, host, k{s}ArrayClass, member, slot);
-}}
-}}  // namespace
-
-TypeDelegateTable& {s}Array_delegates() {{
-  static TypeDelegateTableOf<{count}> table;
-  static TypeDelegateTable& bound = shapes::load_type_delegates(table, k{s}ArrayMembers, {s}Array_bind_delegate);
-  return bound;
-}}
-
-{status_functions(s + "Array", probes)}""")
-        type_object = kinds.array_type_object(a)
-        if a.wrapper:
-            out.append(f"""extern PyTypeObject {type_object};
-namespace {{
-const shapes::ClassShape k{s}ArrayShape{{&{type_object}, "Array", shapes::WrapperForm::kClass, {s}Array_delegates, {s}Array_check_init, 11}};
-PyMethodDef k{s}ArrayMethods[] = {{
-    VARNOX_CLASS_PLUMBING_METHODS(k{s}ArrayShape),
-    VARNOX_GET_TYPE_METHOD,
-    {{nullptr, nullptr, 0, nullptr}},
-}};
-}}  // namespace
-PyTypeObject {type_object} = shapes::make_wrapper_type({{"varnox.tabrix._bindrel._generic.{a.wrapper_name}", false, &ArrayWrapper_Type, shapes::wrapper_new<k{s}ArrayShape>, wrapper_init_forbidden, k{s}ArrayMethods, nullptr, nullptr}});
-""")
-        if a.converter:
-            wrapper = f"&{type_object}" if a.wrapper else "nullptr"
-            assignable = naming.array_members(a).index("btp_IsAssignable")
-            out.append(f"""namespace {{
-const shapes::ArrayShape k{s}ArrayArgShape{{{wrapper}, {s}Array_delegates, {s}Array_check_init, {assignable}}};
-}}  // namespace
-int {s}Array_convert_arg(PyObject* value, void* out) {{ return shapes::convert_array_arg(k{s}ArrayArgShape, value, out); }}
-
-extern "C" int32_t {s}_list_element_reader(PyObject* list, int32_t index, void* out) {{
-  return shapes::read_list_element(list, index, out, {element_converter(a)});
-}}
-
-extern "C" int32_t {s}_sequence_element_reader(PyObject* sequence, int32_t index, PyObject** out_item, void* out) {{
-  return shapes::read_sequence_element(sequence, index, out_item, out, {element_converter(a)});
-}}
-""")
-            readers.append(f"    {{{a.reader_index}, reinterpret_cast<const void*>(&{s}_list_element_reader), "
-                           f"reinterpret_cast<const void*>(&{s}_sequence_element_reader)}},")
-    wrappers = [f"&{kinds.array_type_object(a)}" for a in api.arrays if a.wrapper]
-    out.append(f"""namespace {{
-PyTypeObject* const kArrayWrapperTypes[] = {{{', '.join(wrappers + ['nullptr'])}}};
-}}  // namespace
-
-int generic_array_types_ready(PyObject* module) {{ return shapes::ready_types(module, kArrayWrapperTypes); }}
-
-extern "C" const GeneratedElementReaders g_generated_element_readers[] = {{
-{chr(10).join(readers)}
-    {{-1, nullptr, nullptr}},
-}};
-extern "C" const int g_generated_element_reader_count = {len(readers)};
-""")
-    return "\n".join(out)
-
-
 def module_place(api, module):
     """The place of a module: its order's line, else its first type's."""
     order = api.orders.get(module)
@@ -616,7 +511,7 @@ def outputs(api):
     """{file name: content}; a failure is raised as DescriptionError at the
     place of the description item that was being written."""
     files = {"generated_module.h": header(api), "generated_registration.cpp": registration_source(api),
-             "generated_arrays.cpp": arrays_source(api)}
+             "generated_arrays.cpp": emit_generic.arrays_source(api)}
     sources = collect(api.types, lambda t: enum_source(t) if t.is_enum else class_source(t),
                       lambda t: t.where, "a type")
     for t, text in zip(api.types, sources):

@@ -403,9 +403,40 @@ def arrays_source(api):
     return "\n".join(out)
 
 
+def iterators_source(api):
+    """SiApiEnumerable_<hash> and SiApiEnumerator_<hash> of every element type
+    with an iterator type, over the arrays of that element type."""
+    out = [HEADER + "// The generic enumeration classes of the element types with an iterator type.", USINGS,
+           "using Varnox.Bindrel.Interop;", "", f"namespace {naming.GENERIC_NAMESPACE};", ""]
+    for a in api.arrays:
+        if not a.iterator:
+            continue
+        info = f"Catalog.{array_info_name(a)}"
+        enumerable = f"{naming.GENERIC_NAMESPACE}.SiApiEnumerable_{a.hash}"
+        enumerator = f"{naming.GENERIC_NAMESPACE}.SiApiEnumerator_{a.hash}"
+        plumbing = f'"{enumerator}", "{enumerator}"'
+        out += [f"public static unsafe class SiApiEnumerable_{a.hash}", "{",
+                forwarding("A", "GetEnumerator", "int GetEnumerator(ulong h, ReturnedRef* ret)",
+                           f'ElementEnumeration.GetEnumerator(A, "{enumerable}", h, ret)', "-1"),
+                f"{INDENT}static TypeInfo A => {info};", "}", "",
+                f"public static unsafe class SiApiEnumerator_{a.hash}", "{",
+                forwarding("A", "MoveNext", "int MoveNext(ulong h, void* item)",
+                           f'ElementEnumeration.MoveNext(A, "{enumerator}", h, item)', "3"),
+                forwarding("A", "btp_TypeOf", "int btp_TypeOf(ulong* ret)", f"SiApiPlumbing.TypeOf({plumbing}, ret)", "0"),
+                forwarding("A", "btp_CastTo", "int btp_CastTo(InteropArg* obj, ulong* ret)",
+                           f"SiApiPlumbing.CastTo({plumbing}, obj, ret)", "-1"),
+                forwarding("A", "btp_CastAs", "int btp_CastAs(InteropArg* obj, ulong* ret)",
+                           f"SiApiPlumbing.CastAs({plumbing}, obj, ret)", "-1"),
+                forwarding("A", "btp_IsAssignable", "int btp_IsAssignable(InteropArg* obj)",
+                           f"SiApiPlumbing.IsAssignable({plumbing}, obj)", "0"),
+                f"{INDENT}static TypeInfo A => {info};", "}", ""]
+    return "\n".join(out)
+
+
 def outputs(api):
     """{file name: content} of the reference host's generated sources."""
-    files = {"Catalog.g.cs": catalog_source(api), "Arrays.g.cs": arrays_source(api)}
+    files = {"Catalog.g.cs": catalog_source(api), "Arrays.g.cs": arrays_source(api),
+             "Iterators.g.cs": iterators_source(api)}
     sources = collect(api.types, bridge_source, lambda t: t.where, "a type")
     for t, text in zip(api.types, sources):
         files[f"Bridge_{naming.c_ident(t.full_name)}.g.cs"] = text
