@@ -29,27 +29,36 @@ public sealed unsafe class Args
 
     static RefObject? LiveObject(ulong h) => h != 0 ? Handles.Live(h) : null;
 
+    // While the journal is off no entry is made, so no argument text is built.
+    static bool Journaled => Journal.On;
+
     void Add(string name, string valueText, Stored value, InteropArg* variant = null)
     {
-        if (text.Length > 0) text.Append(", ");
-        text.Append(name).Append('=').Append(valueText);
+        if (Journaled)
+        {
+            if (text.Length > 0) text.Append(", ");
+            text.Append(name).Append('=').Append(valueText);
+        }
         values.Add(value);
         variants.Add((nint)variant);
     }
 
     // The handle of an instance member: journaled first, not an argument value.
-    public void Instance(ulong h) => text.Insert(0, "h=" + HandleText(h) + (text.Length > 0 ? ", " : ""));
+    public void Instance(ulong h)
+    {
+        if (Journaled) text.Insert(0, "h=" + HandleText(h) + (text.Length > 0 ? ", " : ""));
+    }
 
     public void Boolean(string name, byte v) =>
         Add(name, v != 0 ? "True" : "False", new Stored { Kind = StoredKind.Bool, Null = false, Integer = v != 0 ? 1 : 0 });
 
     public void Integer(string name, long v, StoredKind kind = StoredKind.Int32) =>
-        Add(name, v.ToString(), new Stored { Kind = kind, Null = false, Integer = v });
+        Add(name, Journaled ? v.ToString() : "", new Stored { Kind = kind, Null = false, Integer = v });
 
     public void Enumeration(string name, int v) => Integer(name, v, StoredKind.Enum);
 
     public void Real(string name, double v, StoredKind kind = StoredKind.Double) =>
-        Add(name, Refhost.Text.Number(v), new Stored { Kind = kind, Null = false, Number = v });
+        Add(name, Journaled ? Refhost.Text.Number(v) : "", new Stored { Kind = kind, Null = false, Number = v });
 
     public void Character(string name, ushort v)
     {
@@ -60,7 +69,7 @@ public sealed unsafe class Args
     public void String(string name, StringView* v)
     {
         string? units = Refhost.Text.OfView(v);
-        Add(name, Refhost.Text.Quoted(units), new Stored { Kind = StoredKind.Str, Null = units is null, Text = units ?? "" });
+        Add(name, Journaled ? Refhost.Text.Quoted(units) : "", new Stored { Kind = StoredKind.Str, Null = units is null, Text = units ?? "" });
     }
 
     public void Bytes(string name, ByteArrayView* v)
@@ -86,7 +95,7 @@ public sealed unsafe class Args
     public void Handle(string name, ulong h)
     {
         RefObject? obj = LiveObject(h);
-        Add(name, HandleText(h), new Stored { Kind = StoredKind.Class, Object = obj, Null = obj is null });
+        Add(name, Journaled ? HandleText(h) : "", new Stored { Kind = StoredKind.Class, Object = obj, Null = obj is null });
     }
 
     // An interface, value type, stream ... argument: a reference record.

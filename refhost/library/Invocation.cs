@@ -95,7 +95,7 @@ public sealed unsafe partial class Invocation : IDisposable
         if (!scriptRead)
         {
             scriptRead = true;
-            script = ScriptedResults.Find(type.BridgeClass + "." + member);
+            if (ScriptedResults.Any) script = ScriptedResults.Find(type.BridgeClass + "." + member);
         }
         return script?.Result;
     }

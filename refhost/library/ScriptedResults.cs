@@ -53,6 +53,10 @@ public sealed class ScriptedResult
 public static class ScriptedResults
 {
     static readonly Dictionary<string, string> Texts = new();
+    static volatile int count;  // Texts.Count, read without the lock
+
+    // False while no member has a scripted result.
+    public static bool Any => count != 0;
 
     // A null text removes the member's script.
     public static void Set(string classDotMember, string? text)
@@ -63,12 +67,17 @@ public static class ScriptedResults
                 Texts.Remove(classDotMember);
             else
                 Texts[classDotMember] = text;
+            count = Texts.Count;
         }
     }
 
     public static void Clear()
     {
-        lock (Texts) Texts.Clear();
+        lock (Texts)
+        {
+            Texts.Clear();
+            count = 0;
+        }
     }
 
     // The member's script, parsed afresh for each call; null when none.

@@ -48,14 +48,17 @@ namespace Varnox.Refhost
     {
         [ThreadStatic] static Call? innermost;
 
-        readonly string key;  // "<class>.<member>"
+        readonly string classFullName;
+        readonly string member;
+        string? key;  // "<class>.<member>", made when first needed
         readonly long entry;
         readonly Call? outer;
 
         public Call(string classFullName, string member, string args)
         {
-            key = classFullName + "." + member;
-            entry = Journal.Append(key + "(" + args + ")");
+            this.classFullName = classFullName;
+            this.member = member;
+            entry = Journal.On ? Journal.Append(Key + "(" + args + ")") : -1;
             outer = innermost;
             innermost = this;
         }
@@ -70,7 +73,7 @@ namespace Varnox.Refhost
 
         public void Dispose() => innermost = outer;
 
-        public string Key => key;
+        public string Key => key ??= classFullName + "." + member;
 
         // True once an exception has been delivered (or journaled) on this call.
         public bool Raised { get; private set; }
@@ -79,7 +82,10 @@ namespace Varnox.Refhost
         public static Call? Current => innermost;
 
         // Throws the exception a test scripted for this member, if any.
-        public void ThrowIfScripted() => Scripts.ThrowIfScripted(key);
+        public void ThrowIfScripted()
+        {
+            if (Scripts.Any) Scripts.ThrowIfScripted(Key);
+        }
 
         // Delivers an exception that ends the member.
         public void Fail(Exception e)
@@ -174,20 +180,36 @@ namespace Varnox.Refhost
         public const string NullDereference = "!null-dereference";
 
         static readonly Dictionary<string, (string Type, string Message)> Throws = new();
+        static volatile int count;  // Throws.Count, read without the lock
+
+        // False while no member has a scripted exception.
+        public static bool Any => count != 0;
 
         public static void Throw(string classDotMember, string exceptionType, string message)
         {
-            lock (Throws) Throws[classDotMember] = (exceptionType, message);
+            lock (Throws)
+            {
+                Throws[classDotMember] = (exceptionType, message);
+                count = Throws.Count;
+            }
         }
 
         public static void ClearMember(string classDotMember)
         {
-            lock (Throws) Throws.Remove(classDotMember);
+            lock (Throws)
+            {
+                Throws.Remove(classDotMember);
+                count = Throws.Count;
+            }
         }
 
         public static void Clear()
         {
-            lock (Throws) Throws.Clear();
+            lock (Throws)
+            {
+                Throws.Clear();
+                count = 0;
+            }
         }
 
         public static void ThrowIfScripted(string key)

@@ -18,7 +18,16 @@ public static class Journal
     static readonly object Lock = new();
     static readonly List<string> Entries = new();
     static long first;  // index of Entries[0] (indices survive Clear)
-    static bool enabled = true;
+    // Read without the lock by callers that skip building an entry's text
+    // while the journal is off; a call racing a switch may miss its entry.
+    static volatile bool enabled = !Quiet;
+
+    // VARNOX_REFHOST_QUIET=1: the journal starts switched off, so that
+    // benchmarks measure the bridge without the texts of its entries.
+    public static bool Quiet => System.Environment.GetEnvironmentVariable("VARNOX_REFHOST_QUIET") == "1";
+
+    // True while entries are kept (no lock: a hint for skipping work).
+    public static bool On => enabled;
 
     // Appends an entry; its index, or -1 while the journal is switched off.
     public static long Append(string entry)
