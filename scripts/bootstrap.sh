@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need from Debian's packages. Idempotent:
+# Installs what the build, the tests and the benchmarks need from Debian's packages. Idempotent:
 # packages already present are not fetched again. The .NET SDK is a
 # prerequisite: the module hosts its runtime and the interop assembly is built
 # with it.
@@ -11,7 +11,8 @@ if ! command -v dotnet >/dev/null 2>&1 || ! dotnet --list-sdks 2>/dev/null | gre
   exit 1
 fi
 
-packages=(cmake ninja-build g++ python3 python3-dev python3-pytest python3-openpyxl python3.11-dbg libpython3.11-dbg libgtest-dev)
+packages=(cmake ninja-build g++ python3 python3-dev python3-pytest python3-openpyxl python3.11-dbg libpython3.11-dbg libgtest-dev
+          valgrind pybind11-dev)
 
 missing=()
 for package in "${packages[@]}"; do

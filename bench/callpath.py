@@ -1,0 +1,378 @@
+"""The call path, measured side by side in one process run: each case through
+the generated module, the hand-written floor (_bench_floor), the pybind11
+peer (_bench_peer) and the bare delegate call from C (the bridge member's own
+cost), every figure the median of several runs after a warm-up, with its
+spread and its ratios. Collections: indexing and iteration per element
+against a C loop making the same delegate calls and a Python list of the
+same length. Last, the import of the whole surface (fresh interpreters).
+
+    bench/run.sh                  # builds what it needs, then runs this
+    bench/run.sh --instructions   # instructions per call under callgrind, by library
+    bench/run.sh --quick          # one run of each case (a smoke run)
+
+Absolute times on shared machines are noise; read the ratios.
+"""
+import argparse
+import ctypes
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import timeit
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests"))
+sys.path.insert(0, HERE)
+
+from control_binding import bind as bind_control, wrapper_path  # noqa: E402
+
+COLLECTION_SIZE = 10_000
+
+# (name, module statement, floor statement, peer statement, bare case, calls per run).
+# Statements run in a loop in the namespace of `setup()`; None: not bound there.
+CASES = [
+    ("int32 property read", "wb.count_of_styles_in_pool", "fwb.count_of_styles_in_pool",
+     "pwb.count_of_styles_in_pool", "int32", 20000),
+    ("str property read", "wb.file_name", "fwb.file_name", "pwb.file_name", "str_read", 20000),
+    ("object property read", "wb.settings", "fwb.settings", "pwb.settings", "object_read", 10000),
+    ("str property write", "wb.file_name = 'book.xlsx'", "fwb.file_name = 'book.xlsx'",
+     "pwb.file_name = 'book.xlsx'", "str_write", 20000),
+    ("enumeration property read", "wb.file_format", "fwb.file_format", "pwb.file_format", "enum_read", 10000),
+    ("method, one argument", "wb.unprotect('book.xlsx')", "fwb.unprotect('book.xlsx')",
+     "pwb.unprotect('book.xlsx')", "one_argument", 20000),
+    ("replace, first overload", "wb.replace('p', 'book.xlsx')", "fwb.replace('p', 'book.xlsx')",
+     "pwb.replace('p', 'book.xlsx')", "replace_first", 20000),
+    ("replace, last overload (8)", "wb.replace('p', 'book.xlsx', opts)",
+     "fwb.replace_with_options('p', 'book.xlsx', fopts)", None, "replace_last", 5000),
+    ("static method", "Helper.cell_index_to_name(1, 2)", "floor.Workbook.cell_index_to_name(1, 2)",
+     "peer.Workbook.cell_index_to_name(1, 2)", "static", 20000),
+    ("returned object wrapped", "wb.create_style()", "fwb.create_style()", "pwb.create_style()",
+     "returned_object", 10000),
+]
+
+BINDINGS = ("module", "floor", "peer", "bare")
+
+
+def native_modules():
+    """The floor and the peer, from the build tree beside the stage tree."""
+    stage = os.environ.get("VARNOX_STAGE", os.path.join(HERE, "..", "build", "stage"))
+    sys.path.insert(0, os.path.join(os.path.dirname(stage), "bench"))
+    import _bench_floor
+    try:
+        import _bench_peer
+    except ImportError:  # pybind11-dev missing at build time
+        _bench_peer = None
+    return _bench_floor, _bench_peer
+
+
+def new_worksheet_wrappers(tabrix, count):
+    """`count` Worksheet wrappers over new reference objects."""
+    new_object = bind_control("Varnox.Refhost.Control", "refhost_new_object", ctypes.c_uint64, ctypes.c_char_p)
+    capsule_import = ctypes.pythonapi.PyCapsule_Import
+    capsule_import.restype, capsule_import.argtypes = ctypes.c_void_p, (ctypes.c_char_p, ctypes.c_int)
+    table = capsule_import(b"varnox.durnett._C_APIT_Object", 0)
+    address = ctypes.c_void_p.from_address(table + ctypes.sizeof(ctypes.c_void_p)).value
+    durnett_object = ctypes.PYFUNCTYPE(ctypes.py_object, ctypes.c_uint64)(address)
+    return [tabrix.Worksheet._reinterpret_obj(durnett_object(new_object(b"Varnox.Tabrix.Worksheet")))
+            for _ in range(count)]
+
+
+def reference_collection(kind, wrap_as, items):
+    """(wrapper, handle): a reference-host collection of `kind` holding
+    `items`, wrapped by the module as `wrap_as`; the handle is the
+    collection's own, for the C loops (given back at exit)."""
+    create = bind_control("Varnox.Refhost.Control", "refhost_lists_create", ctypes.c_uint64,
+                          ctypes.c_char_p, ctypes.py_object, keep_gil=True)
+    wrap = bind_control("Varnox.Refhost.Control", "refhost_lists_wrap", ctypes.py_object,
+                        ctypes.c_uint64, ctypes.c_char_p, keep_gil=True)
+    handle = create(kind.encode(), items)
+    return wrap(handle, wrap_as.encode()), handle
+
+
+def worksheet_collection(tabrix):
+    """The collection cases' collection: 10,000 worksheets in a .NET list
+    (`_IListWrapper`). Once the worksheet store lands, the one line below
+    becomes `wb.worksheets` filled with 10,000 sheets."""
+    return reference_collection("list", "ilist", new_worksheet_wrappers(tabrix, COLLECTION_SIZE))
+
+
+def setup():
+    import varnox.tabrix as tabrix
+    floor, peer = native_modules()
+    file_formats = dict(tabrix.FileFormatType._value2member_map_)
+    floor.bind(wrapper_path(), file_formats)
+    if peer:
+        peer.bind(wrapper_path(), file_formats)
+    ns = {"tabrix": tabrix, "floor": floor, "peer": peer, "Helper": tabrix.TabrixHelper,
+          "wb": tabrix.Workbook(), "fwb": floor.Workbook(), "opts": tabrix.ReplaceOptions(),
+          "fopts": floor.replace_options()}
+    ns["pwb"] = peer.Workbook() if peer else None
+    # A new style for each call (the model's default is null).
+    script = bind_control("Varnox.Refhost.Control", "refhost_script_return", None, ctypes.c_char_p, ctypes.c_char_p)
+    script(b"BdrNs_Varnox.BdrNs_Tabrix.BdrCs_Workbook_8390C5AB.call_000_CreateStyle", b"new")
+    for book in ("wb", "fwb", "pwb"):
+        if ns[book] is not None:
+            ns[book].file_name = "book.xlsx"
+    coll, coll_handle = worksheet_collection(tabrix)
+    array, array_handle = reference_collection("array", "array", list(range(COLLECTION_SIZE)))
+    ns.update(coll=coll, coll_h=coll_handle, array=array, array_h=array_handle,
+              coll_list=list(coll), array_list=list(range(COLLECTION_SIZE)), indices=range(COLLECTION_SIZE))
+    return ns
+
+
+def statement(binding, case, ns):
+    name, module, floor, peer, bare, _ = case
+    if binding == "bare":
+        return f"floor.bare({bare!r}, fwb, _n)"
+    if binding == "peer" and ns["peer"] is None:
+        return None
+    return {"module": module, "floor": floor, "peer": peer}[binding]
+
+
+def time_per_call(stmt, ns, calls):
+    """Seconds per call of one run of `calls` calls."""
+    if stmt.startswith("floor.bare("):
+        ns["_n"] = calls
+        return timeit.Timer(stmt, globals=ns).timeit(1) / calls
+    return timeit.Timer(stmt, globals=ns).timeit(calls) / calls
+
+
+# Collections, per element: (name, statement, elements per run).
+COLLECTION_CASES = [
+    ("collection len", {"module": "len(coll)", "floor": "floor.length(coll_h)", "list": "len(coll_list)"}, 1),
+    ("collection indexing", {"module": "for i in indices: coll[i]", "floor": "floor.index_loop(coll_h, _size, False)",
+                             "list": "for i in indices: coll_list[i]"}, COLLECTION_SIZE),
+    ("collection iteration", {"module": "for x in coll: pass", "floor": "floor.iter_loop(coll_h)",
+                              "list": "for x in coll_list: pass"}, COLLECTION_SIZE),
+    ("array indexing", {"module": "for i in indices: array[i]", "floor": "floor.index_loop(array_h, _size, True)",
+                        "list": "for i in indices: array_list[i]"}, COLLECTION_SIZE),
+    ("array iteration", {"module": "for x in array: pass", "floor": "floor.iter_loop(array_h)",
+                         "list": "for x in array_list: pass"}, COLLECTION_SIZE),
+]
+
+
+def measure(ns, repeats):
+    """{(case name, binding): [seconds per call or element, ...]}, runs interleaved."""
+    samples = {}
+    ns["_size"] = COLLECTION_SIZE
+    jobs = []
+    for case in CASES:
+        for binding in BINDINGS:
+            stmt = statement(binding, case, ns)
+            if stmt:
+                jobs.append((case[0], binding, stmt, case[5], False))
+    for name, stmts, elements in COLLECTION_CASES:
+        for binding, stmt in stmts.items():
+            jobs.append((name, binding, stmt, 2000 if elements == 1 else elements, elements > 1))
+    for name, binding, stmt, calls, per_element in jobs:  # warm-up: tables bound, code paths hot
+        run_job(stmt, ns, calls, per_element, warm=True)
+    for _ in range(repeats):
+        for name, binding, stmt, calls, per_element in jobs:
+            samples.setdefault((name, binding), []).append(run_job(stmt, ns, calls, per_element))
+    return samples
+
+
+def run_job(stmt, ns, calls, per_element, warm=False):
+    if per_element:
+        return timeit.Timer(stmt, globals=ns).timeit(1) / calls
+    return time_per_call(stmt, ns, max(calls // 10, 1) if warm else calls)
+
+
+def summary(values):
+    median = statistics.median(values)
+    spread = (max(values) - min(values)) / median * 100 if median else 0.0
+    return median, spread
+
+
+def report(samples):
+    med = {key: summary(values) for key, values in samples.items()}
+    m = lambda name, binding: med.get((name, binding), (None, None))[0]  # noqa: E731
+    print(f"{'case':<28} {'module':>9} {'floor':>9} {'peer':>9} {'bare':>9}   "
+          f"{'/floor':>6} {'/peer':>6} {'own/floor':>9}   spread% (m/f/p/b)")
+    for case in CASES:
+        name = case[0]
+        row = [m(name, b) for b in BINDINGS]
+        module, floor, peer, bare = row
+        own = (module - bare) / (floor - bare) if floor and bare is not None and floor > bare else None
+        cells = " ".join(f"{v * 1e9:9.0f}" if v is not None else f"{'-':>9}" for v in row)
+        spreads = "/".join(f"{med[(name, b)][1]:.0f}" if (name, b) in med else "-" for b in BINDINGS)
+        print(f"{name:<28} {cells}   {ratio(module, floor):>6} {ratio(module, peer):>6} "
+              f"{(f'{own:.2f}' if own else '-'):>9}   {spreads}")
+    print("(ns per call; own/floor: the module's overhead over the bridge against the floor's)")
+    print()
+    print(f"{'collection (10,000 items)':<28} {'module':>9} {'C loop':>9} {'list':>9}   {'/C loop':>7}  spread% (m/c/l)")
+    for name, _, _ in COLLECTION_CASES:
+        module, floor, lst = m(name, "module"), m(name, "floor"), m(name, "list")
+        spreads = "/".join(f"{med[(name, b)][1]:.0f}" for b in ("module", "floor", "list"))
+        print(f"{name:<28} {module * 1e9:9.0f} {floor * 1e9:9.0f} {lst * 1e9:9.0f}   {ratio(module, floor):>7}  {spreads}")
+    print("(ns per element; len: ns per call)")
+    print()
+    goals(m)
+
+
+def ratio(a, b):
+    return f"{a / b:.2f}" if a is not None and b else "-"
+
+
+def goals(m):
+    print("Goals")
+    def line(text, value, limit):
+        mark = "met" if value is not None and value <= limit else "NOT met"
+        shown = f"{value:.2f}" if value is not None else "-"
+        print(f"  {text:<58} {shown:>6} (<= {limit}) {mark}")
+    for name in ("int32 property read", "str property read", "method, one argument"):
+        line(f"{name}: module / floor", m(name, "module") / m(name, "floor"), 1.2)
+        if m(name, "peer"):
+            line(f"{name}: module / peer", m(name, "module") / m(name, "peer"), 0.33)
+    line("replace: last overload / first overload",
+         m("replace, last overload (8)", "module") / m("replace, first overload", "module"), 3)
+    for kind in ("collection", "array"):
+        for what in ("indexing", "iteration"):
+            name = f"{kind} {what}"
+            line(f"{name}, per element: module / C loop", m(name, "module") / m(name, "floor"), 1.5)
+        line(f"{kind}: iteration / indexing per element",
+             m(f"{kind} iteration", "module") / m(f"{kind} indexing", "module"), 1.0)
+
+
+def import_figures(runs):
+    import import_surface
+    import_surface.RUNS = runs
+    runtime, runtime_spread = import_surface.median_seconds(import_surface.RUNTIME_ONLY % {"bench": __file__})
+    whole, whole_spread = import_surface.median_seconds(import_surface.WHOLE_IMPORT)
+    print()
+    print(f"import: runtime start {runtime * 1e3:.1f} ms (spread {runtime_spread * 1e3:.1f}), "
+          f"import varnox.tabrix {whole * 1e3:.1f} ms (spread {whole_spread * 1e3:.1f}), "
+          f"module creation {(whole - runtime) * 1e3:.1f} ms (goal < 100 ms: "
+          f"{'met' if whole - runtime < 0.1 else 'NOT met'})")
+
+
+# Instruction counts: one callgrind run of this script in --count mode, which
+# counts each case's loop of CALLS calls and of none, each segment dumped on
+# its own; the difference over CALLS, split by the library the instructions
+# ran in.
+COUNT_CALLS = 200
+
+
+def count_segments(ns):
+    floor = ns["floor"]
+    for case in CASES:
+        for binding in ("module", "floor", "peer"):
+            stmt = statement(binding, case, ns)
+            if not stmt:
+                continue
+            timer = timeit.Timer(stmt, globals=ns)
+            timer.timeit(COUNT_CALLS)  # warm: jitted, bound, cached
+            for calls in (COUNT_CALLS, 0):
+                floor.counting(True, f"{case[0]}|{binding}|{calls}")
+                timer.timeit(calls)
+                floor.counting(False, f"{case[0]}|{binding}|{calls}")
+
+
+def libraries(path):
+    """'module', 'libpython', 'runtime and bridge' or 'rest' for an object file."""
+    name = os.path.basename(path)
+    if name.startswith(("tabrix.", "_bench_floor.", "_bench_peer.", "libstdc++")):
+        return "module"
+    if name.startswith(("python3", "libpython3")):
+        return "libpython"
+    if path == "???" or name.startswith(("libcoreclr", "libclrjit", "libSystem.", "varnox.embed.ostrane")):
+        return "runtime and bridge"
+    return "rest"
+
+
+TRIGGER = "desc: Trigger: Client Request: "
+
+
+def dump_costs(path):
+    """(label, {library: instructions}) of one callgrind dump: the self cost of
+    each library's code, except that what the runtime calls in the C library
+    (its allocations, locks and thread state) counts as the runtime's."""
+    label, costs, names = None, {}, {}
+    current, callee, pending = "rest", None, None
+    with open(path) as f:
+        for line in f:
+            if line.startswith(TRIGGER):
+                label = line[len(TRIGGER):].strip()
+            elif line.startswith(("ob=", "cob=")):
+                # Names are compressed: "(id) name" the first time, "(id)" after.
+                key, _, ref = line.strip().partition("=")
+                ident, _, name = ref.partition(" ")
+                if name:
+                    names[ident] = name
+                if key == "ob":
+                    current = libraries(names.get(ident, ident))
+                else:
+                    callee = libraries(names.get(ident, ident))
+            elif line.startswith("calls="):
+                pending = callee or current  # the next cost line is the call's inclusive cost
+                callee = None
+            elif line[:1].isdigit() or line[:1] in "+-*":
+                fields = line.split()
+                cost = int(fields[1]) if len(fields) > 1 else 0
+                if pending is None:
+                    costs[current] = costs.get(current, 0) + cost
+                elif current == "runtime and bridge" and pending == "rest":
+                    costs["runtime and bridge"] = costs.get("runtime and bridge", 0) + cost
+                    costs["rest"] = costs.get("rest", 0) - cost
+                pending = None
+    return label, costs
+
+
+def instructions():
+    groups = ("module", "libpython", "runtime and bridge", "rest")
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "callgrind.out")
+        env = dict(os.environ, PYTHONHASHSEED="0")
+        subprocess.run(["valgrind", "--tool=callgrind", "--collect-atstart=no", f"--callgrind-out-file={out}",
+                        sys.executable, __file__, "--count"], env=env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        segments = {}
+        for name in os.listdir(tmp):
+            label, costs = dump_costs(os.path.join(tmp, name))
+            if label and label.count("|") == 2:
+                case, binding, calls = label.split("|")
+                segments[(case, binding, int(calls))] = costs
+    print(f"instructions per call (callgrind, PYTHONHASHSEED=0, {COUNT_CALLS} calls less none)")
+    print(f"{'case':<28} {'binding':<7} " + " ".join(f"{g:>18}" for g in groups) + f" {'module side':>12}")
+    for case in CASES:
+        for binding in ("module", "floor", "peer"):
+            full, empty = segments.get((case[0], binding, COUNT_CALLS)), segments.get((case[0], binding, 0))
+            if full is None or empty is None:
+                continue
+            per = {g: (full.get(g, 0) - empty.get(g, 0)) / COUNT_CALLS for g in groups}
+            side = per["module"] + per["libpython"] + per["rest"]
+            print(f"{case[0]:<28} {binding:<7} " + " ".join(f"{per[g]:18.0f}" for g in groups) + f" {side:12.0f}")
+    print("(module side: everything but the runtime and bridge, the interpreter's loop of the calls included)")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--quick", action="store_true", help="one short run of each case, no import figures")
+    parser.add_argument("--instructions", action="store_true", help="instruction counts under callgrind")
+    parser.add_argument("--count", action="store_true", help=argparse.SUPPRESS)
+    parser.add_argument("--repeats", type=int, default=7)
+    args = parser.parse_args()
+    if args.instructions:
+        instructions()
+        return
+    ns = setup()
+    if args.count:
+        count_segments(ns)
+        return
+    if args.quick:
+        for case in CASES:
+            case_calls = list(case)
+            case_calls[5] = 2
+            CASES[CASES.index(case)] = tuple(case_calls)
+    samples = measure(ns, 1 if args.quick else args.repeats)
+    report(samples)
+    if not args.quick:
+        import_figures(5)
+    release = bind_control("Varnox.Refhost.Control", "refhost_release", ctypes.c_int32, ctypes.c_uint64)
+    release(ns["coll_h"])
+    release(ns["array_h"])
+
+
+if __name__ == "__main__":
+    main()

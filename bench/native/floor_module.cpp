@@ -1,0 +1,375 @@
+// _bench_floor: the floor of the call-path benchmark. Minimal hand-written
+// C-API members (PyGetSetDef getters and setters, METH_FASTCALL methods)
+// making the same delegate calls into the same bridge members as the
+// generated code, with no conversion beyond what each value needs; the bare
+// delegate calls in a C loop (the bridge's own cost); and C loops over a
+// collection making the delegate calls and creating the elements the
+// module's indexing and iteration make.
+#include <cstring>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else  // without valgrind's headers the counting requests do nothing
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(label) (void)(label)
+#endif
+
+#include "bridge_members.h"
+
+namespace {
+
+using bench::members;
+using bench::StringView;
+
+// A .NET object held by its handle, released when the object goes.
+struct Handle {
+  PyObject_HEAD
+  uint64_t handle;
+};
+
+void handle_dealloc(PyObject* self) {
+  const uint64_t handle = reinterpret_cast<Handle*>(self)->handle;
+  if (handle) members.free_instance(handle);
+  Py_TYPE(self)->tp_free(self);
+}
+
+uint64_t handle_of(PyObject* self) { return reinterpret_cast<Handle*>(self)->handle; }
+
+PyTypeObject Object_Type = {PyVarObject_HEAD_INIT(nullptr, 0) "_bench_floor.Object"};
+PyTypeObject Workbook_Type = {PyVarObject_HEAD_INIT(nullptr, 0) "_bench_floor.Workbook"};
+
+// A new wrapper of `type` over a handle a member returned; a pending .NET
+// error releases the handle.
+PyObject* wrap(uint64_t handle, PyTypeObject* type) {
+  if (PyErr_Occurred()) {
+    if (handle) members.free_instance(handle);
+    return nullptr;
+  }
+  if (!handle) Py_RETURN_NONE;
+  PyObject* self = type->tp_alloc(type, 0);
+  if (!self) {
+    members.free_instance(handle);
+    return nullptr;
+  }
+  reinterpret_cast<Handle*>(self)->handle = handle;
+  return self;
+}
+
+PyObject* object_result(PyObject* value) {
+  if (PyErr_Occurred()) {
+    Py_XDECREF(value);
+    return nullptr;
+  }
+  if (!value) Py_RETURN_NONE;
+  return value;
+}
+
+PyObject* int_result(int32_t value) {
+  if (PyErr_Occurred()) return nullptr;
+  return PyLong_FromLong(value);
+}
+
+// FileFormatType members by value, handed over by `bind`.
+PyObject* g_file_formats = nullptr;
+
+PyObject* workbook_new(PyTypeObject* type, PyObject*, PyObject*) {
+  return wrap(members.workbook_new(), type);
+}
+
+PyObject* get_count_of_styles_in_pool(PyObject* self, void*) {
+  return int_result(members.count_of_styles_in_pool(handle_of(self)));
+}
+
+PyObject* get_file_name(PyObject* self, void*) { return object_result(members.file_name_get(handle_of(self))); }
+
+int set_file_name(PyObject* self, PyObject* value, void*) {
+  if (!value) {
+    PyErr_SetString(PyExc_AttributeError, "can't delete attribute");
+    return -1;
+  }
+  StringView view{-1, 0, nullptr};
+  if (value != Py_None && !bench::view_of(value, &view)) return -1;
+  members.file_name_set(handle_of(self), &view);
+  return PyErr_Occurred() ? -1 : 0;
+}
+
+PyObject* get_settings(PyObject* self, void*) { return wrap(members.settings(handle_of(self)), &Object_Type); }
+
+PyObject* get_file_format(PyObject* self, void*) {
+  const int32_t value = members.file_format(handle_of(self));
+  if (PyErr_Occurred()) return nullptr;
+  PyObject* key = PyLong_FromLong(value);
+  if (!key) return nullptr;
+  PyObject* member = PyDict_GetItemWithError(g_file_formats, key);
+  Py_DECREF(key);
+  if (!member) {
+    if (!PyErr_Occurred()) PyErr_Format(PyExc_ValueError, "%d is not a FileFormatType", value);
+    return nullptr;
+  }
+  Py_INCREF(member);
+  return member;
+}
+
+bool check_args(Py_ssize_t given, Py_ssize_t expected, const char* name) {
+  if (given == expected) return true;
+  PyErr_Format(PyExc_TypeError, "%s() takes exactly %zd arguments (%zd given)", name, expected, given);
+  return false;
+}
+
+PyObject* unprotect(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
+  StringView password;
+  if (!check_args(nargs, 1, "unprotect") || !bench::view_of(args[0], &password)) return nullptr;
+  members.unprotect(handle_of(self), &password);
+  if (PyErr_Occurred()) return nullptr;
+  Py_RETURN_NONE;
+}
+
+PyObject* replace(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
+  StringView place_holder, new_value;
+  if (!check_args(nargs, 2, "replace") || !bench::view_of(args[0], &place_holder) ||
+      !bench::view_of(args[1], &new_value))
+    return nullptr;
+  return int_result(members.replace_first(handle_of(self), &place_holder, &new_value));
+}
+
+// The last overload's form: (str, str, ReplaceOptions).
+PyObject* replace_with_options(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
+  StringView place_holder, new_value;
+  if (!check_args(nargs, 3, "replace_with_options") || !bench::view_of(args[0], &place_holder) ||
+      !bench::view_of(args[1], &new_value))
+    return nullptr;
+  if (Py_TYPE(args[2]) != &Object_Type) {
+    PyErr_SetString(PyExc_TypeError, "options must be a ReplaceOptions");
+    return nullptr;
+  }
+  return int_result(members.replace_last(handle_of(self), &place_holder, &new_value, handle_of(args[2])));
+}
+
+PyObject* create_style(PyObject* self, PyObject*) { return wrap(members.create_style(handle_of(self)), &Object_Type); }
+
+bool int32_arg(PyObject* value, int32_t* out) {
+  const long number = PyLong_AsLong(value);
+  if (number == -1 && PyErr_Occurred()) return false;
+  if (number < INT32_MIN || number > INT32_MAX) {
+    PyErr_SetString(PyExc_OverflowError, "the value is out of the INT32 range");
+    return false;
+  }
+  *out = static_cast<int32_t>(number);
+  return true;
+}
+
+PyObject* cell_index_to_name(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+  int32_t row, column;
+  if (!check_args(nargs, 2, "cell_index_to_name") || !int32_arg(args[0], &row) || !int32_arg(args[1], &column))
+    return nullptr;
+  return object_result(members.cell_index_to_name(row, column));
+}
+
+PyGetSetDef workbook_getset[] = {
+    {"count_of_styles_in_pool", get_count_of_styles_in_pool, nullptr, nullptr, nullptr},
+    {"file_name", get_file_name, set_file_name, nullptr, nullptr},
+    {"settings", get_settings, nullptr, nullptr, nullptr},
+    {"file_format", get_file_format, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+PyMethodDef workbook_methods[] = {
+    {"unprotect", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(unprotect)), METH_FASTCALL, nullptr},
+    {"replace", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(replace)), METH_FASTCALL, nullptr},
+    {"replace_with_options", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(replace_with_options)),
+     METH_FASTCALL, nullptr},
+    {"create_style", create_style, METH_NOARGS, nullptr},
+    {"cell_index_to_name", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(cell_index_to_name)),
+     METH_FASTCALL | METH_STATIC, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+// Module functions.
+
+PyObject* bind(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+  if (!check_args(nargs, 2, "bind")) return nullptr;
+  const char* path = PyUnicode_AsUTF8(args[0]);
+  if (!path || !bench::bind_members(path)) return nullptr;
+  Py_INCREF(args[1]);
+  Py_XSETREF(g_file_formats, args[1]);
+  Py_RETURN_NONE;
+}
+
+PyObject* replace_options(PyObject*, PyObject*) { return wrap(members.replace_options_new(), &Object_Type); }
+
+void release(uint64_t handle) {
+  if (handle) members.free_instance(handle);
+}
+
+bool count_arg(PyObject* value, Py_ssize_t* count) {
+  *count = PyLong_AsSsize_t(value);
+  return !(*count == -1 && PyErr_Occurred());
+}
+
+// The bare delegate calls: bare(case, workbook, count) calls the case's
+// bridge member `count` times with prepared arguments and nothing around the
+// call but what keeps the process sound (results released).
+PyObject* bare(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+  Py_ssize_t count = 0;
+  if (!check_args(nargs, 3, "bare") || !count_arg(args[2], &count)) return nullptr;
+  const char* name = PyUnicode_AsUTF8(args[0]);
+  if (!name) return nullptr;
+  const bool on_workbook = Py_TYPE(args[1]) == &Workbook_Type;
+  const uint64_t h = on_workbook ? handle_of(args[1]) : PyLong_AsUnsignedLongLong(args[1]);
+  if (PyErr_Occurred()) return nullptr;
+  const char16_t text[] = u"book.xlsx";
+  const StringView view{9, 2, text};
+  const StringView other{1, 2, u"p"};
+  uint64_t options = 0;
+  auto is = [name](const char* n) { return std::strcmp(name, n) == 0; };
+  if (is("replace_last")) options = members.replace_options_new();
+  for (Py_ssize_t i = 0; i < count; ++i) {
+    if (is("int32")) {
+      members.count_of_styles_in_pool(h);
+    } else if (is("str_read")) {
+      Py_XDECREF(members.file_name_get(h));
+    } else if (is("str_write")) {
+      members.file_name_set(h, &view);
+    } else if (is("object_read")) {
+      release(members.settings(h));
+    } else if (is("enum_read")) {
+      members.file_format(h);
+    } else if (is("one_argument")) {
+      members.unprotect(h, &view);
+    } else if (is("replace_first")) {
+      members.replace_first(h, &other, &view);
+    } else if (is("replace_last")) {
+      members.replace_last(h, &other, &view, options);
+    } else if (is("returned_object")) {
+      release(members.create_style(h));
+    } else if (is("static")) {
+      Py_XDECREF(members.cell_index_to_name(1, 2));
+    } else if (is("list_length")) {
+      members.list_length(h);
+    } else if (is("list_item") || is("array_item")) {
+      PyObject* item = nullptr;
+      (is("list_item") ? members.list_item : members.array_item)(h, 0, &item);
+      Py_XDECREF(item);
+    } else {
+      PyErr_Format(PyExc_ValueError, "no bare case '%s'", name);
+      break;
+    }
+  }
+  if (options) members.free_instance(options);
+  if (PyErr_Occurred()) return nullptr;
+  Py_RETURN_NONE;
+}
+
+// The C loop of indexing: index_loop(handle, count, is_array) reads items
+// 0..count-1 of a collection (SiApiCntList) or array (SiApiArray), each a
+// new element object built as the module's indexing builds it.
+PyObject* index_loop(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+  Py_ssize_t count = 0;
+  if (!check_args(nargs, 3, "index_loop") || !count_arg(args[1], &count)) return nullptr;
+  const uint64_t h = PyLong_AsUnsignedLongLong(args[0]);
+  if (PyErr_Occurred()) return nullptr;
+  auto item_of = PyObject_IsTrue(args[2]) ? members.array_item : members.list_item;
+  for (Py_ssize_t i = 0; i < count; ++i) {
+    PyObject* item = nullptr;
+    const int32_t status = item_of(h, static_cast<int32_t>(i), &item);
+    if (status != 0 || !item || PyErr_Occurred()) {
+      Py_XDECREF(item);
+      if (!PyErr_Occurred()) PyErr_Format(PyExc_IndexError, "item %zd: status %d", i, status);
+      return nullptr;
+    }
+    Py_DECREF(item);
+  }
+  Py_RETURN_NONE;
+}
+
+// The C loop of iteration: iter_loop(handle) enumerates the collection to
+// its end; the number of items.
+PyObject* iter_loop(PyObject*, PyObject* value) {
+  const uint64_t h = PyLong_AsUnsignedLongLong(value);
+  if (PyErr_Occurred()) return nullptr;
+  bench::ReturnedRef enumerator{0, 0};
+  if (members.get_enumerator(h, &enumerator) < 0 || PyErr_Occurred()) {
+    if (enumerator.handle) members.free_instance(enumerator.handle);
+    return nullptr;
+  }
+  Py_ssize_t count = 0;
+  for (;;) {
+    PyObject* item = nullptr;
+    const int32_t status = members.move_next(enumerator.handle, &item);
+    if (status != 0 || !item || PyErr_Occurred()) {
+      Py_XDECREF(item);
+      break;
+    }
+    Py_DECREF(item);
+    ++count;
+  }
+  members.free_instance(enumerator.handle);
+  if (PyErr_Occurred()) return nullptr;
+  return PyLong_FromSsize_t(count);
+}
+
+// The floor of len(): the length delegate of a collection handle.
+PyObject* length(PyObject*, PyObject* value) {
+  const uint64_t h = PyLong_AsUnsignedLongLong(value);
+  if (PyErr_Occurred()) return nullptr;
+  return int_result(members.list_length(h));
+}
+
+// Instruction counting under callgrind (no-ops elsewhere): counting(True)
+// zeroes the counters and starts collecting, counting(False) stops and
+// writes the counts of the segment under `label`.
+PyObject* counting(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+  if (!check_args(nargs, 2, "counting")) return nullptr;
+  const int on = PyObject_IsTrue(args[0]);
+  const char* label = PyUnicode_AsUTF8(args[1]);
+  if (on < 0 || !label) return nullptr;
+  if (on) {
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
+  } else {
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT(label);
+  }
+  Py_RETURN_NONE;
+}
+
+PyMethodDef module_methods[] = {
+    {"counting", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(counting)), METH_FASTCALL, nullptr},
+    {"bind", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(bind)), METH_FASTCALL, nullptr},
+    {"replace_options", replace_options, METH_NOARGS, nullptr},
+    {"bare", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(bare)), METH_FASTCALL, nullptr},
+    {"index_loop", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(index_loop)), METH_FASTCALL, nullptr},
+    {"iter_loop", iter_loop, METH_O, nullptr},
+    {"length", length, METH_O, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+PyModuleDef module_def = {PyModuleDef_HEAD_INIT, "_bench_floor", nullptr, -1, module_methods};
+
+bool ready(PyTypeObject* type, newfunc tp_new, PyGetSetDef* getset, PyMethodDef* methods) {
+  type->tp_basicsize = sizeof(Handle);
+  type->tp_flags = Py_TPFLAGS_DEFAULT;
+  type->tp_dealloc = handle_dealloc;
+  type->tp_new = tp_new;
+  type->tp_getset = getset;
+  type->tp_methods = methods;
+  return PyType_Ready(type) == 0;
+}
+
+}  // namespace
+
+PyMODINIT_FUNC PyInit__bench_floor() {
+  if (!ready(&Object_Type, nullptr, nullptr, nullptr) ||
+      !ready(&Workbook_Type, workbook_new, workbook_getset, workbook_methods))
+    return nullptr;
+  PyObject* module = PyModule_Create(&module_def);
+  if (!module) return nullptr;
+  Py_INCREF(&Workbook_Type);
+  if (PyModule_AddObject(module, "Workbook", reinterpret_cast<PyObject*>(&Workbook_Type)) < 0) {
+    Py_DECREF(&Workbook_Type);
+    Py_DECREF(module);
+    return nullptr;
+  }
+  return module;
+}
