@@ -16,6 +16,14 @@
 namespace shapes {
 namespace {
 
+// The value-to-member map of an enumeration class: a new reference, or null
+// with the error pending. Its name is interned on first use.
+PyObject* value_map_of(PyObject* cls) {
+  static PyObject* name = nullptr;
+  if (!name && !(name = PyUnicode_InternFromString("_value2member_map_"))) return nullptr;
+  return PyObject_GetAttr(cls, name);
+}
+
 using EnumCastToFn = int32_t (*)(const InteropArg* ref, int32_t* out);
 using EnumFromHandleFn = int32_t (*)(uint64_t h, int32_t* out);  // btp_ReInterpretObj, btp_CastAs
 using EnumToHandleFn = int32_t (*)(int32_t value, uint64_t* out);  // btp_AsUniEnum, btp_GetType
@@ -107,7 +115,7 @@ PyObject* pseudo_member_name(PyObject* cls, PyObject* number) {
 // pseudo-member holding the value itself (not cached: it has bits no member
 // covers, as IntFlag caches only values made of members).
 PyObject* negative_flag_member(PyObject* cls, PyObject* number) {
-  PyRef map(PyObject_GetAttrString(cls, "_value2member_map_"));
+  PyRef map(value_map_of(cls));
   if (!map) return nullptr;
   PyObject* existing = PyDict_GetItemWithError(map.get(), number);  // borrowed
   if (existing) {
@@ -239,11 +247,23 @@ PyObject* enum_from_int(const EnumShape& shape, int32_t value) {
     PyErr_Format(PyExc_TypeError, "the enumeration %s is not initialized", shape.name);
     return nullptr;
   }
-  PyObject* number = PyLong_FromLong(value);
+  PyRef number(PyLong_FromLong(value));
   if (!number) return nullptr;
-  PyObject* member = PyObject_CallFunctionObjArgs(*shape.slot, number, nullptr);
-  Py_DECREF(number);
-  return member;
+  // The class's own value-to-member map answers first, as calling the class
+  // would; only a value it does not hold goes through the call (aliases,
+  // composites and refusals are the enumeration machinery's).
+  PyRef map(value_map_of(*shape.slot));
+  if (map && PyDict_CheckExact(map.get())) {
+    PyObject* member = PyDict_GetItemWithError(map.get(), number.get());  // borrowed
+    if (member) {
+      Py_INCREF(member);
+      return member;
+    }
+    if (PyErr_Occurred()) return nullptr;
+  } else {
+    PyErr_Clear();
+  }
+  return PyObject_CallOneArg(*shape.slot, number.get());
 }
 
 int enum_convert_arg(const EnumShape& shape, PyObject* value, void* out) {
