@@ -243,7 +243,9 @@ def getter_code(t, p, module):
     fn = delegate(t, member, [], p.kind, instance)
     call_args = ["wrapper_handle(self)"] if instance else []
     body = "\n".join("  " + s for s in kinds.result_code(p.kind, call_args, fn, module))
-    name = f"{t.name}_{prefix}{p.py_name}"
+    # "prop_" keeps an instance getter apart from a method of the same Python
+    # name (the method get_image_data beside the property image_data).
+    name = f"{t.name}_{prefix}{p.py_name}" if p.static else f"{t.name}_prop_get_{p.py_name}"
     check = f"  if ({t.name}_check_init()) return nullptr;\n" if p.static else ""
     self_name = "self" if instance else ""
     return name, f"PyObject* {name}(PyObject* {self_name}, void*) {{\n{check}{body}\n  return res;\n}}"
@@ -259,7 +261,7 @@ def setter_code(t, p, module):
     call_args = (["wrapper_handle(self)"] if instance else []) + [passed]
     convert = kinds.converter(p.kind)
     if instance:
-        name = f"{t.name}_set_{p.py_name}"
+        name = f"{t.name}_prop_set_{p.py_name}"
         return name, (f"int {name}(PyObject* self, PyObject* value, void*) {{\n"
                       f"  if (!value) return shapes::refuse_delete(self, {c_string(p.py_name)});\n"
                       f"  {decl}\n  if (!{convert}(value, {target})) return -1;\n"
