@@ -33,7 +33,7 @@ GENERIC = ("readers\n" + "".join(f"  {name}\n" for name in ["Int32", "Level"] + 
            "array Int32 A4A29720 int32 wrapper converter\n"
            "array Level 00000013 Level converter\n"
            "array Book 00000010 Book wrapper\n")
-OUT_FORMS = ("bool, int16, int32, int64, uint8, double, float32, char, str, object, an enumeration, a class, "
+OUT_FORMS = ("bool, int16, int32, int64, uint8, double, float32, char, str, object, Color, an enumeration, a class, "
              "a value type, an array with 'wrapper' and 'converter'")
 
 

@@ -193,7 +193,7 @@ def test_description_errors_name_the_line(tmp_path, capsys, args):
     assert capsys.readouterr() == ("", "bindgen: x.api:3: expected a parameter '<keyword>: [out|ref] <kind>', "
                                        "found 'x int32'\n"
                                        "bindgen: x.api:4: expected an out parameter of a kind with an out form (bool, "
-                                       "int16, int32, int64, uint8, double, float32, char, str, object, an enumeration, "
+                                       "int16, int32, int64, uint8, double, float32, char, str, object, Color, an enumeration, "
                                        "a class, a value type, an array with 'wrapper' and 'converter'), "
                                        "found 'out Decimal'\n")
     assert not (tmp_path / "gen").exists()
@@ -254,7 +254,7 @@ def test_the_command_reports_problems_without_a_traceback(tmp_path):
     assert (run.returncode, run.stdout) == (1, "")
     assert run.stderr.splitlines() == [
         "bindgen: x.api:3: expected an out parameter of a kind with an out form (bool, int16, int32, int64, uint8, "
-        "double, float32, char, str, object, an enumeration, a class, a value type, an array with 'wrapper' and "
+        "double, float32, char, str, object, Color, an enumeration, a class, a value type, an array with 'wrapper' and "
         "'converter'), found 'out Decimal'",
         "bindgen: x.api:3: expected a value kind or a described type, found 'Strng', which is not described"]
 

@@ -110,6 +110,8 @@ def wrap_value(kind, expr, module):
         return f"shapes::finish_char({expr})"
     if n in ("str", "object", "bytes"):
         return f"shapes::finish_object({expr})"
+    if n == "Color":  # an out record
+        return f"shapes::finish_color({expr})"
     raise ValueError(f"no finisher for {kind}")
 
 
@@ -137,6 +139,9 @@ def out_slot(kind, name):
     if form == "void**":
         return (f"void* {name} = nullptr;", f"&{name}", wrap_value(kind, name, None),
                 f"Py_XDECREF(static_cast<PyObject*>({name}));")
+    if form == "void*":  # a record that .NET fills, zeroed beforehand
+        size = native.SCALAR_RESULTS[kind.name][2]
+        return (f"uint8_t {name}[{size}] = {{}};", name, None, "")
     if form == "uint64_t*":  # a class, value-type or array handle
         value_type = "true" if kind.type_kind == "struct" else "false"
         return (f"uint64_t {name} = 0;", f"&{name}", None, f"shapes::release_handle({name}, {value_type});")

@@ -60,11 +60,11 @@ SCALAR_RESULTS = {
 }
 
 # The value kinds that can be out or ref parameters: their new value comes
-# back in a slot that the generated member turns into a Python value (the
-# kinds whose results come back in an out-record have no such slot). Beside
-# them: enumerations, classes, value types and arrays with both a wrapper and
-# a converter.
-OUT_SCALARS = ("bool", "int16", "int32", "int64", "uint8", "double", "float32", "char", "str", "object")
+# back in a slot that the generated member turns into a Python value. Of the
+# kinds whose results come back in an out-record only Color has such a slot:
+# the 8-byte record .NET fills. Beside them: enumerations, classes, value
+# types and arrays with both a wrapper and a converter.
+OUT_SCALARS = ("bool", "int16", "int32", "int64", "uint8", "double", "float32", "char", "str", "object", "Color")
 
 # .NET full names of the system element types of arrays.
 SYSTEM_TYPES = {
