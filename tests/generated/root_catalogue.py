@@ -31,9 +31,6 @@ def check_description(api, catalogue):
                                                                                     False), name
         assert (t.interfaces, t.element_name) == (list(interfaces), element), name
         assert (t.indexer.name if t.indexer else None) == indexer, name
-        # Identity only: no methods or properties yet (a constructor that was
-        # described before stays).
-        assert not (t.methods or t.props), name
     for name, (flags, bridge, members) in catalogue["enums"].items():
         t = types[name]
         assert name in order.enums, name
