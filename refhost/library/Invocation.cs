@@ -187,7 +187,11 @@ public sealed unsafe partial class Invocation : IDisposable
     {
         if (result == null) return;
         new Span<byte>(result, size).Clear();
-        string? s = Scripted();
+        WriteRecord(result, size, Scripted());
+    }
+
+    static void WriteRecord(void* result, int size, string? s)
+    {
         if (s is null) return;
         if (size == 8)
         {
@@ -235,6 +239,17 @@ public sealed unsafe partial class Invocation : IDisposable
 
     // A new Python str; None unless scripted.
     public nint OutStr(string parameter) => StrOf(ScriptedOut(parameter));
+
+    // An out record (a color): written as a record result is when scripted,
+    // else left as the caller handed it in.
+    public void OutRecord(string parameter, void* slot, int size)
+    {
+        if (slot != null && ScriptedOut(parameter) is string s)
+        {
+            new Span<byte>(slot, size).Clear();
+            WriteRecord(slot, size, s);
+        }
+    }
 
     // A new handle: the scripted object, else the object of `incoming` (a ref
     // parameter's current value), else null.

@@ -145,15 +145,15 @@ def result_code(kind, prop=None):
 def out_default(p, slot):
     """Fills the slot of an out or ref parameter: the value a scripted result
     names for it, else the incoming value for ref parameters passed by value,
-    else the kind's default. Records are left as they are; returned references
-    are not scripted."""
+    else the kind's default. Records keep what was handed in unless scripted;
+    returned references are not scripted."""
     form = native.out_slot_form(p.kind)
     name = f'"{p.name}"'
     guard = f"if ({slot} != null) *{slot} = "
     if form == "void**":
         return guard + (f"inv.OutStr({name});" if p.kind.name == "str" else "Callbacks.None();")
-    if form == "void*":
-        return None
+    if form == "void*":  # a record: the scripted value, else as handed in
+        return f"inv.OutRecord({name}, {slot}, {native.SCALAR_RESULTS[p.kind.name][2]});"
     if form in ("ReturnedRef*", "ReturnedValue*"):
         return guard + "default;"
     incoming = p.mode == "ref" and native.arg_form(p.kind)[0] == form[:-1]
