@@ -207,3 +207,48 @@ def test_the_description_holds_the_catalogue(api):
 
 def test_the_module_holds_the_catalogue(tabrix):
     check_module(tabrix, CATALOGUE)
+
+
+# The bridge tables of the classes: name -> (slot count, {slot: member}) for
+# the slots where a table turns from one member group to the next.
+TABLES = {
+    "Style": (82, {0: "ctor_000_Style", 2: "call_001_SetBorder", 11: "call_000_ToJson",
+                   12: "get_BackgroundThemeColor", 20: "get_Borders", 45: "get_Font", 76: "get_IsDateTime"}),
+    "StyleFlag": (66, {1: "get_All", 60: "set_QuotePrefix"}),
+    "Font": (42, {0: "call_000_Equals", 29: "get_Color", 36: "set_SchemeType"}),
+    "Border": (13, {0: "get_ThemeColor", 7: "set_LineStyle"}),
+    "BorderCollection": (12, {0: "call_000_Get", 6: "set_DiagonalStyle"}),
+    "TabrixColor": (19, {0: "call_000_SetTintOfShapeColor", 3: "get_Type", 4: "get_ThemeColor"}),
+    "ThemeColor": (10, {0: "ctor_000_ThemeColor", 4: "set_Tint"}),
+    "DefaultStyleSettings": (15, {0: "get_BuiltInPreference", 9: "set_VerticalAlignment"}),
+    "DxfCollection": (15, {6: "call_002_LastIndexOf", 9: "set_Capacity"}),
+    "TwoColorGradient": (14, {0: "ctor_000_TwoColorGradient", 8: "set_Variant"}),
+    "Validation": (51, {14: "call_000_Copy", 15: "get_Operator", 45: "get_Areas"}),
+    "ValidationCollection": (20, {1: "call_001_Add", 12: "call_000_BinarySearch", 14: "set_Capacity"}),
+    "ErrorCheckOption": (11, {0: "call_000_IsErrorCheck", 5: "call_000_RemoveRange"}),
+    "ErrorCheckOptionCollection": (16, {7: "call_000_Add", 10: "set_Capacity"}),
+    "FormatCondition": (37, {8: "call_000_SetFormula2", 9: "get_Formula1", 24: "get_DataBar", 31: "set_TimePeriod"}),
+    "FormatConditionCollection": (16, {3: "call_001_RemoveArea", 9: "get_RangeCount", 10: "btp_SqGetItem"}),
+    "ConditionalFormattingCollection": (17, {7: "call_000_RemoveArea", 8: "call_000_Add", 11: "set_Capacity"}),
+    "ConditionalFormattingValue": (11, {0: "get_Value", 5: "set_IsGTE"}),
+    "ConditionalFormattingValueCollection": (16, {7: "call_000_Add", 10: "set_Capacity"}),
+    "ConditionalFormattingResult": (10, {0: "get_ConditionalStyle", 4: "get_ColorScaleResult"}),
+    "DataBar": (26, {0: "call_000_ToImage", 9: "get_BarBorder", 12: "get_MaxCfvo", 20: "set_ShowValue"}),
+    "DataBarBorder": (9, {0: "get_Color", 3: "set_Type"}),
+    "NegativeBarFormat": (13, {0: "get_BorderColor", 7: "set_ColorType"}),
+    "IconSet": (14, {0: "get_CfIcons", 4: "get_IsCustom", 8: "set_Reverse"}),
+    "ConditionalFormattingIcon": (12, {0: "call_000_GetIconImageData", 2: "get_ImageData", 6: "set_Index"}),
+    "ConditionalFormattingIconCollection": (17, {1: "call_001_Add", 9: "call_000_BinarySearch",
+                                                 11: "set_Capacity"}),
+    "ColorScale": (16, {0: "get_Is3ColorScale", 4: "get_MaxCfvo", 10: "set_MaxColor"}),
+    "Top10": (12, {0: "ctor_000_Top10", 6: "set_Rank"}),
+    "AboveAverage": (12, {0: "ctor_000_AboveAverage", 6: "set_StdDev"}),
+}
+
+
+def test_every_class_has_its_bridge_table(api):
+    import naming  # tools/bindgen, on the path once the api fixture has loaded the description
+    assert set(TABLES) == set(CLASSES)
+    for name, (count, anchors) in TABLES.items():
+        slots = naming.slots(api.type("Varnox.Tabrix." + name))
+        assert (len(slots), {i: slots[i] for i in anchors}) == (count, anchors), name
