@@ -224,3 +224,40 @@ def test_colour_getters_zero_the_record_they_hand_to_net(api, type_name, prop):
     body = source.split(f"PyObject* {type_name}_prop_get_{prop}(PyObject* self, void*) {{\n")[1]
     record, call = body.splitlines()[:2]
     assert record.strip() == "uint8_t r[8] = {};" and call.strip().endswith("(wrapper_handle(self), r);")
+
+
+# --- 32-bit values and strict kinds on this platform's 64-bit long ----------
+
+@pytest.mark.parametrize("cls, prop, value, error", [
+    ("Style", "background_argb_color", 0xFF000000, OverflowError),  # only the signed form fits
+    ("Font", "argb_color", 2 ** 31, OverflowError),
+    ("Top10", "rank", 2 ** 31, OverflowError),
+    ("Top10", "rank", True, TypeError),
+    ("Style", "is_locked", 1, TypeError),
+    ("Font", "double_size", 12, TypeError),
+    ("Font", "size", 12.0, TypeError),
+    ("Validation", "type", 3, TypeError),
+    ("FormatCondition", "type", "TOP10|DATA_BAR", TypeError),  # an IntEnum's | is a plain int
+])
+def test_refused_values_reach_no_delegate(tabrix, wrap, journal, cls, prop, value, error):
+    obj = wrap(getattr(tabrix, cls))
+    if value == "TOP10|DATA_BAR":
+        value = tabrix.FormatConditionType.TOP10 | tabrix.FormatConditionType.DATA_BAR
+    journal.clear()
+    with pytest.raises(error):
+        setattr(obj, prop, value)
+    assert [e for e in journal("") if ".set_" in e] == []
+
+
+def test_signed_colours_and_flag_unions_cross_as_their_32_bits(tabrix, style, journal):
+    style.background_argb_color = -16777216
+    style.is_modified(tabrix.StyleModifyFlag.FONT_SIZE | tabrix.StyleModifyFlag.FONT_NAME)
+    with pytest.raises(OverflowError):
+        style.is_modified(tabrix.StyleModifyFlag(1 << 40))
+    assert [args_of(e) for e in calls(journal, STYLE)] == ["(value=-16777216)", "(modify_flag=3)"]
+
+
+def test_a_constructor_that_fails_in_net_keeps_no_handle(tabrix, refhost):
+    refhost.throw("BdrNs_Varnox.BdrNs_Tabrix.BdrCs_Top10_792FD34F.ctor_000_Top10")
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.InvalidOperationException\): scripted$"):
+        tabrix.Top10()
