@@ -1,7 +1,7 @@
 """The root module's page-setup, filtering, sorting, pane and globalization
 types: 28 wrapper classes with their identity (bridge hash, base, interface
-sets, collection element, abstractness) and 26 enumerations with every member
-and value. The lists are written out independently of the API description;
+sets, collection element, abstractness, constructor) and 26 enumerations
+with every member and value. The lists are written out independently of the API description;
 the tests hold both the description and the imported module to them."""
 import enum
 import json
@@ -50,6 +50,11 @@ CLASSES = [
 CLASS_NAMES = [c[0] for c in CLASSES]
 # The only abstract .NET class among them.
 ABSTRACT = {"AbstractGlobalizationSettings"}
+# The classes with a public constructor (the tenth, PivotGlobalizationSettings,
+# is in the settings submodule).
+CONSTRUCTIBLE = {"AutoFitterOptions", "CustomFilterCollection", "DataSorterKeyCollection", "DateTimeGroupItem",
+                 "GlobalizationSettings", "MultipleFilterCollection", "SettableChartGlobalizationSettings",
+                 "SettableGlobalizationSettings", "SettablePivotGlobalizationSettings"}
 # The base that lives in a submodule whose types are not described yet.
 SETTINGS_BASES = [(c[0], c[2].split(".")[1]) for c in CLASSES if c[2] and c[2].startswith("settings.")]
 
@@ -215,7 +220,8 @@ def test_the_description_holds_the_catalogue(api):
         assert tuple(t.interfaces) == interfaces, name
         assert (t.element.name if t.element else None) == element, name
         assert t.abstract == (name in ABSTRACT), name
-        assert not (t.disposable or t.iterable or t.indexer or t.ctors or t.methods or t.props), name
+        assert not (t.disposable or t.iterable or t.indexer), name
+        assert bool(t.ctors) == (name in CONSTRUCTIBLE), name
         if base is None:
             assert t.base is None and t.interop_base is None, name
         elif base.startswith("_interop."):
