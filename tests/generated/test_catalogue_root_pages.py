@@ -334,6 +334,8 @@ def binding_text(bridge, member):
      ["SettableGlobalizationSettings"]),
     ("BdrNs_Varnox.BdrNs_Tabrix.BdrNs_Charts.BdrCs_ChartGlo_6E61A016.btp_IsAssignable", [],
      ["SettableChartGlobalizationSettings"]),
+    ("BdrNs_Varnox.BdrNs_Tabrix.BdrNs_Settings.BdrCs_PivotGlo_B459400F.btp_IsAssignable", [],
+     ["SettablePivotGlobalizationSettings"]),
     # The own table of a derived class fails it alone.
     (BRIDGE + "Settable_3F59E0A0.btp_IsAssignable", ["SettableGlobalizationSettings"], []),
 ])
