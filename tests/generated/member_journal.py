@@ -1,0 +1,176 @@
+"""Member calls driven by the API description: for every constructor,
+method overload and property accessor of a set of classes, a call made with
+arguments synthesized from the declared kinds, and the journal entry the
+call must leave (the bridge member, the handle, each argument as the
+reference host journals it).
+
+A test module of a subsystem lists its classes and parametrizes over
+`cases(class_names)`; `check(case, ...)` makes the call and compares the
+journal.
+"""
+import functools
+import io
+import re
+import sys
+from dataclasses import dataclass
+from pathlib import Path
+
+import pytest
+
+ROOT = Path(__file__).resolve().parents[2]
+BRIDGE_ROOT = "BdrNs_Varnox.BdrNs_Tabrix"
+
+
+@functools.lru_cache(maxsize=None)
+def description():
+    sys.path.insert(0, str(ROOT / "tools" / "bindgen"))
+    import apidesc
+    return apidesc.load(str(ROOT / "api"))
+
+
+def bridge_of(t):
+    sys.path.insert(0, str(ROOT / "tools" / "bindgen"))
+    import naming
+    naming.slots(t)  # names each overload's bridge member
+    return naming.bridge_class(t)
+
+
+@dataclass
+class Case:
+    """One member call: `what` is 'ctor', 'method', 'get' or 'set'."""
+    type_name: str
+    what: str
+    py_name: str
+    bridge: str
+    params: list  # (keyword, Kind, mode)
+    static: bool = False
+
+    @property
+    def id(self):
+        return f"{self.type_name}.{self.py_name}:{self.bridge}"
+
+
+def cases(class_names):
+    """Every member call of the named classes, in bridge slot order."""
+    api = description()
+    out = []
+    for name in class_names:
+        t = api.type(name)
+        bridge_of(t)
+        for o in t.ctors:
+            out.append(Case(t.full_name, "ctor", "__init__", o.bridge, [(p.name, p.kind, p.mode) for p in o.params]))
+        for m in t.methods:
+            for o in m.overloads:
+                out.append(Case(t.full_name, "method", m.py_name, o.bridge,
+                                [(p.name, p.kind, p.mode) for p in o.params], m.static))
+        for p in t.props:
+            prefix = "sa_" if p.static else "_"
+            out.append(Case(t.full_name, "get", p.py_name, f"get{prefix}{p.net_name}", [], p.static))
+            if p.writable:
+                out.append(Case(t.full_name, "set", p.py_name, f"set{prefix}{p.net_name}",
+                                [("value", p.kind, "in")], p.static))
+    return out
+
+
+def params(class_names):
+    """pytest parameters of `cases`, with readable ids."""
+    return [pytest.param(c, id=c.id) for c in cases(class_names)]
+
+
+class Samples:
+    """Argument values of each kind, with the journal text each must give.
+    Wrappers are made before the call, so that making them leaves no entry
+    among the call's."""
+
+    def __init__(self, tabrix, wrap, handle):
+        self.tabrix = tabrix
+        self.wrap = wrap
+        self.handle = handle
+
+    def python_type(self, t):
+        module = self.tabrix
+        for part in t.module.split(".")[2:]:
+            module = getattr(module, part)
+        return getattr(module, t.name)
+
+    def value(self, kind, mode, index):
+        if mode != "in":
+            return [], "0"  # an empty out list hands in the default
+        if kind.category == "array":
+            return [], "[]"
+        if kind.category == "type":
+            return self.typed(kind.type, index)
+        n = kind.name
+        if n == "bool":
+            return True, "True"
+        if n in ("int16", "int32", "int64", "uint8"):
+            return 11 + index, str(11 + index)
+        if n in ("double", "float32"):
+            return index + 0.5, repr(index + 0.5)
+        if n == "char":
+            return "c", "'c'"
+        if n == "str":
+            return f"s{index}", f'"s{index}"'
+        if n == "object":
+            return 7 + index, str(7 + index)
+        if n == "bytes":
+            return b"ab", "bytes[2]"
+        if n == "Color":
+            color = pytest.importorskip("varnox.kelvash").Color.from_argb(0x7F102030 + index)
+            return color, f"Color(0x{0x7F102030 + index:08x})"
+        if n == "Stream":
+            return io.BytesIO(), "<python object>"
+        raise NotImplementedError(f"no sample of kind {n}")
+
+    def typed(self, t, index):
+        cls = self.python_type(t)
+        if t.is_enum:
+            member = list(cls)[-1]
+            return member, str(int(member))
+        if t.kind == "class":
+            wrapper = self.wrap(cls, t.full_name)
+            return wrapper, hex(self.handle(wrapper))
+        return None, "null"  # interfaces and value types: the null record
+
+
+def handle_of(wrapper, journal):
+    """A wrapper's handle, as the journal shows it (get_type passes it)."""
+    wrapper.get_type()
+    entry = journal("Varnox.Bindrel.Interop.ObjectHost.GetObjType")[-1]
+    return int(re.search(r"\bh=(0x[0-9a-f]+)", entry).group(1), 16)
+
+
+def check(case, tabrix, wrap, journal):
+    """Makes the call of `case` and asserts the one journal entry under the
+    type's bridge class: the member, the handle and every argument. A .NET
+    exception of the reference library after the call began is allowed."""
+    api = description()
+    t = api.type(case.type_name)
+    samples = Samples(tabrix, wrap, lambda w: handle_of(w, journal))
+    cls = samples.python_type(t)
+    instance = None if case.what == "ctor" or case.static else wrap(cls, t.full_name)
+    expected_handle = hex(handle_of(instance, journal)) if instance is not None else None
+    values, texts = {}, []
+    for index, (keyword, kind, mode) in enumerate(case.params):
+        values[keyword], text = samples.value(kind, mode, index)
+        texts.append(f"{keyword}={text}")
+    journal.clear()
+    threw = False
+    try:
+        if case.what == "ctor":
+            cls(**values)
+        elif case.what == "method":
+            getattr(cls if case.static else instance, case.py_name)(**values)
+        elif case.what == "get":
+            getattr(cls if case.static else instance, case.py_name)
+        else:
+            setattr(cls if case.static else instance, case.py_name, values["value"])
+    except RuntimeError as e:
+        assert str(e).startswith("Proxy error("), str(e)
+        threw = True
+    entries = journal(bridge_of(t) + ".")
+    if threw:  # the entry names the exception the call ended with
+        entries = [e.partition(" -> throw ")[0] for e in entries]
+    args = ([f"h={expected_handle}"] if expected_handle else []) + texts
+    expected = [f"{case.bridge}({', '.join(args)})"]
+    assert entries == expected, f"{entries} != {expected}"
