@@ -1,5 +1,6 @@
 // The property bag of an object of a described class: what each property was
 // set to. A type's static properties have a bag of their own.
+using System;
 using System.Collections.Generic;
 using System.Runtime.CompilerServices;
 
@@ -18,6 +19,32 @@ public sealed class Bag : ObjectState
             foreach (var entry in Values) copy.Values[entry.Key] = entry.Value;
         return copy;
     }
+
+    // Value objects (copies of one struct) are equal when their properties
+    // hold equal values.
+    public override bool StateEquals(ObjectState other)
+    {
+        if (ReferenceEquals(this, other)) return true;
+        if (other is not Bag bag) return false;
+        lock (this)
+        lock (bag)
+        {
+            if (Values.Count != bag.Values.Count) return false;
+            foreach (var entry in Values)
+                if (!bag.Values.TryGetValue(entry.Key, out var v) || !SameValue(entry.Value, v)) return false;
+        }
+        return true;
+    }
+
+    public override int StateHash()
+    {
+        lock (this) return Values.Count;
+    }
+
+    static bool SameValue(Stored a, Stored b) =>
+        a.Kind == b.Kind && a.Null == b.Null && a.Integer == b.Integer && a.Number.Equals(b.Number) && a.Text == b.Text &&
+        a.Bytes.AsSpan().SequenceEqual(b.Bytes) &&
+        (ReferenceEquals(a.Object, b.Object) || (a.Object is not null && b.Object is not null && a.Object.ValueEquals(b.Object)));
 }
 
 public static class Bags
@@ -37,6 +64,23 @@ public static class Bags
             if (obj.State is Bag bag) return bag;
         }
         return SideBags.GetValue(obj, _ => new Bag());
+    }
+
+    // Installs `state` as the object's state when it has none or only its
+    // bag, which then moves aside and keeps its values; returns the state the
+    // object ends up with.
+    public static ObjectState? Install(RefObject obj, ObjectState state)
+    {
+        lock (InstallLock)
+        {
+            if (obj.State is Bag bag)
+            {
+                SideBags.AddOrUpdate(obj, bag);
+                obj.State = null;
+            }
+            obj.State ??= state;
+            return obj.State;
+        }
     }
 
     // The bag of a type's static properties.

@@ -19,19 +19,19 @@ public sealed unsafe partial class Invocation
 
     public byte GetBool(string property)
     {
-        if (Scripted() is not null) return ResultBool();
+        if (produced is not null || Scripted() is not null) return ResultBool();
         return StoredValue(property) is { Integer: not 0 } ? (byte)1 : (byte)0;
     }
 
     public long GetInteger(string property)
     {
-        if (Scripted() is not null) return ResultInteger();
+        if (produced is not null || Scripted() is not null) return ResultInteger();
         return StoredValue(property)?.Integer ?? 0;
     }
 
     public int GetEnum(string property, TypeInfo enumeration)
     {
-        if (Scripted() is not null) return ResultEnum(enumeration);
+        if (produced is not null || Scripted() is not null) return ResultEnum(enumeration);
         return StoredValue(property) is Stored v ? (int)v.Integer : enumeration.FirstMember;
     }
 
@@ -49,7 +49,7 @@ public sealed unsafe partial class Invocation
 
     public nint GetStr(string property)
     {
-        if (Scripted() is not null) return ResultStr();
+        if (produced is not null || Scripted() is not null) return ResultStr();
         Stored? v = StoredValue(property);
         return v is null || v.Null ? Callbacks.None() : Callbacks.PyStr(v.Text);
     }
@@ -72,7 +72,7 @@ public sealed unsafe partial class Invocation
     // (concrete declared types only), else 0.
     public ulong GetHandle(string property, TypeInfo? declared)
     {
-        if (Scripted() is not null) return ResultHandle(declared);
+        if (produced is not null || Scripted() is not null) return ResultHandle(declared);
         if (StoredValue(property) is Stored v) return Handles.Add(v.Object);
         if (declared is null || !declared.Concrete) return 0;
         RefObject? child;
@@ -145,10 +145,10 @@ public sealed unsafe partial class Invocation
         ReturnValue(result, StoredValue(property)?.Object);
     }
 
-    // Stores argument 0.
+    // Stores argument 0, unless a behaviour did the setter's work.
     public void Set(string property)
     {
-        if (Args.Count == 0) return;
+        if (behaved || Args.Count == 0) return;
         Bag bag = Bag;
         lock (bag) bag.Values[property] = Args.Value(0);
     }

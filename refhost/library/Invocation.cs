@@ -35,6 +35,8 @@ public sealed unsafe partial class Invocation : IDisposable
     RefObject? self;
     bool scriptRead;
     ScriptedResult? script;
+    bool behaved;     // a behaviour did the member's work
+    Stored? produced; // the result it gave
 
     public Invocation(TypeInfo type, string member)
     {
@@ -71,6 +73,23 @@ public sealed unsafe partial class Invocation : IDisposable
             InteropArg* record = Args.VariantRecord(i);
             if (record != null) Args.Value(i).Variant = Variant.Decode(record);
         }
+        Behave();
+    }
+
+    // The member's hand-written behaviour, unless a test scripted its result.
+    void Behave()
+    {
+        Behaviour? behaviour = Behaviours.Find(type.FullName, member);
+        if (behaviour is null || Scripted() is not null) return;
+        behaved = true;
+        produced = behaviour(this);
+    }
+
+    // The result a behaviour gave.
+    bool Produced(out Stored result)
+    {
+        result = produced!;
+        return produced is not null;
     }
 
     public void Fail(Exception e) => Call.Fail(e);
@@ -126,18 +145,18 @@ public sealed unsafe partial class Invocation : IDisposable
 
     // Results of methods: the scripted result when there is one, else the default.
 
-    public byte ResultBool() => Scripted() is string s && ScriptText.Integer(s) != 0 ? (byte)1 : (byte)0;
+    public byte ResultBool() => Produced(out var p) ? (byte)(p.Integer != 0 ? 1 : 0) : Scripted() is string s && ScriptText.Integer(s) != 0 ? (byte)1 : (byte)0;
 
-    public long ResultInteger() => Scripted() is string s ? ScriptText.Integer(s) : 0;
+    public long ResultInteger() => Produced(out var p) ? p.Integer : Scripted() is string s ? ScriptText.Integer(s) : 0;
 
-    public int ResultEnum(TypeInfo enumeration) => Scripted() is string s ? (int)ScriptText.Integer(s) : enumeration.FirstMember;
+    public int ResultEnum(TypeInfo enumeration) => Produced(out var p) ? (int)p.Integer : Scripted() is string s ? (int)ScriptText.Integer(s) : enumeration.FirstMember;
 
     public double ResultDouble() => Scripted() is string s ? ScriptText.Real(s) : 0.0;
 
     public ushort ResultChar() => FirstUnit(Scripted());
 
     // A new Python str, or None.
-    public nint ResultStr() => StrOf(Scripted());
+    public nint ResultStr() => Produced(out var p) ? (p.Null ? Callbacks.None() : Callbacks.PyStr(p.Text)) : StrOf(Scripted());
 
     // A new Python bytes of the text's UTF-8, or None.
     public nint ResultBytes()
@@ -179,7 +198,7 @@ public sealed unsafe partial class Invocation : IDisposable
     }
 
     // A new handle; 0 (null) unless scripted.
-    public ulong ResultHandle(TypeInfo? declared) => Scripted() is string s ? Handles.Add(ScriptedObject(s, declared)) : 0;
+    public ulong ResultHandle(TypeInfo? declared) => Produced(out var p) ? Handles.Add(p.Object) : Scripted() is string s ? Handles.Add(ScriptedObject(s, declared)) : 0;
 
     // A record result: zeros unless scripted; a color (8 bytes) as its ARGB
     // value, marked as set; other records take the 64-bit word first.
@@ -262,6 +281,7 @@ public sealed unsafe partial class Invocation : IDisposable
     // Constructors: a new object of the type (or the scripted one).
     public ulong Construct(TypeInfo constructed)
     {
+        if (Produced(out var p)) return Handles.Add(p.Object);
         string? s = Scripted();
         return Handles.Add(s is not null ? ScriptedObject(s, constructed) : constructed.NewObject());
     }

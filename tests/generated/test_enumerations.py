@@ -279,6 +279,6 @@ def test_the_class_slot_holds_its_own_reference(run_py):
         del t.FileFormatType
         gc.collect()
         value = wb.file_format
-        assert type(value).__name__ == "FileFormatType" and value.name == "CSV", value
+        assert type(value).__name__ == "FileFormatType" and value.name == "XLSX", value
         wb.file_format = value
     """).check()

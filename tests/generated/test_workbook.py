@@ -281,7 +281,8 @@ def test_setters_convert_strictly(tabrix, wb, journal, name, value, message):
     assert [c for c in calls(journal) if c.startswith("set_")] == []
 
 
-def test_enumeration_property_starts_at_its_first_member(tabrix, wb):
+def test_enumeration_property_starts_at_its_first_member(tabrix, wrap):
+    wb = wrap(tabrix.Workbook)  # not made by a constructor, which sets XLSX
     assert wb.file_format is tabrix.FileFormatType.CSV
     wb.file_format = tabrix.FileFormatType.XLSB
     assert wb.file_format is tabrix.FileFormatType.XLSB
