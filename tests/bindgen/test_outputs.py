@@ -279,10 +279,41 @@ def test_every_documented_type_option_is_accepted_and_written(parse):
             items.replaces_converter_errors) == (api.type("ItemBase"), True, True, True,
                                                  ["_IterableWrapper", "_IDisposableWrapper"], api.type("Item"), True)
     module_files, refhost_files = emit_module.outputs(api), emit_refhost.outputs(api)
-    # The element type is carried for the collection protocol; nothing is written from it yet.
+    # The element type makes the class a concrete collection, and nothing else changes.
     files["x.api"] = files["x.api"].replace(" element=Item", "")
     plain = parse(files)
-    assert (emit_module.outputs(plain), emit_refhost.outputs(plain)) == (module_files, refhost_files)
+    assert "VARNOX_ELEMENT_LIST_METHODS" in module_files["type_Varnox_Tabrix_Items.cpp"]
+    assert "VARNOX_ELEMENT_LIST_METHODS" not in emit_module.outputs(plain)["type_Varnox_Tabrix_Items.cpp"]
+    assert "SiApiCntList_00000001" in module_files["generated_lists.cpp"]
+    assert "SiApiCntList_00000001" not in emit_module.outputs(plain)["generated_lists.cpp"]
+
+
+COLLECTIONS = """namespace Varnox.Tabrix module varnox.tabrix
+class Item 0000000A
+class Items 0000000B element=Item
+class MoreItems 0000000C base=Items
+class Other 0000000D element=Item
+"""
+
+
+def test_concrete_collections_share_the_tables_of_their_element(parse):
+    api = parse({"x.api": COLLECTIONS})
+    module, refhost = emit_module.outputs(api), emit_refhost.outputs(api)
+    lists = module["generated_lists.cpp"]
+    # one pair of generic tables per element type, one pair of probes per collection class
+    assert re.findall(r'"(Varnox\.Bindrel\.Generic\.\w+)"', lists) == [
+        "Varnox.Bindrel.Generic.SiApiCntList_0000000A", "Varnox.Bindrel.Generic.SiApiCntCollection_0000000A"]
+    assert re.findall(r"bool (\w+_init_failed)\(", lists) == [
+        f"{n}_{t}_init_failed" for n in ("Items", "MoreItems", "Other") for t in ("list", "collection")]
+    for name in ("Items", "MoreItems", "Other"):  # a derived collection carries the list of its base
+        source = module[f"type_Varnox_Tabrix_{name}.cpp"]
+        assert "VARNOX_ELEMENT_LIST_METHODS(kItemListShape)" in source
+        assert f"{name}_list_init_failed, {name}_collection_init_failed}})" in source
+    members = re.findall(r"public static \w+ (\w+)\(ulong h", refhost["Lists.g.cs"])
+    assert members == [
+        "SqGetItem", "SqGetItemNoCheck", "SqSetItem", "SqSetItemNoChek", "Insert", "RemoveAt", "Pop",
+        "SqInplaceConcat", "SqInplaceRepeat", "MpSetItems", "MpRemoveItems", "Reverse", "Sort", "IndexBy", "CountOf",
+        "SqLength", "Add", "Remove", "Clear", "SqInplaceConcat", "SqInplaceRepeat", "SqContains", "CountOf"]
 
 
 SUBMODULE_ENUM = """namespace Varnox.Tabrix.Vba module varnox.tabrix.vba

@@ -326,15 +326,17 @@ def test_slice_assignment_from_a_wrapper(make, calls, any_kind):
                        f"{c.cls}.MpSetItems(source={{kind=0}}, start=1, count=2, step=1)"]
     assert c.items() == [10, "a", "b", 40, 50]
 
-    c.configure("bulk", 0)  # .NET declines: the items come one by one through the source's protocol
+    c.configure("bulk", 0)  # .NET declines: the items come through the source's protocol, all read first
     calls()
     c.w[::4] = source.w
     assert calls() == [f"{c.length_cls}.SqLength()", "ArrayList.SqLength()",
                        f"{c.cls}.MpSetItems(source={{kind=0}}, start=0, count=2, step=4)",
-                       "ArrayList.SqGetItem(index=0)", f"{c.cls}.{c.setter}(index=0, item={{kind=3}})",
-                       "ArrayList.SqGetItem(index=1)",
+                       "ArrayList.SqGetItem(index=0)", "ArrayList.SqGetItem(index=1)",
+                       f"{c.cls}.{c.setter}(index=0, item={{kind=3}})",
                        f"{c.cls}.{c.setter}(index=4, item={{kind=3}})"]
     assert c.items() == ["a", "a", "b", 40, "b"]
+    c.w[::-1] = c.w  # the source is the target: its items are read before they are overwritten
+    assert c.items() == ["b", 40, "b", "a", "a"]
 
 
 @pytest.mark.parametrize("args, result, call, remaining", [

@@ -8,6 +8,7 @@ calls one delegate of the type's table and finishes with a shared finisher
 from apidesc import Kind, Param, collect, placed
 import emit_generic
 import kinds
+import lists
 import naming
 import native
 
@@ -45,7 +46,7 @@ def status_probes(t):
         probes.append("SiApiEnumerable_init_failed")
     if t.disposable:
         probes.append("SiApiDisposable_init_failed")
-    return probes
+    return probes + lists.status_probes(t)
 
 
 def table_functions(t, count):
@@ -290,7 +291,7 @@ def class_source(t):
                  f"shapes::WrapperForm::{FORMS[t.kind]}, {n}_delegates, {n}_check_init, {btp}{replaces}}};\n")
     ctor_functions, init = ctor_code(t, module)
     parts += ctor_functions
-    entries = []
+    entries = lists.method_entries(t)
     if t.disposable:
         entries += ["    VARNOX_ENTER_METHOD,", "    VARNOX_EXIT_METHOD,"]
     for m in t.methods:
@@ -298,7 +299,7 @@ def class_source(t):
         parts += functions
         entries.append(entry)
     entries.append("    VARNOX_STRUCT_GET_TYPE_METHOD," if t.kind == "struct" else "    VARNOX_GET_TYPE_METHOD,")
-    getset = []
+    getset = lists.getset_entries(t)
     statics = []
     for p in t.props:
         getter, code = getter_code(t, p, module)
@@ -326,8 +327,10 @@ def class_source(t):
     elif t.interop_base:
         base = f"&{INTEROP_TYPE_OBJECTS[t.interop_base]}"
     iterable = "enumerable_wrapper_iter" if t.iterable and not t.interop_base else "nullptr"
-    sequence = "nullptr"
-    if t.indexer is not None:  # the item slot alone: no length, slicing or assignment
+    list_code, sequence, mapping = lists.slot_records(t)
+    if list_code:
+        parts.append(list_code)
+    elif t.indexer is not None:  # the item slot alone: no length, slicing or assignment
         sequence = f"&k{n}Sequence"
         item = (f"shapes::indexer_object_sq_item<k{n}Shape>" if t.indexer.category == "scalar" else
                 f"shapes::indexer_sq_item<k{n}Shape, {t.indexer.type.name}_wrap_handle>")
@@ -336,7 +339,7 @@ def class_source(t):
     parts.append(
         f"PyTypeObject {n}_Type = shapes::make_wrapper_type({{{c_string(t.py_full_name)}, "
         f"{'true' if t.kind == 'struct' else 'false'}, {base}, shapes::wrapper_new<k{n}Shape>, {init}, "
-        f"k{n}Methods, k{n}GetSet, {iterable}, {sequence}}});")
+        f"k{n}Methods, k{n}GetSet, {iterable}, {sequence or 'nullptr'}, {mapping or 'nullptr'}}});")
     kind_converter = {"class": "convert_class_arg", "interface": "convert_interface_arg",
                       "struct": "convert_value_arg"}[t.kind]
     parts.append(f"int {n}_convert_arg(PyObject* value, void* out) {{ return shapes::{kind_converter}(k{n}Shape, value, out); }}")
@@ -414,7 +417,8 @@ def header(api):
     lines = [HEADER, "// The per-type functions of every described type, the generic array", "// instances and the module initializers.",
              "#pragma once", "", "#include <Python.h>", "", "#include <cstdint>", "#include <string>", "",
              '#include "base_types.h"', '#include "bridge_hosts.h"', '#include "class_shape.h"',
-             '#include "composite_converters.h"', '#include "date_decimal_guid.h"', '#include "enum_shape.h"',
+             '#include "composite_converters.h"', '#include "date_decimal_guid.h"', '#include "element_list_shape.h"',
+             '#include "enum_shape.h"',
              '#include "interop_types.h"', '#include "module_shape.h"', '#include "result_conversion.h"',
              '#include "returned_ref.h"', '#include "scalar_converters.h"', '#include "siapi_tables.h"',
              '#include "static_callbacks.h"', '#include "string_view.h"', '#include "type_tables.h"', '#include "value_kinds.h"',
@@ -424,6 +428,7 @@ def header(api):
         lines += declarations(t)
         lines.append("")
     lines += emit_generic.declarations(api)
+    lines += lists.declarations(api)
     lines.append("// Module initializers and registration lists.")
     for m in api.modules():
         lines.append(f"extern const shapes::ModuleSpec {module_spec_name(m)};")
@@ -513,7 +518,7 @@ def outputs(api):
     """{file name: content}; a failure is raised as DescriptionError at the
     place of the description item that was being written."""
     files = {"generated_module.h": header(api), "generated_registration.cpp": registration_source(api),
-             "generated_arrays.cpp": emit_generic.arrays_source(api)}
+             "generated_arrays.cpp": emit_generic.arrays_source(api), "generated_lists.cpp": lists.module_source(HEADER)(api)}
     sources = collect(api.types, lambda t: enum_source(t) if t.is_enum else class_source(t),
                       lambda t: t.where, "a type")
     for t, text in zip(api.types, sources):

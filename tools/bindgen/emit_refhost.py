@@ -4,6 +4,7 @@ method, over the reference object model of refhost/library; the catalogue of
 described types; the generic array classes. The generated members only
 decode their arguments and pick the library call: the behaviour lives in
 refhost/library."""
+import lists
 import naming
 import native
 from apidesc import Kind, Param, collect, emitting, placed
@@ -436,7 +437,7 @@ def iterators_source(api):
 def outputs(api):
     """{file name: content} of the reference host's generated sources."""
     files = {"Catalog.g.cs": catalog_source(api), "Arrays.g.cs": arrays_source(api),
-             "Iterators.g.cs": iterators_source(api)}
+             "Iterators.g.cs": iterators_source(api), "Lists.g.cs": lists.refhost_source(HEADER)(api)}
     sources = collect(api.types, bridge_source, lambda t: t.where, "a type")
     for t, text in zip(api.types, sources):
         files[f"Bridge_{naming.c_ident(t.full_name)}.g.cs"] = text

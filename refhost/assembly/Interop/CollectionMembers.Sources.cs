@@ -8,13 +8,14 @@ namespace Varnox.Bindrel.Interop;
 
 static unsafe partial class CollectionMembers
 {
-    // The items of a bulk source: a collection of this assembly (kind 0 with
-    // its handle), or a Python object that .NET reads itself (kind 2
+    // The items of a bulk source: a collection of this assembly whose items
+    // the target takes (kind 0 with its handle), or a Python object that .NET reads itself (kind 2
     // iterable, kind 3 sequence; with `pythonAsSequence` kind 2 is read as a
     // sequence too). Null when the source is of no kind .NET takes: a value
     // object, an object that is not a collection, or any collection when the
     // target has bulk sources switched off.
-    static List<Value>? BulkItems(Call call, VariantCollection target, InteropArg* source, bool pythonAsSequence)
+    static List<Value>? BulkItems<F>(Call call, VariantCollection target, InteropArg* source, string targetType,
+                                     bool pythonAsSequence) where F : IItemForm
     {
         Call.NotNull(source, "source");
         nint pythonObject = (nint)source->Payload;
@@ -23,7 +24,7 @@ static unsafe partial class CollectionMembers
             case 0:
             {
                 if (source->Payload == 0) throw new ArgumentNullException("source");
-                VariantCollection? collection = VariantCollection.Of(call.Object(source->Payload));
+                VariantCollection? collection = F.Source(call.Object(source->Payload), targetType);
                 if (collection is null || !target.TakesBulkSources) return null;
                 return new List<Value>(collection.Items);  // a snapshot: the source may be the target itself
             }

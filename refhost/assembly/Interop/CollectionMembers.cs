@@ -1,13 +1,14 @@
 // The list, collection and array members that several SiApi classes share,
 // written once over the class they are registered for (`cls`, the class's
-// full name) and the .NET type it acts on (`target`). Each class forwards its
-// members here.
+// full name), the .NET type it acts on (`target`) and the form in which its
+// items cross (F: variant values of the interop classes, element handles of
+// the generic classes of one element type; see CollectionItemForms.cs). Each
+// class forwards its members here.
 //
 // Indices follow Python's list rules where the member is a list operation:
 // item access and RemoveAt take indices as given (a negative one is out of
 // range: status 2); Insert clamps like list.insert; Pop and IndexBy count a
-// negative index from the end. Items cross as variant InteropArgs and come
-// back as new Python objects built from the stored values.
+// negative index from the end.
 using System;
 using System.Collections.Generic;
 using Varnox.Refhost;
@@ -23,41 +24,47 @@ static unsafe partial class CollectionMembers
 
     static bool InRange(VariantCollection c, long index) => index >= 0 && index < c.Items.Count;
 
-    static VariantCollection Target(Call call, ulong h, string target) => VariantCollection.Require(call, h, target);
-
+    
     // Fixed-size collections refuse every change of their length.
     static void RefuseResize(VariantCollection c)
     {
         if (c.FixedSize) throw VariantCollection.FixedSizeError();
     }
 
-    static Value DecodeItem(InteropArg* item)
-    {
-        Call.NotNull(item, "item");
-        return Variant.Decode(item);
-    }
 
     static string Args(params string[] args) => string.Join(", ", args);
 
-    public static int SqLength(string cls, string target, ulong h)
+    // A count a test scripted for the member (refhost_script_return), handed
+    // out instead of the real one: how a .NET side that answers out of range
+    // looks to the module.
+    static bool ScriptedCount(string cls, string member, out int count)
+    {
+        ScriptedResult? script = ScriptedResults.Find(cls + "." + member);
+        count = script is null ? 0 : (int)Math.Clamp(ScriptText.Integer(script.Result), int.MinValue, int.MaxValue);
+        return script is not null;
+    }
+
+    public static int SqLength<F>(string cls, string target, ulong h) where F : IItemForm
     {
         using var call = new Call(cls, "SqLength", Arg.Handle("h", h));
         try
         {
             call.ThrowIfScripted();
-            return Target(call, h, target).Items.Count;
+            VariantCollection c = F.Collection(call, h, target);
+            return ScriptedCount(cls, "SqLength", out int scripted) ? scripted : c.Items.Count;
         }
         catch (Exception e) { call.Fail(e); return -1; }
     }
 
-    public static int SqContains(string cls, string target, ulong h, InteropArg* item)
+    public static int SqContains<F>(string cls, string target, ulong h, ulong item) where F : IItemForm
     {
-        using var call = new Call(cls, "SqContains", Arg.Handle("h", h), Arg.Record("item", item));
+        using var call = new Call(cls, "SqContains", Arg.Handle("h", h), F.Arg("item", item));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
-            Value value = DecodeItem(item);
+            VariantCollection c = F.Collection(call, h, target);
+            Value value = F.Decode(call, item, target);
+            if (ScriptedCount(cls, "SqContains", out int scripted)) return scripted;
             foreach (Value v in c.Items)
                 if (Variant.ValueEquals(v, value)) return 1;
             return 0;
@@ -65,14 +72,14 @@ static unsafe partial class CollectionMembers
         catch (Exception e) { call.Fail(e); return 0; }
     }
 
-    public static int CountOf(string cls, string target, ulong h, InteropArg* item)
+    public static int CountOf<F>(string cls, string target, ulong h, ulong item) where F : IItemForm
     {
-        using var call = new Call(cls, "CountOf", Arg.Handle("h", h), Arg.Record("item", item));
+        using var call = new Call(cls, "CountOf", Arg.Handle("h", h), F.Arg("item", item));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
-            Value value = DecodeItem(item);
+            VariantCollection c = F.Collection(call, h, target);
+            Value value = F.Decode(call, item, target);
             int n = 0;
             foreach (Value v in c.Items)
                 if (Variant.ValueEquals(v, value)) ++n;
@@ -81,44 +88,44 @@ static unsafe partial class CollectionMembers
         catch (Exception e) { call.Fail(e); return 0; }
     }
 
-    public static int SqGetItem(string cls, string target, ulong h, int index, nint* item)
+    public static int SqGetItem<F>(string cls, string target, ulong h, int index, ulong* item) where F : IItemForm
     {
         using var call = new Call(cls, "SqGetItem", Arg.Handle("h", h), Arg.Int("index", index));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
+            VariantCollection c = F.Collection(call, h, target);
             Call.NotNull(item, "item");
             if (!InRange(c, index)) return OutOfRange;
-            nint built = Variant.Build(c.Items[index]);
-            *item = built;
-            return built != 0 ? Done : -1;
+            bool built = F.Build(c.Items[index], out *item);
+            return built ? Done : -1;
         }
         catch (Exception e) { call.Fail(e); return -1; }
     }
 
-    public static nint SqGetItemNoCheck(string cls, string target, ulong h, int index)
+    public static ulong SqGetItemNoCheck<F>(string cls, string target, ulong h, int index) where F : IItemForm
     {
         using var call = new Call(cls, "SqGetItemNoCheck", Arg.Handle("h", h), Arg.Int("index", index));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
+            VariantCollection c = F.Collection(call, h, target);
             if (!InRange(c, index)) throw VariantCollection.IndexOutOfRange("index");
-            return Variant.Build(c.Items[index]);
+            F.Build(c.Items[index], out ulong built);
+            return built;
         }
         catch (Exception e) { call.Fail(e); return 0; }
     }
 
-    public static int SqSetItem(string cls, string target, ulong h, int index, InteropArg* item)
+    public static int SqSetItem<F>(string cls, string target, ulong h, int index, ulong item) where F : IItemForm
     {
-        using var call = new Call(cls, "SqSetItem", Arg.Handle("h", h), Arg.Int("index", index), Arg.Record("item", item));
+        using var call = new Call(cls, "SqSetItem", Arg.Handle("h", h), Arg.Int("index", index), F.Arg("item", item));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
+            VariantCollection c = F.Collection(call, h, target);
             if (!InRange(c, index)) return OutOfRange;
-            c.Items[index] = DecodeItem(item);
+            c.Items[index] = F.Decode(call, item, target);
             c.Touch();
             return Done;
         }
@@ -127,15 +134,15 @@ static unsafe partial class CollectionMembers
 
     // SqSetItemNoCheck of SiApiCntList, SqSetItemNoChek of SiApiArray and
     // SiApiArrayList: the same member under two names.
-    public static int SetItemNoCheck(string cls, string target, string member, ulong h, int index, InteropArg* item)
+    public static int SetItemNoCheck<F>(string cls, string target, string member, ulong h, int index, ulong item) where F : IItemForm
     {
-        using var call = new Call(cls, member, Arg.Handle("h", h), Arg.Int("index", index), Arg.Record("item", item));
+        using var call = new Call(cls, member, Arg.Handle("h", h), Arg.Int("index", index), F.Arg("item", item));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
+            VariantCollection c = F.Collection(call, h, target);
             if (!InRange(c, index)) throw VariantCollection.IndexOutOfRange("index");
-            c.Items[index] = DecodeItem(item);
+            c.Items[index] = F.Decode(call, item, target);
             c.Touch();
             return 0;
         }
@@ -143,15 +150,15 @@ static unsafe partial class CollectionMembers
     }
 
     // IList.Add: the index of the new item.
-    public static int Add(string cls, string target, ulong h, InteropArg* item)
+    public static int Add<F>(string cls, string target, ulong h, ulong item) where F : IItemForm
     {
-        using var call = new Call(cls, "Add", Arg.Handle("h", h), Arg.Record("item", item));
+        using var call = new Call(cls, "Add", Arg.Handle("h", h), F.Arg("item", item));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
+            VariantCollection c = F.Collection(call, h, target);
             RefuseResize(c);
-            c.Items.Add(DecodeItem(item));
+            c.Items.Add(F.Decode(call, item, target));
             c.Touch();
             return c.Items.Count - 1;
         }
@@ -159,15 +166,15 @@ static unsafe partial class CollectionMembers
     }
 
     // The index the item went to.
-    public static int Insert(string cls, string target, ulong h, int index, InteropArg* item)
+    public static int Insert<F>(string cls, string target, ulong h, int index, ulong item) where F : IItemForm
     {
-        using var call = new Call(cls, "Insert", Arg.Handle("h", h), Arg.Int("index", index), Arg.Record("item", item));
+        using var call = new Call(cls, "Insert", Arg.Handle("h", h), Arg.Int("index", index), F.Arg("item", item));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
+            VariantCollection c = F.Collection(call, h, target);
             RefuseResize(c);
-            Value value = DecodeItem(item);
+            Value value = F.Decode(call, item, target);
             long n = c.Items.Count;
             long at = index;
             if (at < 0) at = Math.Max(at + n, 0);
@@ -180,15 +187,15 @@ static unsafe partial class CollectionMembers
     }
 
     // 1 when the item was found and removed, 0 when not found.
-    public static int Remove(string cls, string target, ulong h, InteropArg* item)
+    public static int Remove<F>(string cls, string target, ulong h, ulong item) where F : IItemForm
     {
-        using var call = new Call(cls, "Remove", Arg.Handle("h", h), Arg.Record("item", item));
+        using var call = new Call(cls, "Remove", Arg.Handle("h", h), F.Arg("item", item));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
+            VariantCollection c = F.Collection(call, h, target);
             RefuseResize(c);
-            Value value = DecodeItem(item);
+            Value value = F.Decode(call, item, target);
             for (int i = 0; i < c.Items.Count; ++i)
             {
                 if (Variant.ValueEquals(c.Items[i], value))
@@ -203,13 +210,13 @@ static unsafe partial class CollectionMembers
         catch (Exception e) { call.Fail(e); return 0; }
     }
 
-    public static int RemoveAt(string cls, string target, ulong h, int index)
+    public static int RemoveAt<F>(string cls, string target, ulong h, int index) where F : IItemForm
     {
         using var call = new Call(cls, "RemoveAt", Arg.Handle("h", h), Arg.Int("index", index));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
+            VariantCollection c = F.Collection(call, h, target);
             RefuseResize(c);
             if (!InRange(c, index)) return OutOfRange;
             c.Items.RemoveAt(index);
@@ -221,14 +228,14 @@ static unsafe partial class CollectionMembers
 
     // The item is built before it is removed, so that a failed build leaves
     // the collection as it was.
-    public static int Pop(string cls, string target, ulong h, int hasIndex, int index, nint* item)
+    public static int Pop<F>(string cls, string target, ulong h, int hasIndex, int index, ulong* item) where F : IItemForm
     {
         using var call = new Call(cls, "Pop",
             Args(Arg.Handle("h", h), Arg.Int("has_index", hasIndex), Arg.Int("index", index)));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
+            VariantCollection c = F.Collection(call, h, target);
             RefuseResize(c);
             Call.NotNull(item, "item");
             if (c.Items.Count == 0) return Empty;
@@ -236,9 +243,7 @@ static unsafe partial class CollectionMembers
             long at = hasIndex != 0 ? index : n - 1;
             if (at < 0) at += n;
             if (at < 0 || at >= n) return OutOfRange;
-            nint built = Variant.Build(c.Items[(int)at]);
-            *item = built;
-            if (built == 0) return -1;
+            if (!F.Build(c.Items[(int)at], out *item)) return -1;
             c.Items.RemoveAt((int)at);
             c.Touch();
             return Done;
@@ -246,13 +251,13 @@ static unsafe partial class CollectionMembers
         catch (Exception e) { call.Fail(e); return -1; }
     }
 
-    public static int Clear(string cls, string target, ulong h)
+    public static int Clear<F>(string cls, string target, ulong h) where F : IItemForm
     {
         using var call = new Call(cls, "Clear", Arg.Handle("h", h));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
+            VariantCollection c = F.Collection(call, h, target);
             if (c.FixedSize)
             {
                 // Array's IList.Clear sets every element to its default.
@@ -269,15 +274,15 @@ static unsafe partial class CollectionMembers
     }
 
     // 1 when the whole source was taken, 0 when .NET declines it.
-    public static int SqInplaceConcat(string cls, string target, ulong h, InteropArg* source)
+    public static int SqInplaceConcat<F>(string cls, string target, ulong h, InteropArg* source) where F : IItemForm
     {
         using var call = new Call(cls, "SqInplaceConcat", Arg.Handle("h", h), Arg.Record("source", source));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
+            VariantCollection c = F.Collection(call, h, target);
             RefuseResize(c);
-            List<Value>? items = BulkItems(call, c, source, false);
+            List<Value>? items = BulkItems<F>(call, c, source, target, false);
             if (items is null) return 0;
             c.Items.AddRange(items);
             c.Touch();
@@ -286,13 +291,13 @@ static unsafe partial class CollectionMembers
         catch (Exception e) { call.Fail(e); return 0; }
     }
 
-    public static int SqInplaceRepeat(string cls, string target, ulong h, int count)
+    public static int SqInplaceRepeat<F>(string cls, string target, ulong h, int count) where F : IItemForm
     {
         using var call = new Call(cls, "SqInplaceRepeat", Arg.Handle("h", h), Arg.Int("count", count));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
+            VariantCollection c = F.Collection(call, h, target);
             RefuseResize(c);
             var repeated = new List<Value>();
             for (int r = 0; r < count; ++r) repeated.AddRange(c.Items);
@@ -303,17 +308,17 @@ static unsafe partial class CollectionMembers
     }
 
     // 1 when the slice was assigned from the whole source, 0 when declined.
-    public static int MpSetItems(string cls, string target, ulong h, InteropArg* source, int start, int count, int step)
+    public static int MpSetItems<F>(string cls, string target, ulong h, InteropArg* source, int start, int count, int step) where F : IItemForm
     {
         using var call = new Call(cls, "MpSetItems", Args(Arg.Handle("h", h), Arg.Record("source", source),
             Arg.Int("start", start), Arg.Int("count", count), Arg.Int("step", step)));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
+            VariantCollection c = F.Collection(call, h, target);
             for (long k = 0; k < count; ++k)
                 if (!InRange(c, start + k * step)) throw VariantCollection.IndexOutOfRange("start");
-            List<Value>? items = BulkItems(call, c, source, true);
+            List<Value>? items = BulkItems<F>(call, c, source, target, true);
             if (items is null) return 0;
             if (items.Count != count)
                 throw new ArgumentException($"The source holds {items.Count} items for a slice of {count}.");
@@ -326,14 +331,14 @@ static unsafe partial class CollectionMembers
 
     // lowestFirstForUnitStep: a removal with the step -1 names the run by its
     // lowest index (ArrayList.RemoveRange) rather than its highest.
-    public static int MpRemoveItems(string cls, string target, bool lowestFirstForUnitStep, ulong h, int start, int count, int step)
+    public static int MpRemoveItems<F>(string cls, string target, bool lowestFirstForUnitStep, ulong h, int start, int count, int step) where F : IItemForm
     {
         using var call = new Call(cls, "MpRemoveItems",
             Args(Arg.Handle("h", h), Arg.Int("start", start), Arg.Int("count", count), Arg.Int("step", step)));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
+            VariantCollection c = F.Collection(call, h, target);
             RefuseResize(c);
             RemoveItems(c, start, count, step, lowestFirstForUnitStep && step == -1);
             return 0;
@@ -341,13 +346,13 @@ static unsafe partial class CollectionMembers
         catch (Exception e) { call.Fail(e); return 0; }
     }
 
-    public static int Reverse(string cls, string target, ulong h)
+    public static int Reverse<F>(string cls, string target, ulong h) where F : IItemForm
     {
         using var call = new Call(cls, "Reverse", Arg.Handle("h", h));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
+            VariantCollection c = F.Collection(call, h, target);
             c.Items.Reverse();
             c.Touch();
             return 0;
@@ -355,13 +360,13 @@ static unsafe partial class CollectionMembers
         catch (Exception e) { call.Fail(e); return 0; }
     }
 
-    public static int Sort(string cls, string target, ulong h, int reverse)
+    public static int Sort<F>(string cls, string target, ulong h, int reverse) where F : IItemForm
     {
         using var call = new Call(cls, "Sort", Arg.Handle("h", h), Arg.Int("reverse", reverse));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
+            VariantCollection c = F.Collection(call, h, target);
             var sorted = new List<Value>(c.Items);
             if (!VariantCollection.SortValues(sorted, reverse != 0))
                 throw new InvalidOperationException("Failed to compare two elements in the array.");
@@ -373,15 +378,15 @@ static unsafe partial class CollectionMembers
 
     // The index of the first equal item in [start, stop), both clamped like
     // list.index's; -1 when there is none.
-    public static int IndexBy(string cls, string target, ulong h, int hasStart, int start, int hasStop, int stop, InteropArg* item)
+    public static int IndexBy<F>(string cls, string target, ulong h, int hasStart, int start, int hasStop, int stop, ulong item) where F : IItemForm
     {
         using var call = new Call(cls, "IndexBy", Args(Arg.Handle("h", h), Arg.Int("has_start", hasStart),
-            Arg.Int("start", start), Arg.Int("has_stop", hasStop), Arg.Int("stop", stop), Arg.Record("item", item)));
+            Arg.Int("start", start), Arg.Int("has_stop", hasStop), Arg.Int("stop", stop), F.Arg("item", item)));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
-            Value value = DecodeItem(item);
+            VariantCollection c = F.Collection(call, h, target);
+            Value value = F.Decode(call, item, target);
             long n = c.Items.Count;
             long Clamp(long i) => i < 0 ? Math.Max(i + n, 0) : Math.Min(i, n);
             long first = hasStart != 0 ? Clamp(start) : 0;
@@ -395,13 +400,13 @@ static unsafe partial class CollectionMembers
 
     // ArrayList.EnsureCapacity: the capacity after making room for `count`
     // more items.
-    public static int EnsureCapacity(string cls, string target, ulong h, int count)
+    public static int EnsureCapacity<F>(string cls, string target, ulong h, int count) where F : IItemForm
     {
         using var call = new Call(cls, "EnsureCapacity", Arg.Handle("h", h), Arg.Int("count", count));
         try
         {
             call.ThrowIfScripted();
-            VariantCollection c = Target(call, h, target);
+            VariantCollection c = F.Collection(call, h, target);
             if (count < 0) throw new ArgumentOutOfRangeException("count", "Non-negative number required.");
             long needed = (long)c.Items.Count + count;
             if (needed > c.Capacity) c.Capacity = (int)Math.Min(needed, int.MaxValue);

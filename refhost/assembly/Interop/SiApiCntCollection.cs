@@ -4,6 +4,7 @@
 using System.Runtime.InteropServices;
 using Varnox.Refhost;
 using M = Varnox.Bindrel.Interop.CollectionMembers;
+using V = Varnox.Bindrel.Interop.VariantItems;
 
 namespace Varnox.Bindrel.Interop;
 
@@ -13,9 +14,9 @@ public static unsafe class SiApiCntCollection
     const string Target = "System.Collections.ICollection";
     const CollectionKind Made = CollectionKind.List;
 
-    [UnmanagedCallersOnly] public static int SqLength(ulong h) => M.SqLength(Class, Target, h);
-    [UnmanagedCallersOnly] public static int SqContains(ulong h, InteropArg* item) => M.SqContains(Class, Target, h, item);
-    [UnmanagedCallersOnly] public static int CountOf(ulong h, InteropArg* item) => M.CountOf(Class, Target, h, item);
+    [UnmanagedCallersOnly] public static int SqLength(ulong h) => M.SqLength<V>(Class, Target, h);
+    [UnmanagedCallersOnly] public static int SqContains(ulong h, InteropArg* item) => M.SqContains<V>(Class, Target, h, (ulong)item);
+    [UnmanagedCallersOnly] public static int CountOf(ulong h, InteropArg* item) => M.CountOf<V>(Class, Target, h, (ulong)item);
     [UnmanagedCallersOnly] public static int CreateInstanceFromPyList(nint source, ulong* result) => M.CreateInstanceFromPython(Class, Made, M.PythonSource.List, source, result);
     [UnmanagedCallersOnly] public static int CreateInstanceFromPyIterable(nint source, ulong* result) => M.CreateInstanceFromPython(Class, Made, M.PythonSource.Iterable, source, result);
 

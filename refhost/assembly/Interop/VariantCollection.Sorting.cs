@@ -60,6 +60,7 @@ public sealed partial class VariantCollection
     // false, leaving them as they were, when two items cannot be compared.
     public static bool SortValues(List<Value> items, bool descending)
     {
+        if (items.Count < 2) return true;  // nothing to compare, as in .NET
         Value? first = null;
         foreach (Value v in items)
         {

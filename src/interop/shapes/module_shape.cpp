@@ -172,6 +172,7 @@ PyTypeObject make_wrapper_type(const WrapperTypeSpec& spec) {
   type.tp_richcompare = spec.value_type ? struct_wrapper_richcompare : object_wrapper_richcompare;
   type.tp_iter = spec.iter;
   type.tp_as_sequence = spec.sequence;
+  type.tp_as_mapping = spec.mapping;
   type.tp_methods = spec.methods;
   type.tp_getset = spec.getset;
   type.tp_base = spec.base;

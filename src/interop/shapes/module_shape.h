@@ -83,7 +83,8 @@ struct WrapperTypeSpec {
   PyMethodDef* methods;
   PyGetSetDef* getset;
   getiterfunc iter;
-  PySequenceMethods* sequence = nullptr;  // the item slot of a class with an indexer
+  PySequenceMethods* sequence = nullptr;  // the item slot of an indexer, or a collection's list slots
+  PyMappingMethods* mapping = nullptr;    // a collection's subscripts
 };
 
 // A static wrapper type object (default flags, the shared slots of its kind).
