@@ -491,3 +491,49 @@ def test_a_failed_generic_table_fails_its_collections(run_py, hidden):
             f"an error occurred - Method '{member}' not found (error=-2146233069)")
     assert out == {"WorksheetCollection": ["one or more refereced type is not initialized", text],
                    "ProtectedRangeCollection": None, "Worksheet": None}
+
+
+# Where a concrete collection deliberately differs from a Python list:
+# (operation on a collection, the exception it raises or the result it
+# gives, what a list of the same items does instead).
+DIFFERENCES = [
+    # slice assignment never changes the length
+    (lambda c, x: c.__setitem__(slice(0, 0), [x]), ValueError, "insert"),
+    (lambda c, x: c.__setitem__(slice(0, 2), [x]), ValueError, "shrink"),
+    # items are converted for in, count, index and remove
+    (lambda c, x: 5 in c, TypeError, False),
+    (lambda c, x: c.count(5), TypeError, 0),
+    (lambda c, x: c.index(5), TypeError, ValueError),
+    (lambda c, x: c.remove(5), TypeError, ValueError),
+    # +, slices and copies are plain lists; the list's operand is not converted
+    (lambda c, x: type(c + [5]), list, list),
+    (lambda c, x: type(c[:]), list, list),
+]
+
+
+@pytest.mark.parametrize("operation, collection_does, list_does", DIFFERENCES)
+def test_documented_differences_from_a_list(make, operation, collection_does, list_does):
+    m = make(3)
+    plain = list(m.ws)
+    if isinstance(collection_does, type) and issubclass(collection_does, Exception):
+        with pytest.raises(collection_does):
+            operation(m.c, m.ws[0])
+    else:
+        assert operation(m.c, m.ws[0]) is collection_does
+    if list_does in ("insert", "shrink"):
+        operation(plain, m.ws[0])
+        assert len(plain) == (4 if list_does == "insert" else 2)
+    elif isinstance(list_does, type) and issubclass(list_does, Exception):
+        with pytest.raises(list_does):
+            operation(plain, m.ws[0])
+    else:
+        assert operation(plain, m.ws[0]) == list_does
+    assert m.order() == [0, 1, 2]
+
+
+def test_a_repetition_too_large_to_hold_is_refused_before_reading(make, calls):
+    m = make(5)
+    calls()
+    with pytest.raises(MemoryError):
+        m.c * (2**62)
+    assert calls() == ["Collection.SqLength()"]
