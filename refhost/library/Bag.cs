@@ -66,23 +66,6 @@ public static class Bags
         return SideBags.GetValue(obj, _ => new Bag());
     }
 
-    // Installs `state` as the object's state when it has none or only its
-    // bag, which then moves aside and keeps its values; returns the state the
-    // object ends up with.
-    public static ObjectState? Install(RefObject obj, ObjectState state)
-    {
-        lock (InstallLock)
-        {
-            if (obj.State is Bag bag)
-            {
-                SideBags.AddOrUpdate(obj, bag);
-                obj.State = null;
-            }
-            obj.State ??= state;
-            return obj.State;
-        }
-    }
-
     // The bag of a type's static properties.
     public static Bag Static(string typeFullName)
     {

@@ -8,17 +8,9 @@ namespace Varnox.Refhost;
 
 public static class ItemStore
 {
-    // The object's store, made empty on first use; a property bag the object
-    // already has keeps its values beside it.
-    public static VariantCollection Of(RefObject obj)
-    {
-        lock (obj)
-        {
-            if (obj.State is VariantCollection items) return items;
-        }
-        return Bags.Install(obj, new VariantCollection(CollectionKind.List, new List<Value>())) as VariantCollection
-            ?? throw new System.InvalidOperationException($"The reference host keeps other state for objects of type '{obj.TypeName}'.");
-    }
+    // The object's store, made empty on first use: the same one the generic
+    // list members of the collection's element reach.
+    public static VariantCollection Of(RefObject obj) => VariantCollection.OfElements(obj);
 
     public static Value Item(RefObject element) => new() { Kind = ValueKind.Object, Object = element };
 
