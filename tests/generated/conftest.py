@@ -42,16 +42,32 @@ def journal(refhost):
 @pytest.fixture
 def dotnet(refhost, durnett_object):
     """dotnet(type_name): a new reference object of the .NET type, as a
-    `varnox.durnett` Object (for `_reinterpret_obj`)."""
-    def make(type_name):
-        return durnett_object(refhost.new_object(type_name.encode()))
+    `varnox.durnett` Object (for `_reinterpret_obj`); a boxed value with
+    `value=True`."""
+    def make(type_name, value=False):
+        new = refhost.new_value if value else refhost.new_object
+        return durnett_object(new(type_name.encode()))
     return make
 
 
 @pytest.fixture
-def wrap(tabrix, dotnet):
-    """wrap(cls): a wrapper of class `cls` over a new reference object of its .NET type."""
+def wrap(tabrix, dotnet, api, refhost):
+    """wrap(cls): a wrapper of class `cls` over a new object of its .NET type
+    (a value for a value-type wrapper); of an interface, over a new object of
+    a class declared to implement it, reached by a cast as .NET objects are."""
     def make(cls, type_name=None):
         net_name = type_name or "Varnox.Tabrix." + cls.__name__
-        return cls._reinterpret_obj(dotnet(net_name))
+        if is_interface(api, net_name):
+            implementation = refhost.declare(net_name + "OfTests", "Varnox.Tabrix.XmlColumnProperty", net_name)
+            cast = cls._cast_to(tabrix.XmlColumnProperty._reinterpret_obj(dotnet(implementation)))
+            assert cast.success, net_name
+            return cast.value
+        return cls._reinterpret_obj(dotnet(net_name, value=cls.__dict__.get("_varnox_clr_host") is Ellipsis))
     return make
+
+
+def is_interface(api, net_name):
+    try:
+        return api.type(net_name).kind == "interface"
+    except KeyError:  # a type the tests declared
+        return False

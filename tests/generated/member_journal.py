@@ -8,6 +8,7 @@ A test module of a subsystem lists its classes and parametrizes over
 `cases(class_names)`; `check(case, ...)` makes the call and compares the
 journal.
 """
+import datetime
 import functools
 import io
 import re
@@ -118,6 +119,10 @@ class Samples:
         if n == "Color":
             color = pytest.importorskip("varnox.kelvash").Color.from_argb(0x7F102030 + index)
             return color, f"Color(0x{0x7F102030 + index:08x})"
+        if n == "DateTime":
+            moment = datetime.datetime(2001, 2, 3, 4, 5, 6 + index)
+            ticks = (moment - datetime.datetime(1, 1, 1)) // datetime.timedelta(microseconds=1) * 10
+            return moment, f"DateTime(ticks={ticks}, kind=0)"
         if n == "Stream":
             return io.BytesIO(), "<python object>"
         raise NotImplementedError(f"no sample of kind {n}")
@@ -130,13 +135,18 @@ class Samples:
         if t.kind == "class":
             wrapper = self.wrap(cls, t.full_name)
             return wrapper, hex(self.handle(wrapper))
-        return None, "null"  # interfaces and value types: the null record
+        if t.kind == "struct":  # passed as its {kind, handle} record
+            wrapper = self.wrap(cls, t.full_name)
+            return wrapper, "value " + hex(self.handle(wrapper))
+        return None, "null"  # interfaces: the null record
 
 
 def handle_of(wrapper, journal):
-    """A wrapper's handle, as the journal shows it (get_type passes it)."""
+    """A wrapper's handle, as the journal shows it (get_type passes it; a
+    value wrapper's through GetStcType)."""
     wrapper.get_type()
-    entry = journal("Varnox.Bindrel.Interop.ObjectHost.GetObjType")[-1]
+    member = "GetStcType" if type(wrapper).__dict__.get("_varnox_clr_host") is Ellipsis else "GetObjType"
+    entry = journal("Varnox.Bindrel.Interop.ObjectHost." + member)[-1]
     return int(re.search(r"\bh=(0x[0-9a-f]+)", entry).group(1), 16)
 
 
@@ -163,8 +173,10 @@ def check(case, tabrix, wrap, journal):
             getattr(cls if case.static else instance, case.py_name)(**values)
         elif case.what == "get":
             getattr(cls if case.static else instance, case.py_name)
+        elif case.static:  # a static property is written through its setter method
+            getattr(cls, "set_" + case.py_name)(values["value"])
         else:
-            setattr(cls if case.static else instance, case.py_name, values["value"])
+            setattr(instance, case.py_name, values["value"])
     except RuntimeError as e:
         assert str(e).startswith("Proxy error("), str(e)
         threw = True

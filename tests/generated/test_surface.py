@@ -61,7 +61,7 @@ def test_static_and_instance_methods(api, types):
 
 def instance_members(t):
     """Whether the type has members to call on an instance: only then is one
-    made (an interface wrapper is never made from a bare .NET object)."""
+    made."""
     return bool(t.methods) or any(not p.static for p in t.props)
 
 
