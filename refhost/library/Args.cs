@@ -115,6 +115,7 @@ public sealed unsafe class Args
                     break;
                 case 2:
                     s.Null = false;
+                    s.Borrowed = (nint)v->Payload;
                     valueText = "<python object>";
                     break;
                 default:

@@ -142,15 +142,19 @@ public sealed unsafe partial class Invocation
             return;
         }
         if (result == null) return;
-        ReturnValue(result, StoredValue(property)?.Object);
+        ReturnValue(result, StoredValue(property));
     }
+
+    // A Python object lent for the call is kept with a reference of its own.
+    static Stored Kept(Stored value) =>
+        value.Borrowed == 0 ? value : new Stored { Kind = value.Kind, Null = false, Python = new PythonReference(value.Borrowed) };
 
     // Stores argument 0, unless a behaviour did the setter's work.
     public void Set(string property)
     {
         if (behaved || Args.Count == 0) return;
         Bag bag = Bag;
-        lock (bag) bag.Values[property] = Args.Value(0);
+        lock (bag) bag.Values[property] = Kept(Args.Value(0));
     }
 
     // The indexer over the scripted items, "<handle>,<handle>,..." (a live

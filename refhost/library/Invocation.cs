@@ -42,6 +42,7 @@ public sealed unsafe partial class Invocation : IDisposable
     {
         this.type = type;
         this.member = member;
+        PythonReference.DropReleased();
     }
 
     public readonly Args Args = new();
@@ -236,6 +237,17 @@ public sealed unsafe partial class Invocation : IDisposable
         if (result == null) return;
         string? s = Scripted();
         ReturnValue(result, s is null ? null : ScriptedObject(s, declared));
+    }
+
+    static void ReturnValue(ReturnedValue* result, Stored? value)
+    {
+        if (value?.Python is PythonReference python)
+        {
+            result->Kind = 2;  // the very Python object, as a new reference
+            result->Ref = new ReturnedRef { Handle = (ulong)python.NewReference() };
+            return;
+        }
+        ReturnValue(result, value?.Object);
     }
 
     static void ReturnValue(ReturnedValue* result, RefObject? obj)

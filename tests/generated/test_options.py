@@ -1,4 +1,5 @@
-"""Load and save options beyond the member shapes: the Stream kind, the overloads of `detect_file_format`, the
+"""Load and save options beyond the member shapes: a Python stream kept by
+.NET and handed back as itself, the overloads of `detect_file_format`, the
 static properties of FontConfigs, the interface types without constructor,
 and the enumerations whose members share names but not values."""
 import io
@@ -17,6 +18,20 @@ def type_name(value):
     """The type name an error message gives: the C type's full name."""
     t = type(value)
     return t.__qualname__ if t.__module__ == "builtins" else f"{t.__module__}.{t.__qualname__}"
+
+
+def test_a_python_stream_is_kept_while_dotnet_holds_it_and_comes_back_as_itself(tabrix, refhost):
+    options = tabrix.StreamProviderOptions()
+    stream = io.BytesIO(b"data")
+    before = sys.getrefcount(stream)
+    options.stream = stream
+    assert sys.getrefcount(stream) == before + 1  # .NET's own reference
+    assert options.stream is stream and options.stream is stream
+    options.stream = None
+    assert options.stream is None
+    refhost.collect_garbage()
+    options.custom_path = "next call"  # references .NET let go of are dropped on its next call
+    assert sys.getrefcount(stream) == before
 
 
 @pytest.mark.parametrize("value", [b"bytes", "text", io.StringIO("text"), 5])
