@@ -125,6 +125,12 @@ class Samples:
             return moment, f"DateTime(ticks={ticks}, kind=0)"
         if n == "Stream":
             return io.BytesIO(), "<python object>"
+        if n == "IEnumerator":  # a Python iterator crosses as itself
+            return iter(()), "<python object>"
+        if n == "DateTime":  # naive: the unspecified kind
+            value = datetime.datetime(2001, 2, 3, 4, 5, 6 + index)
+            delta = value - datetime.datetime(1, 1, 1)
+            return value, f"DateTime(ticks={(delta.days * 86400 + delta.seconds) * 10**7}, kind=0)"
         raise NotImplementedError(f"no sample of kind {n}")
 
     def typed(self, t, index):
