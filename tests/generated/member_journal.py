@@ -29,6 +29,14 @@ def description():
     return apidesc.load(str(ROOT / "api"))
 
 
+def param_modes(o):
+    """(keyword, Kind, mode) of each parameter; the array a CopyTo writes
+    into has the mode 'into' (only a .NET array or None passes there)."""
+    sys.path.insert(0, str(ROOT / "tools" / "bindgen"))
+    import kinds
+    return [(p.name, p.kind, "into" if kinds.is_copy_target(o, p) else p.mode) for p in o.params]
+
+
 def bridge_of(t):
     sys.path.insert(0, str(ROOT / "tools" / "bindgen"))
     import naming
@@ -59,11 +67,10 @@ def cases(class_names):
         t = api.type(name)
         bridge_of(t)
         for o in t.ctors:
-            out.append(Case(t.full_name, "ctor", "__init__", o.bridge, [(p.name, p.kind, p.mode) for p in o.params]))
+            out.append(Case(t.full_name, "ctor", "__init__", o.bridge, param_modes(o)))
         for m in t.methods:
             for o in m.overloads:
-                out.append(Case(t.full_name, "method", m.py_name, o.bridge,
-                                [(p.name, p.kind, p.mode) for p in o.params], m.static))
+                out.append(Case(t.full_name, "method", m.py_name, o.bridge, param_modes(o), m.static))
         for p in t.props:
             prefix = "sa_" if p.static else "_"
             out.append(Case(t.full_name, "get", p.py_name, f"get{prefix}{p.net_name}", [], p.static))
@@ -95,6 +102,8 @@ class Samples:
         return getattr(module, t.name)
 
     def value(self, kind, mode, index):
+        if mode == "into":
+            return None, "null"
         if mode != "in":
             return [], "0"  # an empty out list hands in the default
         if kind.category == "array":

@@ -81,15 +81,16 @@ status_functions = emit_generic.status_functions
 
 # --- members ----------------------------------------------------------------
 
-def parse_lines(params):
-    """Locals, the PyArg call and the passed expressions of a parameter list."""
+def parse_lines(o):
+    """Locals, the PyArg call and the passed expressions of an overload's parameters."""
+    params = o.params
     decls, targets, passed, outs = [], [], [], []
     for i, p in enumerate(params):
         name = f"a{i}"
         decl, target, pas = kinds.local(p.kind, name)
         decls.append(decl)
         if p.mode == "in":
-            targets.append(f"{kinds.converter(p.kind)}, {target}")
+            targets.append(f"{kinds.param_converter(o, p)}, {target}")
             passed.append(pas)
         else:
             slot_decl, slot_addr, _, cleanup = kinds.out_slot(p.kind, f"{name}_slot")
@@ -121,7 +122,7 @@ def out_finish(outs, module, fail_result):
 @placed(lambda t, o, *_, **__: o.where, "a member")
 def overload_function(t, o, name, module, ctor=False):
     """int name(self, args, kwargs, result-or-status): 0 when parsing failed."""
-    decls, fmt, targets, passed, outs = parse_lines(o.params)
+    decls, fmt, targets, passed, outs = parse_lines(o)
     kw = ", ".join([c_string(p.name) for p in o.params] + ["nullptr"])
     out_param = "int* status" if ctor else "PyObject** result"
     lines = [f"int {name}(PyObject* {'self' if (not o.static or ctor) else ''}, PyObject* args, PyObject* kwargs, {out_param}) {{"]
@@ -387,8 +388,9 @@ int {n}_convert_arg(PyObject* value, void* out) {{ return shapes::enum_convert_a
 
 
 def source_file(t, body):
+    copies = any(kinds.is_copy_target(o, p) for m in t.methods for o in m.overloads for p in o.params)
     return (HEADER + f"// {t.py_full_name} ({t.full_name}).\n"
-            '#include "generated_module.h"\n\n'
+            '#include "generated_module.h"\n' + ('#include "copy_target.h"\n' if copies else "") + "\n"
             "namespace {\n\n" + body + "\n")
 
 
