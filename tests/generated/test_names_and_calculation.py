@@ -1,15 +1,86 @@
 """Names, comments, hyperlinks, cell watches and calculation: what their
-classes do beyond one call of a bridge member each. The destination of
-copy_to."""
+classes do beyond one call of a bridge member each. The interrupt monitors
+under their abstract base, the constructors, the destination of copy_to,
+and the casts of a scope member whose value is 0."""
+import json
+
 import pytest
 
 from member_journal import handle_of
 
 BRIDGE = "BdrNs_Varnox.BdrNs_Tabrix."
+ABSTRACT_INTERRUPT = BRIDGE + "BdrCs_Abstract_A88B809B."
+
+# (monitor, its bridge class, constructor arguments, the members its own
+# bridge answers, those the base's bridge answers for it)
+MONITORS = [
+    ("InterruptMonitor", "BdrCs_Interrup_60BD083C", (), ["get_IsInterruptionRequested"],
+     ["get_TerminateWithoutException"]),
+    ("SystemTimeInterruptMonitor", "BdrCs_SystemTi_A078B65A", (False,),
+     ["get_IsInterruptionRequested", "get_TerminateWithoutException"], []),
+    ("ThreadInterruptMonitor", "BdrCs_ThreadIn_765609AE", (True,),
+     ["get_IsInterruptionRequested", "get_TerminateWithoutException"], []),
+]
 
 COLLECTIONS = ["NameCollection", "CommentCollection", "ThreadedCommentCollection",
                "ThreadedCommentAuthorCollection", "HyperlinkCollection", "CellWatchCollection",
                "ReferredAreaCollection"]
+
+
+@pytest.mark.parametrize("name, bridge, args, own, inherited", MONITORS)
+def test_interrupt_monitors_are_abstract_interrupt_monitors(tabrix, refhost, journal, name, bridge, args, own,
+                                                            inherited):
+    monitor = getattr(tabrix, name)(*args)
+    assert isinstance(monitor, tabrix.AbstractInterruptMonitor)
+    journal.clear()
+    monitor.is_interruption_requested
+    monitor.terminate_without_exception
+    assert refhost.members(BRIDGE + bridge + ".") == own
+    assert refhost.members(ABSTRACT_INTERRUPT) == inherited
+
+
+def test_a_monitor_passes_its_base_converter_and_reads_back_as_the_base(tabrix, journal):
+    wb = tabrix.Workbook()
+    monitor = tabrix.InterruptMonitor()
+    journal.clear()
+    wb.interrupt_monitor = monitor
+    assert journal(ABSTRACT_INTERRUPT) == []  # the subtype test asks nothing of .NET
+    back = wb.interrupt_monitor
+    assert type(back) is tabrix.AbstractInterruptMonitor and back == monitor
+    assert not hasattr(back, "interrupt")
+
+
+@pytest.mark.parametrize("call, message", [
+    (lambda t: t.SystemTimeInterruptMonitor(), "function missing required argument 'terminate_without_exception' (pos 1)"),
+    (lambda t: t.ThreadInterruptMonitor(1), "can't build bool from 'int'"),
+    (lambda t: t.InterruptMonitor(True), "function takes at most 0 arguments (1 given)"),
+    (lambda t: t.CellWatch(row=1), "function takes at most 0 keyword arguments (1 given)"),
+    (lambda t: t.AbstractInterruptMonitor(), "type has no available constructor"),
+    (lambda t: t.Name(), "type has no available constructor"),
+    (lambda t: t.Outline(), "type has no available constructor"),
+])
+def test_constructors_refuse_what_they_do_not_take(tabrix, journal, call, message):
+    with pytest.raises(TypeError) as info:
+        call(tabrix)
+    assert str(info.value) == message
+    assert [e for e in journal(BRIDGE) if ".ctor_" in e] == []
+
+
+@pytest.mark.parametrize("name", ["CellWatch", "CellWatchCollection", "ThreadedCommentAuthorCollection",
+                                  "FormulaParseOptions", "CalculationOptions", "CustomFunctionDefinition",
+                                  "CustomImplementationFactory", "InterruptMonitor"])
+def test_constructing_again_gives_back_the_first_object(tabrix, refhost, name):
+    instance = getattr(tabrix, name)()
+    live = refhost.live_handles()
+    instance.__init__()
+    assert refhost.live_handles() == live
+
+
+@pytest.mark.parametrize("name", ["AbstractCalculationEngine", "AbstractInterruptMonitor", "InterruptMonitor",
+                                  "CustomImplementationFactory", "NameCollection"])
+def test_python_cannot_derive_from_the_classes(tabrix, name):
+    with pytest.raises(TypeError, match="is not an acceptable base type"):
+        type("Derived", (getattr(tabrix, name),), {})
 
 
 def copy_calls(journal):
@@ -47,3 +118,41 @@ def test_copy_to_takes_a_dotnet_array(tabrix, refhost, wrap, journal):
     names.copy_to(array)
     assert copy_calls(journal) == ["call_000_CopyTo(h=0x%x, array=0x%x)" % (handle_of(names, journal),
                                                                           handle_of(array, journal))]
+
+
+def test_casts_to_the_scope_member_of_value_0_succeed(tabrix, refhost):
+    # A boxed scope value behind a reference wrapper: both casts answer with
+    # success apart from the member, so ALL (0) is no failure.
+    refhost.declare("Varnox.Tabrix.NameScopeType", "Varnox.Tabrix.Name")
+    boxed = tabrix.Name._reinterpret_obj(tabrix.NameScopeType.ALL._as_uni_enum())
+    for cast in (tabrix.NameScopeType._cast_to, tabrix.NameScopeType._cast_as):
+        result = cast(boxed)
+        assert result.success and result.value is tabrix.NameScopeType.ALL
+
+
+@pytest.mark.parametrize("call", [lambda o: o.text, lambda o: o.get_refers_to(True, False),
+                                  lambda o: setattr(o, "comment", "c")])
+def test_an_instance_made_by_new_alone_fails_in_dotnet(tabrix, call):
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.NullReferenceException\)"):
+        call(tabrix.Name.__new__(tabrix.Name))
+
+
+def test_a_failed_base_table_makes_the_interrupt_monitors_fail_chained(run_py):
+    base = ABSTRACT_INTERRUPT.rstrip(".")
+    result = run_py("""
+import json
+import varnox.tabrix as t
+
+def attempt(call):
+    try:
+        call()
+    except TypeError as e:
+        return [str(e), str(e.__cause__)]
+
+print(json.dumps([attempt(lambda: t.InterruptMonitor()), attempt(lambda: t.SystemTimeInterruptMonitor(True)),
+                  attempt(t.ThreadInterruptMonitor._type_of), attempt(t.CellWatch) or "usable"]))
+""", env={"VARNOX_REFHOST_HIDDEN_MEMBERS": base + ".get_TerminateWithoutException"}).check()
+    text = (f"While initializing the host for the '{base} (Assembly=BdrInterop.Varnox.Tabrix)' type, "
+            "an error occurred - Method 'get_TerminateWithoutException' not found (error=-2146233069)")
+    chained = ["one or more refereced type is not initialized", text]
+    assert json.loads(result.stdout.strip().splitlines()[-1]) == [chained, chained, chained, "usable"]
