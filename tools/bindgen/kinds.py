@@ -45,7 +45,9 @@ RECORD_RESULTS = {
     "Decimal": ("NetDecimal r{};", "&r", "shapes::finish_decimal(r)"),
     "Guid": ("uint8_t r[16] = {};", "r", "shapes::finish_guid(r)"),
     "Color": ("uint8_t r[8] = {};", "r", "shapes::finish_color(r)"),
-    "Size": ("uint8_t r[8] = {};", "r", "shapes::finish_size(r)"),
+    # .NET writes its size value here and the kelvash Size builder reads it:
+    # room and alignment for any layout that value may have.
+    "Size": ("alignas(16) uint8_t r[32] = {};", "r", "shapes::finish_size(r)"),
     "Stream": ("ReturnedValue r{};", "&r", "shapes::finish_stream(r)"),
     "ArrayList": ("ReturnedValue r{};", "&r", "shapes::finish_array_list(r)"),
     "IEnumerator": ("ReturnedValue r{};", "&r", "shapes::finish_enumerator(r)"),
