@@ -171,6 +171,11 @@ class Overload:
     number: int = 0  # overload number among the members of this name
     bridge: str = ""
     where: str = ""
+    # An overload of a base type's method that a derived type offers in its
+    # own chain: it calls the base's bridge member and takes no slot here.
+    inherited: bool = False
+    owner: Optional["TypeDef"] = None  # the base type whose bridge it calls
+    origin: Optional["Overload"] = None  # the base type's overload
 
 
 @dataclass
@@ -371,7 +376,8 @@ class _Skip(Exception):
 _NAME = r"[A-Za-z_]\w*"
 _HASH = re.compile(r"^[0-9A-F]{8}$")
 _PARAM = re.compile(r"^(\w+)\s*:\s*(?:(out|ref)\s+)?(\S+)$")
-_METHOD = re.compile(rf"^(static\s+)?method\s+({_NAME})(?:=({_NAME}))?\s*\((.*)\)\s*(?:->\s*(\S+))?$")
+_METHOD = re.compile(rf"^(static\s+)?method\s+({_NAME})(?:=({_NAME}))?\s*\((.*)\)\s*(?:->\s*(\S+?))?"
+                     rf"(?:\s+(inherited))?$")
 _CTOR = re.compile(r"^ctor\s*\((.*)\)$")
 _PROP = re.compile(rf"^(static\s+)?prop\s+({_NAME})(?:=({_NAME}))?\s*:\s*(\S+)\s+(\S.*)$")
 _INDEXER = re.compile(r"^indexer\s*->\s*(\S+)$")
@@ -583,7 +589,7 @@ class _Reader:
         t.members.append(EnumMember(name, value, where))
 
     def method(self, t, m, where):
-        static, net, py, params_text, result = m.groups()
+        static, net, py, params_text, result, inherited = m.groups()
         py = py or snake_case(net)
         params = self.params(params_text, where)
         result_kind = self.raw_kind(result, where) if result else Kind("void", "void")
@@ -601,8 +607,11 @@ class _Reader:
         elif method.py_name != py:
             self.fail(where, f"the overloads of '{net}' all named '{method.py_name}' in Python, as the first "
                       f"({method.where})", quoted(py))
+        if inherited and static:
+            self.fail(where, "an inherited overload of an instance method", quoted(m.group(0)))
+        own = sum(1 for o in method.overloads if not o.inherited)
         method.overloads.append(Overload(net, py, params, result_kind, static=bool(static),
-                                         number=len(method.overloads), where=where))
+                                         number=own, where=where, inherited=bool(inherited)))
 
     def prop(self, t, m, where):
         static, net, py, kind, access = m.groups()
@@ -846,6 +855,8 @@ class _Checker:
             self.signatures(t)
             self.py_names(t)
         self.bases()
+        for t in api.types:
+            self.inherited_overloads(t)
         self.module_lists()
         self.module_tree()
         self.readers()
@@ -890,6 +901,28 @@ class _Checker:
                     break
                 seen.append(base)
                 base = base.base
+
+    def inherited_overloads(self, t):
+        """An inherited overload names a base type's overload of the same
+        method, parameters and result; its bridge member is that one's."""
+        for m in t.methods:
+            for o in m.overloads:
+                if not o.inherited:
+                    continue
+                key = (tuple((p.name, p.mode, p.kind.identity) for p in o.params), o.result.identity)
+                base = t.base
+                while base is not None and o.origin is None:
+                    for bm in base.methods:
+                        if bm.net_name != m.net_name:
+                            continue
+                        for bo in bm.overloads:
+                            if not bo.inherited and (tuple((p.name, p.mode, p.kind.identity) for p in bo.params),
+                                                     bo.result.identity) == key:
+                                o.origin, o.owner = bo, base
+                    base = base.base
+                if o.origin is None:
+                    self.problem(o.where, f"an overload of '{m.net_name}' with these parameters and result "
+                                 f"on a base of '{t.name}'", "none")
 
     def signatures(self, t):
         """Overloads of one name differ in their parameter kinds or modes."""

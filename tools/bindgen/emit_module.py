@@ -141,7 +141,7 @@ def overload_function(t, o, name, module, ctor=False):
         lines.append("  return 1;")
         lines.append("}")
         return "\n".join(lines)
-    fn = delegate(t, o.bridge, o.params, o.result, instance)
+    fn = delegate(o.owner if o.inherited else t, o.bridge, o.params, o.result, instance)
     lines += ["  " + s for s in kinds.result_code(o.result, call_args, fn, module)]
     lines += ["  " + s for s in out_finish(outs, module, "*result = nullptr; Py_XDECREF(res); return 1;")]
     lines += ["  *result = res;", "  return 1;", "}"]
@@ -199,8 +199,8 @@ def method_code(t, m, module):
         flags = "METH_NOARGS" + (" | METH_STATIC" if m.static else "")
     else:
         names = []
-        for o in m.overloads:
-            name = f"{base}_{o.number}"
+        for index, o in enumerate(m.overloads):
+            name = f"{base}_{index}"
             names.append(name)
             out.append(overload_function(t, o, name, module))
         if len(names) == 1:

@@ -286,6 +286,8 @@ def bridge_source(t):
                 functions.append(member_function(o.bridge, o.params, Kind("type", t.name, type=t), False, "ctor"))
         for m in t.methods:
             for o in m.overloads:
+                if o.inherited:  # bridged by the base type's class
+                    continue
                 with emitting(o.where, "a member"):
                     functions.append(member_function(o.bridge, o.params, o.result, not o.static, "call"))
         for p in t.props:

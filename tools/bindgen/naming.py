@@ -48,6 +48,11 @@ def slots(t):
         out.append(o.bridge)
     for m in t.methods:
         for o in m.overloads:
+            if o.inherited:  # the base type's member, in the base's table
+                if o.origin is not None:
+                    slots(o.owner)
+                    o.bridge = o.origin.bridge
+                continue
             o.bridge = f"call_{number(o.number)}_{m.net_name}"
             out.append(o.bridge)
     for p in t.props:
