@@ -53,6 +53,11 @@ class Case:
     bridge: str
     params: list  # (keyword, Kind, mode)
     static: bool = False
+    bridge_type: str = ""  # the type whose bridge class holds the member, when not the case's own
+
+    @property
+    def bridge_type_name(self):
+        return self.bridge_type or self.type_name
 
     @property
     def id(self):
@@ -70,7 +75,8 @@ def cases(class_names):
             out.append(Case(t.full_name, "ctor", "__init__", o.bridge, param_modes(o)))
         for m in t.methods:
             for o in m.overloads:
-                out.append(Case(t.full_name, "method", m.py_name, o.bridge, param_modes(o), m.static))
+                out.append(Case(t.full_name, "method", m.py_name, o.bridge, param_modes(o), m.static,
+                                o.owner.full_name if o.inherited else ""))
         for p in t.props:
             prefix = "sa_" if p.static else "_"
             out.append(Case(t.full_name, "get", p.py_name, f"get{prefix}{p.net_name}", [], p.static))
@@ -195,9 +201,10 @@ def check(case, tabrix, wrap, journal):
     except RuntimeError as e:
         assert str(e).startswith("Proxy error("), str(e)
         threw = True
-    entries = journal(bridge_of(t) + ".")
+    entries = journal(bridge_of(api.type(case.bridge_type_name)) + ".")
     if threw:  # the entry names the exception the call ended with
         entries = [e.partition(" -> throw ")[0] for e in entries]
+    entries = [re.sub(r"\bvalue 0x[0-9a-f]+", "value *", e) for e in entries]
     args = ([f"h={expected_handle}"] if expected_handle else []) + texts
     expected = [f"{case.bridge}({', '.join(args)})"]
     assert entries == expected, f"{entries} != {expected}"

@@ -55,7 +55,7 @@ CLASSES = [
     ("Walls", "D707E4FF", "Floor", (), None),
 ]
 CLASS_NAMES = [c[0] for c in CLASSES]
-# The bases in the drawing module, whose types are not described yet.
+# The bases in the drawing module.
 DRAWING_BASES = [(c[0], c[2].split(".")[1]) for c in CLASSES if c[2] and c[2].startswith("drawing.")]
 
 # Build order of the enumerations, with their bridge hashes; all are IntEnum.
@@ -183,9 +183,9 @@ def test_the_description_holds_the_catalogue(api):
         assert tuple(t.interfaces) == interfaces, name
         assert t.iterable == (interfaces == ITERABLE), name
         assert (t.indexer.name if t.indexer else None) == indexer, name
-        assert not (t.disposable or t.abstract or t.ctors or t.methods or t.props), name
-        if base and not base.startswith("drawing."):
-            assert t.base is not None and t.base.name == base, name
+        assert not (t.disposable or t.abstract), name
+        if base:
+            assert t.base is not None and t.base.name == base.split(".")[-1], name
     for name, hash_ in ENUMS:
         t = api.type("Charts." + name)
         assert (t.kind, t.hash) == ("enum", hash_), name
