@@ -239,6 +239,21 @@ public sealed unsafe class Args
                 s.Bytes = new System.ReadOnlySpan<byte>(form, 8).ToArray();
                 elementText = Refhost.Text.Color((byte*)form);
                 break;
+            case StoredKind.Object:  // an object element is a variant record
+            {
+                var record = (InteropArg*)form;
+                s.Variant = Refhost.Variant.Decode(record);
+                s.Null = record->Kind == 0;
+                elementText = Refhost.Variant.Describe(s.Variant);
+                break;
+            }
+            case StoredKind.Array:  // an inner array's record; its items are not read here
+            {
+                var record = (InteropArg*)form;
+                s.Null = record->Kind == 0 && record->Payload == 0;
+                elementText = s.Null ? "null" : "<array>";
+                break;
+            }
             default:  // wrapped objects
             {
                 ulong h = *(ulong*)form;
