@@ -37,13 +37,13 @@ public sealed unsafe partial class Invocation
 
     public double GetDouble(string property)
     {
-        if (Scripted() is not null) return ResultDouble();
+        if (produced is not null || Scripted() is not null) return ResultDouble();
         return StoredValue(property)?.Number ?? 0.0;
     }
 
     public ushort GetChar(string property)
     {
-        if (Scripted() is not null) return ResultChar();
+        if (produced is not null || Scripted() is not null) return ResultChar();
         return StoredValue(property) is Stored v ? (ushort)v.Integer : (ushort)0;
     }
 
@@ -56,14 +56,14 @@ public sealed unsafe partial class Invocation
 
     public nint GetBytes(string property)
     {
-        if (Scripted() is not null) return ResultBytes();
+        if (produced is not null || Scripted() is not null) return ResultBytes();
         Stored? v = StoredValue(property);
         return v is null || v.Null ? Callbacks.None() : Callbacks.PyBytes(v.Bytes);
     }
 
     public nint GetObject(string property)
     {
-        if (Scripted() is not null) return ResultObject();
+        if (produced is not null || Scripted() is not null) return ResultObject();
         Stored? v = StoredValue(property);
         return v?.Variant is Value value ? Variant.Build(value) : Callbacks.None();
     }
@@ -102,7 +102,7 @@ public sealed unsafe partial class Invocation
     // DateTime or TimeSpan), zeros when unset.
     public void GetRecord(string property, void* result, int size)
     {
-        if (Scripted() is not null)
+        if (produced is not null || Scripted() is not null)
         {
             ResultRecord(result, size);
             return;
@@ -125,7 +125,7 @@ public sealed unsafe partial class Invocation
 
     public void GetReturned(string property, ReturnedRef* result, TypeInfo? declared)
     {
-        if (Scripted() is not null)
+        if (produced is not null || Scripted() is not null)
         {
             ResultReturned(result, declared);
             return;
@@ -136,7 +136,7 @@ public sealed unsafe partial class Invocation
 
     public void GetReturnedValue(string property, ReturnedValue* result, TypeInfo? declared)
     {
-        if (Scripted() is not null)
+        if (produced is not null || Scripted() is not null)
         {
             ResultReturnedValue(result, declared);
             return;
@@ -165,6 +165,12 @@ public sealed unsafe partial class Invocation
     {
         if (result == null) return 2;
         *result = 0;
+        if (Produced(out var p))  // a behaviour's item; none is an index out of range
+        {
+            if (p.Object is null) return 2;
+            *result = Handles.Add(p.Object);
+            return 0;
+        }
         string[] items = ScriptedItems();
         if (index < 0 || index >= items.Length) return 2;
         *result = Handles.Add(ScriptedObject(items[index], null));
@@ -178,6 +184,12 @@ public sealed unsafe partial class Invocation
     {
         if (result == null) return 2;
         *result = 0;
+        if (Produced(out var p))
+        {
+            if (p.Variant is not Value item) return 2;
+            *result = Variant.Build(item);
+            return 0;
+        }
         string[] items = ScriptedItems();
         if (index < 0 || index >= items.Length) return 2;
         *result = ObjectOf(items[index]);

@@ -24,6 +24,7 @@
 // wrote its out values, the way a failure after the work was done reaches
 // the caller.
 using System;
+using System.Collections.Generic;
 
 namespace Varnox.Refhost;
 
@@ -80,7 +81,7 @@ public sealed unsafe partial class Invocation : IDisposable
     // The member's hand-written behaviour, unless a test scripted its result.
     void Behave()
     {
-        Behaviour? behaviour = Behaviours.Find(type.FullName, member);
+        Behaviour? behaviour = Behaviours.Find(type.FullName, member, self);
         if (behaviour is null || Scripted() is not null) return;
         behaved = true;
         produced = behaviour(this);
@@ -152,9 +153,9 @@ public sealed unsafe partial class Invocation : IDisposable
 
     public int ResultEnum(TypeInfo enumeration) => Produced(out var p) ? (int)p.Integer : Scripted() is string s ? (int)ScriptText.Integer(s) : enumeration.FirstMember;
 
-    public double ResultDouble() => Scripted() is string s ? ScriptText.Real(s) : 0.0;
+    public double ResultDouble() => Produced(out var p) ? p.Number : Scripted() is string s ? ScriptText.Real(s) : 0.0;
 
-    public ushort ResultChar() => FirstUnit(Scripted());
+    public ushort ResultChar() => Produced(out var p) ? (ushort)p.Integer : FirstUnit(Scripted());
 
     // A new Python str, or None.
     public nint ResultStr() => Produced(out var p) ? (p.Null ? Callbacks.None() : Callbacks.PyStr(p.Text)) : StrOf(Scripted());
@@ -162,13 +163,18 @@ public sealed unsafe partial class Invocation : IDisposable
     // A new Python bytes of the text's UTF-8, or None.
     public nint ResultBytes()
     {
+        if (Produced(out var p)) return p.Null ? Callbacks.None() : Callbacks.PyBytes(p.Bytes);
         string? s = Scripted();
         if (s is null || s == "null") return Callbacks.None();
         return Callbacks.PyBytes(System.Text.Encoding.UTF8.GetBytes(s));
     }
 
     // "str:<text>", "int:<n>", "float:<x>", "bool:<b>"; anything else is None.
-    public nint ResultObject() => ObjectOf(Scripted());
+    public nint ResultObject()
+    {
+        if (Produced(out var p)) return p.Variant is Value value ? Variant.Build(value) : Callbacks.None();
+        return ObjectOf(Scripted());
+    }
 
     static nint ObjectOf(string? s)
     {
@@ -207,6 +213,11 @@ public sealed unsafe partial class Invocation : IDisposable
     {
         if (result == null) return;
         new Span<byte>(result, size).Clear();
+        if (Produced(out var p))
+        {
+            if (size >= 8) *(long*)result = p.Integer;  // a DateTime's or TimeSpan's word
+            return;
+        }
         WriteRecord(result, size, Scripted());
     }
 
@@ -228,6 +239,11 @@ public sealed unsafe partial class Invocation : IDisposable
     public void ResultReturned(ReturnedRef* result, TypeInfo? declared)
     {
         if (result == null) return;
+        if (Produced(out var p))
+        {
+            *result = ReturnRef(p.Object);
+            return;
+        }
         string? s = Scripted();
         *result = ReturnRef(s is null ? null : ScriptedObject(s, declared));
     }
@@ -235,6 +251,11 @@ public sealed unsafe partial class Invocation : IDisposable
     public void ResultReturnedValue(ReturnedValue* result, TypeInfo? declared)
     {
         if (result == null) return;
+        if (Produced(out var p))
+        {
+            ReturnValue(result, p.Object);
+            return;
+        }
         string? s = Scripted();
         ReturnValue(result, s is null ? null : ScriptedObject(s, declared));
     }
@@ -256,20 +277,41 @@ public sealed unsafe partial class Invocation : IDisposable
         result->Ref = ReturnRef(obj);
     }
 
-    // Out and ref parameters: the value the scripted result names for the
-    // parameter, read as a result of its kind is, else `fallback`.
+    // Out and ref parameters: the new value a behaviour gave the parameter,
+    // else the value the scripted result names for it, read as a result of
+    // its kind is, else `fallback`.
 
-    public long OutInteger(string parameter, long fallback) =>
-        ScriptedOut(parameter) is string s ? ScriptText.Integer(s) : fallback;
+    Dictionary<string, Stored>? outs;
 
-    public double OutDouble(string parameter, double fallback) =>
-        ScriptedOut(parameter) is string s ? ScriptText.Real(s) : fallback;
+    // A behaviour gives an out or ref parameter its new value.
+    public void SetOut(string parameter, Stored value) => (outs ??= new())[parameter] = value;
 
-    public ushort OutChar(string parameter, ushort fallback) =>
-        ScriptedOut(parameter) is string s ? FirstUnit(s) : fallback;
+    Stored? BehavedOut(string parameter) => outs is not null && outs.TryGetValue(parameter, out var v) ? v : null;
+
+    public long OutInteger(string parameter, long fallback)
+    {
+        if (BehavedOut(parameter) is Stored v) return v.Integer;
+        return ScriptedOut(parameter) is string s ? ScriptText.Integer(s) : fallback;
+    }
+
+    public double OutDouble(string parameter, double fallback)
+    {
+        if (BehavedOut(parameter) is Stored v) return v.Number;
+        return ScriptedOut(parameter) is string s ? ScriptText.Real(s) : fallback;
+    }
+
+    public ushort OutChar(string parameter, ushort fallback)
+    {
+        if (BehavedOut(parameter) is Stored v) return (ushort)v.Integer;
+        return ScriptedOut(parameter) is string s ? FirstUnit(s) : fallback;
+    }
 
     // A new Python str; None unless scripted.
-    public nint OutStr(string parameter) => StrOf(ScriptedOut(parameter));
+    public nint OutStr(string parameter)
+    {
+        if (BehavedOut(parameter) is Stored v) return v.Null ? Callbacks.None() : Callbacks.PyStr(v.Text);
+        return StrOf(ScriptedOut(parameter));
+    }
 
     // An out record (a color): written as a record result is when scripted,
     // else left as the caller handed it in.
@@ -286,6 +328,7 @@ public sealed unsafe partial class Invocation : IDisposable
     // parameter's current value), else null.
     public ulong OutHandle(string parameter, TypeInfo? declared, ulong incoming)
     {
+        if (BehavedOut(parameter) is Stored v) return Handles.Add(v.Object);
         if (ScriptedOut(parameter) is string s) return Handles.Add(ScriptedObject(s, declared));
         return incoming != 0 ? Handles.Add(Handles.Live(incoming)) : 0;
     }

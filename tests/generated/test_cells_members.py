@@ -167,6 +167,13 @@ def pytest_generate_tests(metafunc):
 
 
 @pytest.fixture
+def scripts(refhost):
+    """Scripted results, cleared after the test however it ends."""
+    yield refhost.returns
+    refhost.script_return_clear()
+
+
+@pytest.fixture
 def instance_of(tabrix, wrap, refhost):
     """instance_of(t, samples): a wrapper of `t` over a new reference
     object; an interface wrapper is what a member declared to return an
@@ -192,17 +199,45 @@ def instance_of(tabrix, wrap, refhost):
         refhost.release(h)
 
 
-def test_member_reaches_its_bridge_member(tabrix, wrap, journal, instance_of, member_case):
+NULL_RESULTS = ("type", "array")
+NULL_SCALARS = ("str", "object", "bytes", "Stream", "ArrayList", "IEnumerator")
+
+
+def script_text(kind):
+    """A scripted result of the kind: the member then does no work of the
+    model (what crosses is the subject here, not what the model makes of it)."""
+    if kind.category == "type" and kind.type.is_enum:
+        return str(kind.type.members[0].value)
+    if kind.category in NULL_RESULTS or kind.name in NULL_SCALARS:
+        return "null"
+    return "0"
+
+
+def scripted_member(t, what, member):
+    """(bridge member, result kind) of every overload a call may reach."""
+    prefix = bridge_prefix_of(t)
+    if what == "ctor":
+        return [(prefix + member.bridge, "new")]
+    if what in ("get", "set"):
+        kind = member.kind if what == "get" else None
+        return [(prefix + what + "_" + member.net_name, script_text(kind) if kind else "0")]
+    return [(prefix + o.bridge, script_text(o.result)) for o in what.overloads]
+
+
+def test_member_reaches_its_bridge_member(tabrix, wrap, refhost, scripts, journal, instance_of, member_case):
     t, what, member = member_case
     samples = Samples(tabrix, wrap)
     cls = samples.module_of(t).__dict__[t.name]
+    static = what == "ctor" or (what not in ("get", "set") and what.static)
+    obj = cls if static else instance_of(t, samples)
+    for bridge, text in scripted_member(t, what, member):
+        scripts(bridge, text)
     if what == "ctor":
         journal.clear()
         cls()
         expected, params = member.bridge, member.params
         values = []
     elif what in ("get", "set"):
-        obj = instance_of(t, samples)
         expected = ("get_" if what == "get" else "set_") + member.net_name
         params, values = [], []
         if what == "set":
@@ -214,17 +249,17 @@ def test_member_reaches_its_bridge_member(tabrix, wrap, journal, instance_of, me
             journal.clear()
             getattr(obj, member.py_name)
     else:
-        target = cls if member.static else instance_of(t, samples)
         kwargs, values = {}, []
         for p in member.params:
             value, text = samples.of(p.kind)
             kwargs[p.name] = value
             values.append((p.name, text))
         journal.clear()
-        getattr(target, what.py_name)(**kwargs)
+        getattr(obj, what.py_name)(**kwargs)
         chosen = expected_overload(what, member)
         expected, params = chosen.bridge, chosen.params
         values = [(p.name, dict(values)[p.name]) for p in params]
+    refhost.script_return_clear()
     prefix = bridge_prefix_of(t)
     entries = [e for e in journal(prefix) if not e.startswith("btp_")]
     assert len(entries) == 1, entries

@@ -33,7 +33,10 @@ public static class CsvFormat
         }
     }
 
-    public static SheetContent Read(Stream stream, string sheetName = "Sheet1", char separator = ',', Encoding? encoding = null)
+    // Unquoted fields that read as numbers or booleans become them, unless
+    // `recognizeValues` is false: then every field is text.
+    public static SheetContent Read(Stream stream, string sheetName = "Sheet1", char separator = ',', Encoding? encoding = null,
+                                    bool recognizeValues = true)
     {
         using var reader = new StreamReader(stream, encoding ?? Encoding.UTF8, detectEncodingFromByteOrderMarks: true, leaveOpen: true);
         var sheet = new SheetContent(sheetName);
@@ -45,7 +48,7 @@ public static class CsvFormat
             for (int column = 0; column < fields.Count; ++column)
             {
                 (string text, bool quoted) = fields[column];
-                if (text.Length > 0) sheet.Put(row, column, quoted ? CellContent.OfText(text) : ValueOf(text));
+                if (text.Length > 0) sheet.Put(row, column, quoted || !recognizeValues ? CellContent.OfText(text) : ValueOf(text));
             }
             ++row;
         }

@@ -1,0 +1,204 @@
+// The cell grid of one worksheet, behind its Cells object: the cells by row
+// and column, the sizes and hidden flags of rows and columns, and the
+// standard sizes. Every access locks the store.
+using System;
+using System.Collections.Generic;
+using System.Linq;
+using System.Runtime.CompilerServices;
+
+namespace Varnox.Refhost;
+
+public sealed class CellStore
+{
+    public const string CellType = "Varnox.Tabrix.Cell";
+    // Points per inch, and the screen's pixels per inch.
+    public const double PointsPerInch = 72, PixelsPerInch = 96;
+
+    static readonly ConditionalWeakTable<RefObject, CellStore> Stores = new();
+
+    // The store of a Cells object, made on first use. It becomes the object's
+    // state, which makes the Cells enumerable; a Cells whose state is already
+    // its property bag keeps the store beside it.
+    public static CellStore Of(RefObject cells)
+    {
+        lock (cells)
+        {
+            cells.State ??= new CellsState(new CellStore());
+            if (cells.State is CellsState state) return state.Store;
+        }
+        return Stores.GetValue(cells, _ => new CellStore());
+    }
+
+    sealed class CellsState : ObjectState, IEnumerableState
+    {
+        public CellsState(CellStore store) => Store = store;
+
+        public readonly CellStore Store;
+
+        public override ObjectState Clone() => this;
+
+        public RefObject? GetEnumerator(Call call, RefObject self) => ObjectsEnumerator.OverCells(Store.Entries());
+    }
+
+    readonly SortedDictionary<(int Row, int Column), CellEntry> cells = new();
+    readonly Dictionary<int, double> rowHeights = new();
+    readonly Dictionary<int, double> columnWidths = new();
+    readonly HashSet<int> hiddenRows = new();
+    readonly HashSet<int> hiddenColumns = new();
+
+    public double StandardHeight = 12.75;  // points
+    public double StandardWidth = 8.43;    // characters of the default font
+
+    public static void CheckCell(int row, int column)
+    {
+        if (row < 0 || row >= CellReference.MaxRows)
+            throw new ArgumentException($"Invalid row index: {row}.", nameof(row));
+        if (column < 0 || column >= CellReference.MaxColumns)
+            throw new ArgumentException($"Invalid column index: {column}.", nameof(column));
+    }
+
+    // The entry at the place, made when it does not exist yet.
+    public CellEntry Get(int row, int column)
+    {
+        CheckCell(row, column);
+        lock (this)
+        {
+            if (!cells.TryGetValue((row, column), out var entry))
+                cells[(row, column)] = entry = new CellEntry(this, row, column);
+            return entry;
+        }
+    }
+
+    public CellEntry? Find(int row, int column)
+    {
+        lock (this) return cells.TryGetValue((row, column), out var entry) ? entry : null;
+    }
+
+    // The .NET Cell of an entry: one object per entry, so two reads of the
+    // same cell compare equal.
+    public static RefObject CellObject(CellEntry entry)
+    {
+        lock (entry.Store) return entry.Object ??= new RefObject(CellType, false, entry);
+    }
+
+    public static CellEntry EntryOf(RefObject cell) =>
+        cell.State as CellEntry ?? throw new InvalidOperationException("The cell does not belong to a worksheet.");
+
+    public List<CellEntry> Entries(Func<CellEntry, bool>? where = null)
+    {
+        lock (this) return cells.Values.Where(e => where is null || where(e)).ToList();
+    }
+
+    public int Count
+    {
+        get { lock (this) return cells.Count; }
+    }
+
+    // The extremes of the rows or columns of the entries that pass; -1 when none does.
+    public int Extreme(bool rows, bool max, bool dataOnly)
+    {
+        var indices = Entries(e => !dataOnly || e.HasData).Select(e => rows ? e.Row : e.Column).ToList();
+        if (indices.Count == 0) return -1;
+        return max ? indices.Max() : indices.Min();
+    }
+
+    public void Clear(int startRow, int startColumn, int endRow, int endColumn)
+    {
+        lock (this)
+            foreach (var e in cells.Values)
+                if (e.Row >= startRow && e.Row <= endRow && e.Column >= startColumn && e.Column <= endColumn)
+                {
+                    e.Content = Value.Null;
+                    e.Formula = null;
+                }
+    }
+
+    // Inserts `count` rows (or columns) before `at`, or deletes them when
+    // count is negative: the cells, sizes and hidden flags behind move.
+    public void Shift(bool rows, int at, int count)
+    {
+        if (at < 0 || count == 0) return;
+        lock (this)
+        {
+            int deletedEnd = count < 0 ? at - count : at;
+            var moved = new List<CellEntry>();
+            foreach (var e in cells.Values.ToList())
+            {
+                int index = rows ? e.Row : e.Column;
+                if (index < at) continue;
+                cells.Remove((e.Row, e.Column));
+                if (index < deletedEnd)
+                {
+                    e.Removed = true;
+                    continue;
+                }
+                if (rows) e.Row += count;
+                else e.Column += count;
+                moved.Add(e);
+            }
+            foreach (var e in moved) cells[(e.Row, e.Column)] = e;
+            ShiftKeys(rows ? rowHeights : columnWidths, at, count);
+            ShiftSet(rows ? hiddenRows : hiddenColumns, at, count);
+        }
+    }
+
+    static void ShiftKeys(Dictionary<int, double> sizes, int at, int count)
+    {
+        var kept = sizes.Where(kv => kv.Key < at || kv.Key >= at - Math.Min(count, 0))
+                        .Select(kv => (Key: kv.Key < at ? kv.Key : kv.Key + count, kv.Value)).ToList();
+        sizes.Clear();
+        foreach (var (key, value) in kept) sizes[key] = value;
+    }
+
+    static void ShiftSet(HashSet<int> set, int at, int count)
+    {
+        var kept = set.Where(i => i < at || i >= at - Math.Min(count, 0)).Select(i => i < at ? i : i + count).ToList();
+        set.Clear();
+        set.UnionWith(kept);
+    }
+
+    // Row heights in points, column widths in characters.
+    public double RowHeight(int row)
+    {
+        lock (this) return rowHeights.TryGetValue(row, out double h) ? h : StandardHeight;
+    }
+
+    public void SetRowHeight(int row, double points)
+    {
+        if (points < 0 || points > 409.5) throw new ArgumentException("Row height must be between 0 and 409.5.", "height");
+        CheckCell(row, 0);
+        lock (this) rowHeights[row] = points;
+    }
+
+    public double ColumnWidth(int column)
+    {
+        lock (this) return columnWidths.TryGetValue(column, out double w) ? w : StandardWidth;
+    }
+
+    public void SetColumnWidth(int column, double width)
+    {
+        if (width < 0 || width > 255) throw new ArgumentException("Column width must be between 0 and 255.", nameof(width));
+        CheckCell(0, column);
+        lock (this) columnWidths[column] = width;
+    }
+
+    public bool IsHidden(bool rows, int index)
+    {
+        lock (this) return (rows ? hiddenRows : hiddenColumns).Contains(index);
+    }
+
+    public void SetHidden(bool rows, int index, int count, bool hidden)
+    {
+        lock (this)
+            for (int i = index; i < index + count; ++i)
+                if (hidden) (rows ? hiddenRows : hiddenColumns).Add(i);
+                else (rows ? hiddenRows : hiddenColumns).Remove(i);
+    }
+
+    // Unit conversions: rows in points, columns in characters of the
+    // standard font (7 pixels each plus 5 pixels of padding).
+    public static int PointsToPixels(double points) => (int)Math.Round(points * PixelsPerInch / PointsPerInch);
+    public static double PixelsToPoints(int pixels) => pixels * PointsPerInch / PixelsPerInch;
+    public static int WidthToPixels(double width) => width <= 0 ? 0 : (int)Math.Round(width * 7 + 5);
+    public static double PixelsToWidth(int pixels) => pixels <= 5 ? 0 : (pixels - 5) / 7.0;
+}

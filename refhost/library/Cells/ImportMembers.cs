@@ -1,0 +1,91 @@
+// The import members of Varnox.Tabrix.Cells that put outside data into the
+// store: arrays of strings, integers, doubles, objects and formulas from
+// their first cell down a column or along a row, and CSV files.
+using System;
+using System.Collections.Generic;
+using System.IO;
+
+namespace Varnox.Refhost;
+
+static class ImportMembers
+{
+    const string T = "Varnox.Tabrix.Cells";
+
+    // The elements of an array argument: the items read from a Python list
+    // or sequence, or the elements of an array object.
+    static List<Stored> Elements(Stored array)
+    {
+        if (array.Items is not null) return array.Items;
+        if (array.Object?.State is ArrayState state)
+            lock (state) return new List<Stored>(state.Items);
+        throw new ArgumentNullException("array");
+    }
+
+    static Value ValueOf(Stored element) => element.Kind switch
+    {
+        StoredKind.Str => element.Null ? Value.Null : CellEntry.OfText(element.Text),
+        StoredKind.Int32 => CellEntry.OfInt32((int)element.Integer),
+        StoredKind.Double => CellEntry.OfDouble(element.Number),
+        _ => element.Variant ?? Value.Null,
+    };
+
+    // Puts the elements from (row, column), down when vertical, else along
+    // the row; `formulas` makes each text a formula.
+    static Stored? Import(Invocation inv, int skip = 0, bool formulas = false)
+    {
+        CellStore store = CellStore.Of(inv.This());
+        int row = inv.IntArg(1), column = inv.IntArg(2);
+        bool vertical = inv.BoolArg(3);
+        List<Stored> elements = Elements(inv.Args.Value(0));
+        for (int i = 0, place = 0; i < elements.Count; ++i, place += 1 + skip)
+        {
+            CellEntry e = store.Get(vertical ? row + place : row, vertical ? column : column + place);
+            Value value = ValueOf(elements[i]);
+            lock (store)
+            {
+                if (formulas && value.Kind == ValueKind.String)
+                    (e.Content, e.Formula) = (Value.Null, value.Text.StartsWith('=') ? value.Text : "=" + value.Text);
+                else
+                    (e.Content, e.Formula) = (value, null);
+            }
+        }
+        return null;
+    }
+
+    // A CSV file's cells from (first_row, first_column); text that reads as
+    // a number (or a boolean) becomes one when asked, else every field is text.
+    static Stored? ImportCsv(Invocation inv, string? path, char separator, bool numbers, int firstRow, int firstColumn)
+    {
+        using var stream = File.OpenRead(path ?? throw new ArgumentNullException("file_name"));
+        SheetContent sheet = CsvFormat.Read(stream, "Sheet1", separator, recognizeValues: numbers);
+        CellStore store = CellStore.Of(inv.This());
+        foreach (var ((r, c), content) in sheet.Cells)
+        {
+            Value value = content.Kind switch
+            {
+                CellKind.Number => CellEntry.OfDouble(content.Number),
+                CellKind.Boolean => CellEntry.OfBool(content.Boolean),
+                CellKind.DateTime => CellEntry.OfDateWord(CellEntry.WordOf(content.Date)),
+                CellKind.Empty => Value.Null,
+                _ => CellEntry.OfText(content.Text),
+            };
+            CellEntry e = store.Get(firstRow + r, firstColumn + c);
+            lock (store) (e.Content, e.Formula) = (value, null);
+        }
+        return null;
+    }
+
+    internal static void Register()
+    {
+        Behaviours.Add(T, inv => Import(inv), "call_000_ImportArray", "call_001_ImportArray", "call_002_ImportArray",
+                       "call_000_ImportObjectArray");
+        Behaviours.Add(T, "call_001_ImportObjectArray", inv => Import(inv, skip: inv.IntArg(4)));
+        Behaviours.Add(T, "call_000_ImportFormulaArray", inv => Import(inv, formulas: true));
+        Behaviours.Add(T, "call_000_ImportCSV", inv =>
+        {
+            string splitter = inv.TextArg(1) ?? ",";
+            if (splitter.Length != 1) throw new NotSupportedException("Only a splitter of one character is supported.");
+            return ImportCsv(inv, inv.TextArg(0), splitter[0], inv.BoolArg(2), inv.IntArg(3), inv.IntArg(4));
+        });
+    }
+}
