@@ -251,7 +251,9 @@ def test_member_reaches_its_bridge_member(tabrix, wrap, refhost, scripts, journa
     else:
         kwargs, values = {}, []
         for p in member.params:
-            value, text = samples.of(p.kind)
+            # The array CopyTo writes into takes a .NET array or None only.
+            copy_target = member.net_name == "CopyTo" and category(p.kind) == "array"
+            value, text = (None, "null") if copy_target else samples.of(p.kind)
             kwargs[p.name] = value
             values.append((p.name, text))
         journal.clear()
