@@ -55,14 +55,14 @@ def wrap(tabrix, dotnet, api, refhost):
     """wrap(cls): a wrapper of class `cls` over a new object of its .NET type
     (a value for a value-type wrapper); of an interface, over a new object of
     a class declared to implement it, reached by a cast as .NET objects are."""
-    def make(cls, type_name=None):
+    def make(cls, type_name=None, value=False):
         net_name = type_name or "Varnox.Tabrix." + cls.__name__
         if is_interface(api, net_name):
             implementation = refhost.declare(net_name + "OfTests", "Varnox.Tabrix.XmlColumnProperty", net_name)
             cast = cls._cast_to(tabrix.XmlColumnProperty._reinterpret_obj(dotnet(implementation)))
             assert cast.success, net_name
             return cast.value
-        return cls._reinterpret_obj(dotnet(net_name, value=cls.__dict__.get("_varnox_clr_host") is Ellipsis))
+        return cls._reinterpret_obj(dotnet(net_name, value=value or cls.__dict__.get("_varnox_clr_host") is Ellipsis))
     return make
 
 

@@ -13,6 +13,7 @@ import functools
 import io
 import re
 import sys
+import uuid
 from dataclasses import dataclass
 from pathlib import Path
 
@@ -138,14 +139,13 @@ class Samples:
             moment = datetime.datetime(2001, 2, 3, 4, 5, 6 + index)
             ticks = (moment - datetime.datetime(1, 1, 1)) // datetime.timedelta(microseconds=1) * 10
             return moment, f"DateTime(ticks={ticks}, kind=0)"
+        if n == "Guid":  # crosses as the 16 bytes of bytes_le
+            value = uuid.UUID(int=0x00112233_44556677_8899AABB_CCDDEE00 + index)
+            return value, "{" + value.bytes_le.hex() + "}"
         if n == "Stream":
             return io.BytesIO(), "<python object>"
         if n == "IEnumerator":  # a Python iterator crosses as itself
             return iter(()), "<python object>"
-        if n == "DateTime":  # naive: the unspecified kind
-            value = datetime.datetime(2001, 2, 3, 4, 5, 6 + index)
-            delta = value - datetime.datetime(1, 1, 1)
-            return value, f"DateTime(ticks={(delta.days * 86400 + delta.seconds) * 10**7}, kind=0)"
         raise NotImplementedError(f"no sample of kind {n}")
 
     def typed(self, t, index):
