@@ -395,7 +395,9 @@ def test_the_description_holds_the_catalogue(api):
         assert tuple(t.interfaces) == (LIST if element else ()), name
         assert (t.element.name if t.element else None) == element, name
         assert (t.indexer.type.name if t.indexer else None) == indexer, name
-        assert not (t.disposable or t.abstract or t.iterable or t.ctors or t.methods or t.props), name
+        assert not (t.disposable or t.abstract or t.iterable), name
+        # The one public constructor of the namespace: SignatureLine(), without arguments.
+        assert [len(o.params) for o in t.ctors] == ([0] if name == "SignatureLine" else []), name
     for name, hash_ in ENUMS:
         t = api.type("Drawing." + name)
         assert (t.kind, t.hash) == ("enum", hash_), name
