@@ -158,7 +158,7 @@ class Samples:
             return wrapper, hex(self.handle(wrapper))
         if t.kind == "struct":  # passed as its {kind, handle} record
             wrapper = self.wrap(cls, t.full_name)
-            return wrapper, "value " + hex(self.handle(wrapper))
+            return wrapper, "value *"  # a value crosses as a copy of its own handle
         return None, "null"  # interfaces: the null record
 
 
