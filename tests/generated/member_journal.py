@@ -2,7 +2,10 @@
 method overload and property accessor of a set of classes, a call made with
 arguments synthesized from the declared kinds, and the journal entry the
 call must leave (the bridge member, the handle, each argument as the
-reference host journals it).
+reference host journals it). A keyword call ends in the first overload of
+its chain that takes its samples, which need not be its own; every member
+of the chain has a scripted result, so that no behaviour of the reference
+library acts and the journal shows the marshalling alone.
 
 A test module of a subsystem lists its classes and parametrizes over
 `cases(class_names)`; `check(case, ...)` makes the call and compares the
@@ -14,7 +17,7 @@ import io
 import re
 import sys
 import uuid
-from dataclasses import dataclass
+from dataclasses import dataclass, field
 from pathlib import Path
 
 import pytest
@@ -47,14 +50,20 @@ def bridge_of(t):
 
 @dataclass
 class Case:
-    """One member call: `what` is 'ctor', 'method', 'get' or 'set'."""
+    """One member call: `what` is 'ctor', 'method', 'get' or 'set'. The call
+    gives samples of `params` by keyword and must end in `reaches` (the first
+    overload of its chain that takes them, often its own `bridge`), whose
+    keywords `order` the journaled arguments."""
     type_name: str
     what: str
     py_name: str
     bridge: str
     params: list  # (keyword, Kind, mode)
     static: bool = False
-    bridge_type: str = ""  # the type whose bridge class holds the member, when not the case's own
+    bridge_type: str = ""  # the type whose bridge class holds the member reached, when not the case's own
+    reaches: str = ""
+    order: list = field(default_factory=list)
+    scripts: list = field(default_factory=list)  # (bridge class member, scripted result) of the chain
 
     @property
     def bridge_type_name(self):
@@ -65,25 +74,107 @@ class Case:
         return f"{self.type_name}.{self.py_name}:{self.bridge}"
 
 
+INTEGERS = ("int16", "int32", "int64", "uint8")
+REALS = ("double", "float32")
+# The samples of these kinds are lists; those of interfaces and of the 'into' mode are None.
+LISTS = ("array", "IList", "ArrayList")
+TAKES_NONE = ("class", "interface", "str", "object", "Stream") + LISTS
+
+
+def converter(kind):
+    """A kind's converter family: a scalar's name, 'array', or the kind of its type."""
+    if kind.category == "array":
+        return "array"
+    if kind.category == "type":
+        return "enum" if kind.type.is_enum else kind.type.kind
+    return kind.name
+
+
+def ancestors(t):
+    while t is not None:
+        yield t
+        t = t.base
+
+
+def accepts(sample, target):
+    """Whether the parameter `target` (keyword, Kind, mode) takes the sample
+    made for the parameter `sample`."""
+    _, s_kind, s_mode = sample
+    _, t_kind, t_mode = target
+    s, t = converter(s_kind), converter(t_kind)
+    if s_mode == "into" or s == "interface":  # None
+        return t in TAKES_NONE and t_mode in ("in", "into")
+    if s_mode != "in" or t_mode != "in":  # out lists go to out parameters of the same kind
+        return s_mode == t_mode and s_kind.identity == t_kind.identity
+    if t == "object":
+        return s != "Stream"
+    if s in LISTS:
+        return t in LISTS
+    if s in ("class", "struct"):  # a wrapper of the very type
+        return t == s and t_kind.type in ancestors(s_kind.type)
+    if s == "enum":  # an IntEnum member is an int, never another enumeration
+        return (t == "enum" and t_kind.type is s_kind.type) or t in INTEGERS
+    if s in INTEGERS:
+        return t in INTEGERS
+    if s in REALS:
+        return t in REALS
+    return s == t
+
+
+def reached(chain, overload):
+    """The overload of `chain` a keyword call with samples of `overload`'s
+    parameters ends in: the first with those keywords that takes them all."""
+    given = {p[0]: p for p in param_modes(overload)}
+    for o in chain:
+        params = {p[0]: p for p in param_modes(o)}
+        if params.keys() == given.keys() and all(accepts(given[k], params[k]) for k in given):
+            return o
+    raise AssertionError(f"no overload takes the samples of {overload.bridge}")
+
+
+def script_text(kind):
+    """A result of the kind as the member's scripted result, the one it gives
+    by default: scripted, a member does no work of a behaviour of the
+    reference library (what crosses is the subject here)."""
+    if kind.category == "type" and kind.type.is_enum:
+        return str(kind.type.members[0].value)
+    if kind.category in ("type", "array") or kind.name in ("str", "object", "bytes", "Stream", "ArrayList",
+                                                           "IEnumerator"):
+        return "null"
+    return "0"
+
+
+def overload_case(t, what, py_name, chain, o, static=False):
+    """The case of one overload of a chain (a method's or the constructors)."""
+    target = reached(chain, o)
+    owner = target.owner if target.inherited else t
+    scripts = [(f"{bridge_of(x.owner if x.inherited else t)}.{x.bridge}",
+                "new" if what == "ctor" else script_text(x.result)) for x in chain]
+    return Case(t.full_name, what, py_name, o.bridge, param_modes(o), static,
+                owner.full_name if owner is not t else "", target.bridge,
+                [p.name for p in target.params], scripts)
+
+
 def cases(class_names):
     """Every member call of the named classes, in bridge slot order."""
     api = description()
     out = []
     for name in class_names:
         t = api.type(name)
-        bridge_of(t)
+        bridge = bridge_of(t)
         for o in t.ctors:
-            out.append(Case(t.full_name, "ctor", "__init__", o.bridge, param_modes(o)))
+            out.append(overload_case(t, "ctor", "__init__", t.ctors, o))
         for m in t.methods:
             for o in m.overloads:
-                out.append(Case(t.full_name, "method", m.py_name, o.bridge, param_modes(o), m.static,
-                                o.owner.full_name if o.inherited else ""))
+                out.append(overload_case(t, "method", m.py_name, m.overloads, o, m.static))
         for p in t.props:
             prefix = "sa_" if p.static else "_"
-            out.append(Case(t.full_name, "get", p.py_name, f"get{prefix}{p.net_name}", [], p.static))
+            getter, setter = f"get{prefix}{p.net_name}", f"set{prefix}{p.net_name}"
+            out.append(Case(t.full_name, "get", p.py_name, getter, [], p.static,
+                            scripts=[(f"{bridge}.{getter}", script_text(p.kind))]))
             if p.writable:
-                out.append(Case(t.full_name, "set", p.py_name, f"set{prefix}{p.net_name}",
-                                [("value", p.kind, "in")], p.static))
+                out.append(Case(t.full_name, "set", p.py_name, setter, [("value", p.kind, "in")], p.static,
+                                order=["value"], scripts=[(f"{bridge}.{setter}", "0")]))
     return out
 
 
@@ -115,6 +206,8 @@ class Samples:
             return [], "0"  # an empty out list hands in the default
         if kind.category == "array":
             return [], "[]"
+        if kind.name in ("IList", "ArrayList"):  # a Python list crosses as itself
+            return [], "<python object>"
         if kind.category == "type":
             return self.typed(kind.type, index)
         n = kind.name
@@ -171,20 +264,22 @@ def handle_of(wrapper, journal):
     return int(re.search(r"\bh=(0x[0-9a-f]+)", entry).group(1), 16)
 
 
-def check(case, tabrix, wrap, journal):
-    """Makes the call of `case` and asserts the one journal entry under the
-    type's bridge class: the member, the handle and every argument. A .NET
-    exception of the reference library after the call began is allowed."""
+def check(case, tabrix, wrap, journal, refhost):
+    """Makes the call of `case`, every member of its chain scripted, and
+    asserts the one journal entry under the bridge class of the member it
+    reaches: the member, the handle and every argument. A .NET exception of
+    the reference library after the call began is allowed."""
     api = description()
     t = api.type(case.type_name)
     samples = Samples(tabrix, wrap, lambda w: handle_of(w, journal))
     cls = samples.python_type(t)
     instance = None if case.what == "ctor" or case.static else wrap(cls, t.full_name)
     expected_handle = hex(handle_of(instance, journal)) if instance is not None else None
-    values, texts = {}, []
+    values, texts = {}, {}
     for index, (keyword, kind, mode) in enumerate(case.params):
-        values[keyword], text = samples.value(kind, mode, index)
-        texts.append(f"{keyword}={text}")
+        values[keyword], texts[keyword] = samples.value(kind, mode, index)
+    for member, text in case.scripts:
+        refhost.returns(member, text)
     journal.clear()
     threw = False
     try:
@@ -201,10 +296,11 @@ def check(case, tabrix, wrap, journal):
     except RuntimeError as e:
         assert str(e).startswith("Proxy error("), str(e)
         threw = True
+    finally:
+        refhost.script_return_clear()
     entries = journal(bridge_of(api.type(case.bridge_type_name)) + ".")
     if threw:  # the entry names the exception the call ended with
         entries = [e.partition(" -> throw ")[0] for e in entries]
-    entries = [re.sub(r"\bvalue 0x[0-9a-f]+", "value *", e) for e in entries]
-    args = ([f"h={expected_handle}"] if expected_handle else []) + texts
-    expected = [f"{case.bridge}({', '.join(args)})"]
+    args = ([f"h={expected_handle}"] if expected_handle else []) + [f"{k}={texts[k]}" for k in case.order]
+    expected = [f"{case.reaches or case.bridge}({', '.join(args)})"]
     assert entries == expected, f"{entries} != {expected}"

@@ -16,5 +16,5 @@ CLASSES = ["Name", "NameCollection", "Comment", "CommentCollection", "ThreadedCo
 
 
 @pytest.mark.parametrize("case", member_journal.params(CLASSES))
-def test_member_reaches_its_bridge_member(case, tabrix, wrap, journal):
-    member_journal.check(case, tabrix, wrap, journal)
+def test_member_reaches_its_bridge_member(case, tabrix, wrap, journal, refhost):
+    member_journal.check(case, tabrix, wrap, journal, refhost)
