@@ -251,7 +251,7 @@ class Samples:
             return wrapper, hex(self.handle(wrapper))
         if t.kind == "struct":  # passed as its {kind, handle} record
             wrapper = self.wrap(cls, t.full_name)
-            return wrapper, "value *"  # a value crosses as a copy of its own handle
+            return wrapper, "value " + hex(self.handle(wrapper))
         return None, "null"  # interfaces: the null record
 
 
