@@ -30,6 +30,7 @@ public static class Behaviours
         CellAreaMembers.Register();
         CellNameMembers.Register();
         ImportMembers.Register();
+        WorkbookFiles.Register();
     }
 
     internal static void Add(string typeFullName, string member, Behaviour behaviour) => Table[(typeFullName, member)] = behaviour;

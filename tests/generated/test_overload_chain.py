@@ -91,7 +91,10 @@ def test_a_foreign_wrapper_is_asked_about_once_per_overload_that_converts_it(tab
     assert members(journal) == ["btp_IsAssignable"] * asks
 
 
-def test_constructor_chain_passes_over_in_the_same_way(tabrix, journal):
-    tabrix.Workbook(file="book.xlsx")
-    tabrix.Workbook(Text("t.xlsx"))
+def test_constructor_chain_passes_over_in_the_same_way(tabrix, journal, tmp_path):
+    path = str(tmp_path / "book.xlsx")
+    tabrix.Workbook().save(path)  # the constructor opens the file it names
+    journal.clear()
+    tabrix.Workbook(file=path)
+    tabrix.Workbook(Text(path))
     assert members(journal) == ["ctor_002_Workbook", "ctor_002_Workbook"]

@@ -30,6 +30,16 @@ def calls(journal):
     return out
 
 
+@pytest.fixture
+def marshalling_only(refhost):
+    """The file constructors and save overloads answer as scripted, without
+    opening or writing the files the tests name."""
+    for ctor in range(2, 6):
+        refhost.returns(WORKBOOK + f"ctor_00{ctor}_Workbook", "new")
+    for save in range(5):
+        refhost.returns(WORKBOOK + f"call_00{save}_Save", "0")
+
+
 @pytest.mark.parametrize("make, expected", [
     (lambda t, lo: t.Workbook(), "ctor_000_Workbook()"),
     (lambda t, lo: t.Workbook(t.FileFormatType.XLSX), "ctor_001_Workbook(file_format_type=6)"),
@@ -42,7 +52,7 @@ def calls(journal):
     (lambda t, lo: t.Workbook(io.BufferedReader(io.BytesIO()), lo),
      "ctor_005_Workbook(stream=<python object>, load_options=LO)"),
 ])
-def test_constructor_overload_by_argument_kind(tabrix, load_options, journal, make, expected):
+def test_constructor_overload_by_argument_kind(tabrix, load_options, journal, marshalling_only, make, expected):
     lo = hex(_handle(load_options, journal))
     journal.clear()
     workbook = make(tabrix, load_options)
@@ -78,7 +88,7 @@ def test_constructor_error_list_has_one_entry_per_overload(tabrix, journal):
     (("STREAM", "SaveFormat.PDF"), "call_003_Save(stream=<python object>, save_format=13)"),
     (("STREAM", "OPTIONS"), "call_004_Save(stream=<python object>, save_options=OPT)"),
 ])
-def test_save_overload_by_argument_kind(tabrix, wb, wrap, journal, args, expected):
+def test_save_overload_by_argument_kind(tabrix, wb, wrap, journal, marshalling_only, args, expected):
     options = wrap(tabrix.SaveOptions)
     values = {"SaveFormat.XLSX": tabrix.SaveFormat.XLSX, "SaveFormat.PDF": tabrix.SaveFormat.PDF,
               "OPTIONS": options, "STREAM": io.BytesIO()}
@@ -366,7 +376,7 @@ def test_a_failed_method_releases_the_handle_it_was_given(tabrix, refhost, wb):
     assert refhost.live_handles() == live
 
 
-def test_init_again_releases_the_old_handle(tabrix, refhost, journal):
+def test_init_again_releases_the_old_handle(tabrix, refhost, journal, marshalling_only):
     workbook = tabrix.Workbook()
     old = _handle(workbook, journal)
     live = refhost.live_handles()

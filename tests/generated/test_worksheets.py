@@ -22,13 +22,18 @@ def names(sheets, count):
     return [sheets.get(i).name for i in range(count)]
 
 
+def opened_again(tabrix, path):
+    tabrix.Workbook().save(str(path))
+    return tabrix.Workbook(str(path))
+
+
 @pytest.mark.parametrize("make, file_format", [
-    (lambda t: t.Workbook(), "XLSX"),
-    (lambda t: t.Workbook("book.xlsx"), "XLSX"),
-    (lambda t: t.Workbook(t.FileFormatType.CSV), "CSV"),
+    (lambda t, p: t.Workbook(), "XLSX"),
+    (lambda t, p: opened_again(t, p / "book.xlsx"), "XLSX"),
+    (lambda t, p: t.Workbook(t.FileFormatType.CSV), "CSV"),
 ])
-def test_a_new_workbook_has_sheet1_and_its_file_format(tabrix, make, file_format):
-    wb = make(tabrix)
+def test_a_new_workbook_has_sheet1_and_its_file_format(tabrix, tmp_path, make, file_format):
+    wb = make(tabrix, tmp_path)
     assert wb.file_format is getattr(tabrix.FileFormatType, file_format)
     first = wb.worksheets.get(0)
     assert (first.name, first.index, first.code_name, first.type) == ("Sheet1", 0, "Sheet1", tabrix.SheetType.WORKSHEET)

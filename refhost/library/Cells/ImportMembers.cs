@@ -61,14 +61,7 @@ static class ImportMembers
         CellStore store = CellStore.Of(inv.This());
         foreach (var ((r, c), content) in sheet.Cells)
         {
-            Value value = content.Kind switch
-            {
-                CellKind.Number => CellEntry.OfDouble(content.Number),
-                CellKind.Boolean => CellEntry.OfBool(content.Boolean),
-                CellKind.DateTime => CellEntry.OfDateWord(CellEntry.WordOf(content.Date)),
-                CellKind.Empty => Value.Null,
-                _ => CellEntry.OfText(content.Text),
-            };
+            Value value = WorkbookContent.ValueOf(content, integers: false);
             CellEntry e = store.Get(firstRow + r, firstColumn + c);
             lock (store) (e.Content, e.Formula) = (value, null);
         }

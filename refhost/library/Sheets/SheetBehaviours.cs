@@ -7,14 +7,10 @@ namespace Varnox.Refhost;
 
 static class SheetBehaviours
 {
-    static readonly string[] WorkbookConstructors =
-        { "ctor_000_Workbook", "ctor_002_Workbook", "ctor_003_Workbook", "ctor_004_Workbook", "ctor_005_Workbook" };
-
     public static void Register(Action<string, string, Behaviour> add)
     {
         const string Book = Worksheets.WorkbookType;
-        foreach (string ctor in WorkbookConstructors)
-            add(Book, ctor, _ => Behaviours.Object(Worksheets.NewWorkbook(Worksheets.Xlsx)));
+        add(Book, "ctor_000_Workbook", _ => Behaviours.Object(Worksheets.NewWorkbook(Worksheets.Xlsx)));
         add(Book, "ctor_001_Workbook", inv => Behaviours.Object(Worksheets.NewWorkbook(Int(inv, 0))));
         add(Book, "get_Worksheets", inv => Behaviours.Object(Worksheets.Of(inv.Self!)));
 

@@ -1,0 +1,102 @@
+// A workbook's sheets and cells as the file formats see them, and back: each
+// sheet with its name and the cells of its store that hold a value or a
+// formula. A cell's value keeps its kind as far as a file can carry it; a
+// value no file holds (a handle, bytes, a time span) is refused rather than
+// written as something else.
+using System;
+using System.Collections.Generic;
+using System.Linq;
+
+namespace Varnox.Refhost;
+
+static class WorkbookContent
+{
+    const string CellsType = "Varnox.Tabrix.Cells";
+
+    // The sheets of the workbook in order, with their cells.
+    public static List<SheetContent> Of(RefObject workbook)
+    {
+        var sheets = new List<SheetContent>();
+        foreach (RefObject? sheet in Worksheets.Sheets(Worksheets.Of(workbook)))
+        {
+            if (sheet is null) continue;
+            var content = new SheetContent(Worksheets.Name(sheet));
+            foreach (CellEntry entry in CellStore.Of(CellsOf(sheet)).Entries(e => e.HasData))
+            {
+                lock (entry.Store) content.Put(entry.Row, entry.Column, ContentOf(entry));
+            }
+            sheets.Add(content);
+        }
+        return sheets;
+    }
+
+    // A new workbook of the file format holding the sheets (at least its
+    // first, "Sheet1", when the file holds none).
+    public static RefObject NewWorkbook(int fileFormat, IReadOnlyList<SheetContent> sheets)
+    {
+        RefObject workbook = Worksheets.NewWorkbook(fileFormat);
+        RefObject collection = Worksheets.Of(workbook);
+        for (int i = 0; i < sheets.Count; ++i)
+        {
+            RefObject sheet = i == 0 ? Worksheets.At(collection, 0)
+                : Worksheets.At(collection, Worksheets.Add(collection, sheets[i].Name, Worksheets.Worksheet));
+            if (i == 0) Worksheets.Rename(sheet, sheets[i].Name);
+            CellStore store = CellStore.Of(CellsOf(sheet));
+            foreach (((int row, int column), CellContent content) in sheets[i].Cells)
+            {
+                CellEntry entry = store.Get(row, column);
+                lock (store) (entry.Content, entry.Formula) = (ValueOf(content, integers: true), FormulaOf(content));
+            }
+        }
+        return workbook;
+    }
+
+    // The sheet's Cells, made as the property would make it.
+    static RefObject CellsOf(RefObject sheet)
+    {
+        lock (sheet.Children)
+        {
+            if (!sheet.Children.TryGetValue("Cells", out RefObject? cells))
+                sheet.Children["Cells"] = cells = new RefObject(CellsType, false);
+            return cells;
+        }
+    }
+
+    // The stored value of a file's cell. Numbers become doubles, or Int32s
+    // when `integers` asks for whole numbers in that range to read back as
+    // the integers they were put as; errors are their text.
+    public static Value ValueOf(CellContent content, bool integers) => content.Kind switch
+    {
+        CellKind.Number when integers && IsInt32(content.Number) => CellEntry.OfInt32((int)content.Number),
+        CellKind.Number => CellEntry.OfDouble(content.Number),
+        CellKind.Boolean => CellEntry.OfBool(content.Boolean),
+        CellKind.DateTime => CellEntry.OfDateWord(CellEntry.WordOf(content.Date)),
+        CellKind.Empty => Value.Null,
+        _ => CellEntry.OfText(content.Text),
+    };
+
+    static bool IsInt32(double number) => number == Math.Floor(number) && number >= int.MinValue && number <= int.MaxValue;
+
+    static string? FormulaOf(CellContent content) => content.Formula is null ? null : "=" + content.Formula;
+
+    // What a file holds of a cell (the caller holds the store's lock).
+    static CellContent ContentOf(CellEntry entry)
+    {
+        Value v = entry.Content;
+        CellContent content = v.Kind switch
+        {
+            ValueKind.Null => new CellContent(CellKind.Empty),
+            ValueKind.String => CellContent.OfText(v.Text),
+            ValueKind.Bool => CellContent.OfBoolean(v.Boolean),
+            ValueKind.Integer or ValueKind.Double => CellContent.OfNumber(entry.Number),
+            ValueKind.Decimal => CellContent.OfNumber((double)DecimalOf(v.Decimal)),
+            ValueKind.DateTime or ValueKind.DateTimeOffset => CellContent.OfDate(CellEntry.DateOf(v)),
+            _ => throw new NotSupportedException(
+                $"The value of cell {entry.Name} ({Variant.Describe(v)}) cannot be saved in a file."),
+        };
+        return entry.Formula is string f ? content with { Formula = f.StartsWith('=') ? f[1..] : f } : content;
+    }
+
+    static decimal DecimalOf(NetDecimal d) =>
+        new((int)d.Lo, (int)d.Mid, (int)d.Hi, (d.Flags & 0x80000000) != 0, (byte)((d.Flags >> 16) & 0xFF));
+}

@@ -1,0 +1,158 @@
+// Workbooks to and from files: Workbook.save writes every sheet as XLSX or
+// the first sheet as CSV, to a path or a stream; the constructors that take a
+// file or a stream open XLSX (known by its zip signature or its extension)
+// or CSV into sheets and cells. Any other format is refused with
+// NotSupportedException before anything is written, so a failed save leaves
+// no file behind and is never reported as done.
+using System;
+using System.Collections.Generic;
+using System.IO;
+
+namespace Varnox.Refhost;
+
+static class WorkbookFiles
+{
+    enum FileKind { Xlsx, Csv }
+
+    // Values shared by SaveFormat, LoadFormat and FileFormatType.
+    const int Auto = 0, Csv = 1, Xlsx = 6;
+
+    const string Book = Worksheets.WorkbookType;
+
+    public static void Register()
+    {
+        Behaviours.Add(Book, "ctor_002_Workbook", inv => Open(inv, 0, null));
+        Behaviours.Add(Book, "ctor_003_Workbook", inv => Open(inv, 0, null));
+        Behaviours.Add(Book, "ctor_004_Workbook", inv => Open(inv, 0, Options(inv, 1, "load_options")));
+        Behaviours.Add(Book, "ctor_005_Workbook", inv => Open(inv, 0, Options(inv, 1, "load_options")));
+
+        Behaviours.Add(Book, "call_000_Save", inv => Save(inv, SaveKind(inv.IntArg(1), inv.TextArg(0))));
+        Behaviours.Add(Book, "call_001_Save", inv => Save(inv, SaveKind(Auto, inv.TextArg(0))));
+        Behaviours.Add(Book, "call_002_Save", inv => Save(inv, SaveKind(SaveFormatOf(Options(inv, 1, "save_options")), inv.TextArg(0))));
+        Behaviours.Add(Book, "call_003_Save", inv => Save(inv, SaveKind(inv.IntArg(1), null)));
+        Behaviours.Add(Book, "call_004_Save", inv => Save(inv, SaveKind(SaveFormatOf(Options(inv, 1, "save_options")), null)));
+
+        // Options made with a format report it; those made without, their own.
+        OptionsConstructor("Varnox.Tabrix.OoxmlSaveOptions", "SaveFormat", Xlsx);
+        OptionsConstructor("Varnox.Tabrix.TxtSaveOptions", "SaveFormat", Csv);
+        OptionsConstructor("Varnox.Tabrix.LoadOptions", "LoadFormat", Auto);
+        OptionsConstructor("Varnox.Tabrix.TxtLoadOptions", "LoadFormat", Csv);
+    }
+
+    static void OptionsConstructor(string type, string property, int ownFormat)
+    {
+        string name = type[(type.LastIndexOf('.') + 1)..];
+        Behaviours.Add(type, $"ctor_000_{name}", _ => NewOptions(type, property, ownFormat));
+        Behaviours.Add(type, $"ctor_001_{name}", inv => NewOptions(type, property, inv.IntArg(0)));
+    }
+
+    static Stored NewOptions(string type, string property, int format)
+    {
+        var options = new RefObject(type, false);
+        Worksheets.Put(options, property, Behaviours.Enum(format));
+        return Behaviours.Object(options);
+    }
+
+    static RefObject Options(Invocation inv, int index, string parameter) =>
+        inv.ObjectArg(index) ?? throw new ArgumentNullException(parameter);
+
+    // The format options stand for: the one they were made with, else their class's own.
+    static int? StoredFormat(RefObject options, string property)
+    {
+        Bag bag = Bags.Of(options);
+        lock (bag) return bag.Values.TryGetValue(property, out Stored? v) ? (int)v.Integer : null;
+    }
+
+    static int SaveFormatOf(RefObject options) => StoredFormat(options, "SaveFormat") ?? options.TypeName switch
+    {
+        "Varnox.Tabrix.OoxmlSaveOptions" => Xlsx,
+        "Varnox.Tabrix.TxtSaveOptions" => Csv,
+        _ => throw Unsupported($"Saving with {options.TypeName}"),
+    };
+
+    static int LoadFormatOf(RefObject options) => StoredFormat(options, "LoadFormat") ?? options.TypeName switch
+    {
+        "Varnox.Tabrix.LoadOptions" => Auto,
+        "Varnox.Tabrix.TxtLoadOptions" => Csv,
+        _ => throw Unsupported($"Loading with {options.TypeName}"),
+    };
+
+    static NotSupportedException Unsupported(string what) =>
+        new($"{what} is not supported: this library reads and writes XLSX and CSV files only.");
+
+    // The file kind of a save format; AUTO takes it from the file name's extension.
+    static FileKind SaveKind(int format, string? fileName) => format switch
+    {
+        Xlsx => FileKind.Xlsx,
+        Csv => FileKind.Csv,
+        Auto when fileName is not null => KindOfExtension(fileName) ?? throw Unsupported($"Saving a file named '{fileName}'"),
+        _ => throw Unsupported($"Saving in format {format}"),
+    };
+
+    static FileKind? KindOfExtension(string fileName) => Path.GetExtension(fileName).ToLowerInvariant() switch
+    {
+        ".xlsx" => FileKind.Xlsx,
+        ".csv" => FileKind.Csv,
+        _ => null,
+    };
+
+    static Stored? Save(Invocation inv, FileKind kind)
+    {
+        List<SheetContent> sheets = WorkbookContent.Of(inv.This());
+        // The whole file is made before the target is touched: a value that
+        // cannot be saved leaves no half-written file.
+        using var bytes = new MemoryStream();
+        if (kind == FileKind.Xlsx) XlsxFormat.Write(bytes, sheets);
+        else CsvFormat.Write(bytes, sheets[0]);
+        bytes.Position = 0;
+        if (inv.Args.Value(0).Kind == StoredKind.Stream)
+        {
+            using Stream stream = ArgumentStreams.Open(inv.Args.Value(0), "stream");
+            bytes.CopyTo(stream);
+        }
+        else
+        {
+            using FileStream file = File.Create(inv.TextArg(0) ?? throw new ArgumentNullException("file_name"));
+            bytes.CopyTo(file);
+        }
+        return null;
+    }
+
+    // A workbook read from the file or stream argument at `index`.
+    static Stored Open(Invocation inv, int index, RefObject? options)
+    {
+        int format = options is null ? Auto : LoadFormatOf(options);
+        if (format is not (Auto or Xlsx or Csv)) throw Unsupported($"Loading format {format}");
+        Stored source = inv.Args.Value(index);
+        string? fileName = source.Kind == StoredKind.Stream ? null : inv.TextArg(index) ?? throw new ArgumentNullException("file");
+        using Stream input = fileName is null ? ArgumentStreams.Open(source, "stream") : File.OpenRead(fileName);
+        using var bytes = new MemoryStream();
+        input.CopyTo(bytes);
+        bytes.Position = 0;
+        FileKind kind = LoadKind(format, fileName, bytes);
+        List<SheetContent> sheets = kind == FileKind.Xlsx ? XlsxFormat.Read(bytes) : [CsvFormat.Read(bytes)];
+        return Behaviours.Object(WorkbookContent.NewWorkbook(kind == FileKind.Xlsx ? Xlsx : Csv, sheets));
+    }
+
+    // XLSX for a zip package or an .xlsx name, CSV for a .csv name; a named
+    // format as named. Anything else is not a file this library reads.
+    static FileKind LoadKind(int format, string? fileName, MemoryStream bytes)
+    {
+        if (format == Xlsx) return FileKind.Xlsx;
+        if (format == Csv) return FileKind.Csv;
+        if (IsZip(bytes)) return FileKind.Xlsx;
+        return (fileName is null ? null : KindOfExtension(fileName)) switch
+        {
+            FileKind.Xlsx => FileKind.Xlsx,  // not a zip package: the reader says what is wrong
+            FileKind.Csv => FileKind.Csv,
+            _ => throw Unsupported(fileName is null ? "Loading a stream of unknown format"
+                                                    : $"Loading the file '{fileName}' of unknown format"),
+        };
+    }
+
+    static bool IsZip(MemoryStream bytes)
+    {
+        byte[] data = bytes.GetBuffer();
+        return bytes.Length >= 4 && data[0] == 'P' && data[1] == 'K' && data[2] == 3 && data[3] == 4;
+    }
+}
