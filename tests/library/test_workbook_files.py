@@ -3,6 +3,7 @@ in openpyxl with the same sheets, values and formulas, a file openpyxl wrote
 opens as a workbook, CSV text keeps the values of the first sheet, to and
 from paths and Python file objects; formats the library cannot handle fail
 with NotSupportedException and write nothing."""
+import ctypes
 import datetime
 import io
 
@@ -152,3 +153,14 @@ def test_a_value_no_file_holds_is_refused(tabrix, book, tmp_path):
 def test_a_missing_file_is_not_found(tabrix, tmp_path):
     with pytest.raises(RuntimeError, match=r"System\.IO\.FileNotFoundException\)"):
         tabrix.Workbook(str(tmp_path / "missing.xlsx"))
+
+
+def test_a_dotnet_memory_stream_takes_and_gives_the_file(tabrix, refhost, durnett_object, book):
+    new = refhost.lib.refhost_memory_stream_new
+    new.restype, new.argtypes = ctypes.c_uint64, (ctypes.c_char_p, ctypes.c_int64, ctypes.c_int32, ctypes.c_int32)
+    stream = tabrix._bindrel._interop._StreamWrapper._reinterpret_obj(durnett_object(new(b"", 0, 0, 0)))
+    book.save(stream, tabrix.SaveFormat.XLSX)
+    stream.seek(0)
+    assert stream.read(4) == b"PK\x03\x04"
+    stream.seek(0)
+    assert [s.name for s in tabrix.Workbook(stream).worksheets] == ["Sheet1", "Second", "Empty"]
