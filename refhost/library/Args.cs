@@ -6,7 +6,6 @@
 // for the call to raise (ReaderFailed); the remaining arguments are still
 // journaled.
 using System.Collections.Generic;
-using System.Runtime.InteropServices;
 using System.Text;
 
 namespace Varnox.Refhost;
@@ -148,10 +147,9 @@ public sealed unsafe class Args
     }
 
     // An array argument: a handle, None, or a Python list (kind 2) or sequence
-    // (kind 3) whose items are read through the element readers of entry
-    // `reader` of the generic callback table (list readers at `reader`,
-    // sequence readers 100 entries later).
-    public void Array(string name, InteropArg* v, StoredKind element, int reader)
+    // (kind 3) read into a new array of the type through its element readers
+    // (ArrayBuilder).
+    public void Array(string name, InteropArg* v, TypeInfo array)
     {
         var s = new Stored { Kind = StoredKind.Array };
         if (v == null || v->Kind == 0 || v->Kind == 1)
@@ -161,108 +159,12 @@ public sealed unsafe class Args
             Add(name, v != null ? HandleText(v->Payload) : "null", s);
             return;
         }
+        RefObject made = array.NewObject();
+        var state = (ArrayState)made.State!;
+        if (!ArrayBuilder.Read(array, v, state.Items, out string elements)) ReaderFailed = true;
         s.Null = false;
-        s.Items = new List<Stored>();
-        Add(name, "[" + ReadElements(v, element, reader, s.Items) + "]", s);
-    }
-
-    // Room for one element in its reader's out form: a bool, an int32, a
-    // double, a handle, an 8-byte record or a StringView.
-    [StructLayout(LayoutKind.Sequential)]
-    struct ElementSlot
-    {
-        public ulong Low, High;
-    }
-
-    string ReadElements(InteropArg* v, StoredKind element, int reader, List<Stored> items)
-    {
-        StaticCallbacks* statics = Callbacks.Statics;
-        PyObjApiCallbacks* objects = Callbacks.ObjectApi;
-        bool isList = v->Kind == 2;
-        nint source = (nint)v->Payload;
-        nint fn = Callbacks.GenericReader(isList ? reader : reader + 100);
-        if (statics == null || statics->Lists == null || fn == 0 || objects == null) return "<no element reader>";
-        int length = isList ? statics->Lists->ListLengthInt32(source) : statics->Lists->SequenceLengthInt32(source);
-        if (length < 0) ReaderFailed = true;
-        var elements = new StringBuilder();
-        ElementSlot form;
-        for (int i = 0; i < length && !ReaderFailed; ++i)
-        {
-            form = default;
-            nint item = 0;
-            int status = isList
-                ? ((delegate* unmanaged<nint, int, void*, int>)fn)(source, i, &form)
-                : ((delegate* unmanaged<nint, int, nint*, void*, int>)fn)(source, i, &item, &form);
-            if (status != 0)
-            {
-                ReaderFailed = true;
-                break;
-            }
-            items.Add(ElementValue(element, &form, out string elementText));
-            if (item != 0) objects->DropReference(item);
-            if (i > 0) elements.Append(", ");
-            elements.Append(elementText);
-        }
-        return elements.ToString();
-    }
-
-    static Stored ElementValue(StoredKind kind, ElementSlot* form, out string elementText)
-    {
-        var s = new Stored { Kind = kind, Null = false };
-        switch (kind)
-        {
-            case StoredKind.Bool:
-            {
-                byte b = *(byte*)form;
-                s.Integer = b;
-                elementText = b != 0 ? "True" : "False";
-                break;
-            }
-            case StoredKind.Int32:
-            case StoredKind.Enum:
-                s.Integer = *(int*)form;
-                elementText = s.Integer.ToString();
-                break;
-            case StoredKind.Double:
-                s.Number = *(double*)form;
-                elementText = Refhost.Text.Number(s.Number);
-                break;
-            case StoredKind.Str:
-            {
-                var view = (StringView*)form;
-                s.Null = view->Length < 0;
-                s.Text = Refhost.Text.OfView(view) ?? "";
-                elementText = Refhost.Text.Quoted(view);
-                break;
-            }
-            case StoredKind.Color:
-                s.Bytes = new System.ReadOnlySpan<byte>(form, 8).ToArray();
-                elementText = Refhost.Text.Color((byte*)form);
-                break;
-            case StoredKind.Object:  // an object element is a variant record
-            {
-                var record = (InteropArg*)form;
-                s.Variant = Refhost.Variant.Decode(record);
-                s.Null = record->Kind == 0;
-                elementText = Refhost.Variant.Describe(s.Variant);
-                break;
-            }
-            case StoredKind.Array:  // an inner array's record; its items are not read here
-            {
-                var record = (InteropArg*)form;
-                s.Null = record->Kind == 0 && record->Payload == 0;
-                elementText = s.Null ? "null" : "<array>";
-                break;
-            }
-            default:  // wrapped objects
-            {
-                ulong h = *(ulong*)form;
-                s.Object = LiveObject(h);
-                s.Null = s.Object is null;
-                elementText = HandleText(h);
-                break;
-            }
-        }
-        return s;
+        s.Object = made;
+        s.Items = state.Items;
+        Add(name, "[" + elements + "]", s);
     }
 }

@@ -5,6 +5,7 @@
 //
 // Statuses: SqGetItem and SqSetItem 0, 2 for an index out of range, 1 after
 // an exception; the ...NoCheck(k) members raise IndexOutOfRangeException.
+// MpSetItems takes a source array of the same type.
 // The casts take objects of exactly the array type.
 using System;
 using System.Collections.Generic;
@@ -147,15 +148,36 @@ public static unsafe class ArrayMembers
         return 0;
     }
 
-    // Slice assignment is left to the caller, which assigns element by element.
+    // Slice assignment from another array of the same type, of exactly
+    // `count` elements, in one call (1); any other source is left to the
+    // caller, which assigns element by element (0).
     public static int MpSetItems(TypeInfo array, ulong h, InteropArg* source, int start, int count, int step)
     {
         string args = Arg.Handle("h", h) + ", " + Arg.Record("source", source) + ", " + Arg.Int("start", start) + ", " +
                       Arg.Int("count", count) + ", " + Arg.Int("step", step);
         using var call = new Call(array.BridgeClass, "MpSetItems", args);
-        try { call.ThrowIfScripted(); }
-        catch (Exception e) { call.Fail(e); }
-        return 0;
+        try
+        {
+            call.ThrowIfScripted();
+            ArrayState a = State(call, h);
+            if (source == null || source->Payload == 0) return 0;
+            RefObject from = call.Object(source->Payload);
+            if (from.TypeName != array.FullName || from.State is not ArrayState b) return 0;
+            Stored[] items;
+            lock (b) items = b.Items.ToArray();  // a snapshot: the source may be the target itself
+            if (items.Length != count) return 0;
+            lock (a)
+            {
+                for (int k = 0; k < count; ++k)
+                {
+                    long at = start + (long)k * step;
+                    if (at < 0 || at >= a.Items.Count) throw new IndexOutOfRangeException(OutOfBounds);
+                    a.Items[(int)at] = items[k];
+                }
+            }
+            return 1;
+        }
+        catch (Exception e) { call.Fail(e); return 0; }
     }
 
     public static int Reverse(TypeInfo array, ulong h)

@@ -20,12 +20,16 @@ public sealed class TypeInfo
     }
 
     // An array type ("System.String[]") and its SiApiArray_<hash> class;
-    // elementType names the element's .NET type for arrays of wrapped types.
-    public static TypeInfo ArrayOf(string fullName, string arrayClass, StoredKind element, string? elementType) =>
+    // elementType names the element's .NET type for arrays of wrapped types
+    // and of arrays; reader is the entry of its element readers in the
+    // generic callback table (-1: none).
+    public static TypeInfo ArrayOf(string fullName, string arrayClass, StoredKind element, string? elementType,
+                                   int reader) =>
         new(fullName, arrayClass, TypeShape.Array, null, false, false, false, 0)
         {
             Element = element,
             ElementType = elementType,
+            Reader = reader,
         };
 
     public readonly string FullName;     // "Varnox.Tabrix.Workbook"
@@ -38,6 +42,7 @@ public sealed class TypeInfo
     public readonly int FirstMember;     // enumerations: the value of the first declared member
     public StoredKind Element { get; private init; }  // arrays: the element kind
     public string? ElementType { get; private init; }
+    public int Reader { get; private init; } = -1;
 
     // Whether objects of the type can be made: properties of such a type hand
     // out a child of their own.

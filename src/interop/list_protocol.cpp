@@ -174,12 +174,7 @@ PyMethodDef ArrListWrapper_methods[] = {
 };
 
 PyMethodDef ArrayWrapper_methods[] = {
-    VARNOX_LIST_METHOD(index, ArrayKind, METH_VARARGS),
-    VARNOX_LIST_METHOD(count, ArrayKind, METH_O),
-    VARNOX_LIST_METHOD(sort, ArrayKind, METH_VARARGS | METH_KEYWORDS),
-    VARNOX_LIST_METHOD(reverse, ArrayKind, METH_NOARGS),
-    VARNOX_LIST_METHOD(copy, ArrayKind, METH_NOARGS),
-    {"contains", reinterpret_cast<PyCFunction>(method_contains<ArrayKind>), METH_O, nullptr},
+    VARNOX_FIXED_LIST_METHODS(ArrayKind),
     VARNOX_GET_TYPE_METHOD,
     VARNOX_INTEROP_PLUMBING_METHODS(ArrayWrapper),
     {nullptr, nullptr, 0, nullptr},
@@ -210,11 +205,7 @@ PyMappingMethods IListWrapper_as_mapping = mapping_methods<IListKind>();
 PySequenceMethods ArrListWrapper_as_sequence = list_protocol::sequence_methods<ArrListKind>();
 PyMappingMethods ArrListWrapper_as_mapping = mapping_methods<ArrListKind>();
 
-PySequenceMethods ArrayWrapper_as_sequence = {
-    sq_length<ArrayKind>, concat<ArrayKind>,         repeat<ArrayKind>, sq_item<ArrayKind>,
-    nullptr,              sq_ass_item<ArrayKind>,    nullptr,           contains_value<ArrayKind>,
-    nullptr,              nullptr,
-};
+PySequenceMethods ArrayWrapper_as_sequence = fixed_sequence_methods<ArrayKind>();
 PyMappingMethods ArrayWrapper_as_mapping = mapping_methods<ArrayKind>();
 
 PyObject* IListWrapper_wrap_handle(uint64_t handle) { return wrap_object_handle(handle, &IListWrapper_Type); }

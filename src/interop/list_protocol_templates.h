@@ -1,18 +1,22 @@
 // The Python list behaviour over a .NET list, written once for every list
 // kind of the module: the interop base types (`_IListWrapper`,
 // `_ColBaseWrapper`, `_ArrListWrapper`, `_ArrayWrapper`, whose items cross as
-// variant values and come back as Python objects .NET built) and the
+// variant values and come back as Python objects .NET built), the
 // concrete collections of one element type (whose items cross as element
-// handles and come back as new wrappers of the element class).
+// handles and come back as new wrappers of the element class) and the typed
+// arrays of one element type (whose elements cross in the form of their
+// element type and are built from their .NET form).
 //
 // A list kind K tells the templates how to reach .NET and how items cross:
-//   using Element;                     the converted item (InteropArg, uint64_t)
+//   using Element;                     the converted item (InteropArg, uint64_t,
+//                                      an element record)
 //   static int convert(PyObject*, void* Element*)   the "O&" converter
-//   using Item;                        what .NET hands out (PyObject*, uint64_t)
+//   using Item;                        what .NET hands out (PyObject*, uint64_t,
+//                                      an element buffer)
 //   static PyObject* take(Item)        a new reference; null with an error pending
 //   static void drop(Item)             releases an item not taken
-//   static int32_t length(h), SqGetItem(h, i, Item*), SqGetItemNoCheck(h, i),
-//     SqSetItem(h, i, e), set_in_range(h, i, e), Add(h, e), Insert(h, i, e),
+//   static int32_t length(h), SqGetItem(h, i, Item*), SqGetItemNoCheck(h, i)
+//     (returns an Item), SqSetItem(h, i, e), set_in_range(h, i, e), Add(h, e), Insert(h, i, e),
 //     Remove(h, e), RemoveAt(h, i), Pop(h, has_index, i, Item*), Clear(h),
 //     SqInplaceConcat(h, bulk), SqInplaceRepeat(h, n), MpSetItems(h, bulk, start,
 //     count, step), MpRemoveItems(h, start, count, step), Reverse(h), Sort(h, r),
@@ -609,6 +613,14 @@ constexpr PySequenceMethods sequence_methods() {
           contains_value<K>, inplace_concat<K>, inplace_repeat<K>};
 }
 
+// The sequence record of a list that neither grows nor shrinks in place
+// (no in-place concatenation or repetition): the .NET arrays.
+template <class K>
+constexpr PySequenceMethods fixed_sequence_methods() {
+  return {sq_length<K>, concat<K>, repeat<K>, sq_item<K>, nullptr, sq_ass_item<K>, nullptr, contains_value<K>,
+          nullptr,      nullptr};
+}
+
 }  // namespace list_protocol
 
 // A method-table entry of a list operation of kind K.
@@ -617,3 +629,9 @@ constexpr PySequenceMethods sequence_methods() {
 #name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(::list_protocol::method_##name<K>)), \
         flags, nullptr                                                                                         \
   }
+
+// The method-table entries of a fixed-size list kind K (a .NET array).
+#define VARNOX_FIXED_LIST_METHODS(K)                                                                           \
+  VARNOX_LIST_METHOD(index, K, METH_VARARGS), VARNOX_LIST_METHOD(count, K, METH_O),                            \
+      VARNOX_LIST_METHOD(sort, K, METH_VARARGS | METH_KEYWORDS), VARNOX_LIST_METHOD(reverse, K, METH_NOARGS), \
+      VARNOX_LIST_METHOD(copy, K, METH_NOARGS), VARNOX_LIST_METHOD(contains, K, METH_O)

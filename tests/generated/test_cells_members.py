@@ -30,4 +30,4 @@ def test_object_array_elements_are_read_as_values(tabrix, wrap, journal):
     first_arguments = [re.search(r"\(h=0x[0-9a-f]+, (\w+)=(\[[^\]]*\]|\"[^\"]*\")", e).groups()
                        for e in journal("") if "Import" in e or "SetArray" in e]
     assert first_arguments == [("obj_array", '[Int32(1), String("a"), Null]'), ("array_formula", '"=A1"')]
-    assert 'values=[<array>, null]' in journal("")[-1]
+    assert 'values=[[Int32(1), Int32(2)], null]' in journal("")[-1]  # an inner array is read as an array

@@ -19,11 +19,6 @@ def described_order():
     return [line.strip() for line in lines[start:] if line.startswith("  ")]
 
 
-@pytest.fixture(scope="module")
-def generic(tabrix):
-    return tabrix._bindrel._generic
-
-
 def test_the_module_holds_the_135_types_in_the_initializers_order(generic):
     names = [n for n in vars(generic) if not n.startswith("__")]
     assert names == described_order()

@@ -80,6 +80,22 @@ def element_builder(a):
     return f"{{generic::ElementForm::kHandle, {t.name}_wrap_handle, nullptr, nullptr, nullptr, {value_type}}}"
 
 
+@placed(lambda a: a.where, "an array")
+def element_arg_form(a):
+    """How the converted element passes into .NET (generic::ElementArgForm)."""
+    e = a.element
+    if e.category == "scalar":
+        form = {"int32": "kInt32", "bool": "kBool", "double": "kDouble", "float32": "kFloat",
+                "DateTime": "kDateTime"}.get(e.name, "kAddress")
+    elif e.category == "array" or e.type.kind in ("interface", "struct"):
+        form = "kAddress"
+    elif e.type.kind in ("enum", "flags"):
+        form = "kInt32"
+    else:
+        form = "kHandle"
+    return f"generic::ElementArgForm::{form}"
+
+
 def iterator_type_object(a):
     return f"IterWrapper_{a.hash}_Type"
 
@@ -94,16 +110,26 @@ def array_source(a):
     type_object = kinds.array_type_object(a)
     if a.wrapper:
         iterate = f"{s}Enumerable_iter" if a.iterator else "nullptr"
+        kind = f"k{s}ArrayKind"
         out.append(f"""extern PyTypeObject {type_object};
 namespace {{
 const shapes::ClassShape k{s}ArrayShape{{&{type_object}, "Array", shapes::WrapperForm::kClass, {s}Array_delegates, {s}Array_check_init, 11}};
+const generic::ArrayProtocolShape k{s}ArrayProtocol{{{s}Array_delegates, {element_converter(a)}, {element_arg_form(a)}, {element_builder(a)}}};
+using {kind} = generic::ArrayKind<k{s}ArrayProtocol>;
 PyMethodDef k{s}ArrayMethods[] = {{
     VARNOX_CLASS_PLUMBING_METHODS(k{s}ArrayShape),
     VARNOX_GET_TYPE_METHOD,
+    VARNOX_FIXED_LIST_METHODS({kind}),
     {{nullptr, nullptr, 0, nullptr}},
 }};
+PyGetSetDef k{s}ArrayGetset[] = {{
+    {{"length", list_protocol::get_length<{kind}>, nullptr, nullptr, nullptr}},
+    {{nullptr, nullptr, nullptr, nullptr, nullptr}},
+}};
+PySequenceMethods k{s}ArraySequence = list_protocol::fixed_sequence_methods<{kind}>();
+PyMappingMethods k{s}ArrayMapping = list_protocol::mapping_methods<{kind}>();
 }}  // namespace
-PyTypeObject {type_object} = shapes::make_wrapper_type({{"varnox.tabrix._bindrel._generic.{a.wrapper_name}", false, &ArrayWrapper_Type, shapes::wrapper_new<k{s}ArrayShape>, wrapper_init_forbidden, k{s}ArrayMethods, nullptr, {iterate}}});
+PyTypeObject {type_object} = generic::array_wrapper_type("varnox.tabrix._bindrel._generic.{a.wrapper_name}", shapes::wrapper_new<k{s}ArrayShape>, k{s}ArrayMethods, k{s}ArrayGetset, &k{s}ArraySequence, &k{s}ArrayMapping, {iterate});
 """)
     if a.converter:
         wrapper = f"&{type_object}" if a.wrapper else "nullptr"
@@ -182,7 +208,7 @@ def arrays_source(api):
     out = [HEADER, "// The generic instances of the catalogue: per element type its array,",
            "// enumerable and enumerator tables and statuses, array wrapper and iterator",
            "// types, argument converter and element readers; `_generic`'s type list.",
-           '#include "generated_module.h"', '#include "iteration.h"', "", "extern const shapes::ModuleSpec kGenericModuleSpec;", ""]
+           '#include "generated_module.h"', '#include "array_protocol.h"', '#include "iteration.h"', "", "extern const shapes::ModuleSpec kGenericModuleSpec;", ""]
     readers = []
     for a in api.arrays:
         out.append(array_source(a))

@@ -76,8 +76,7 @@ def decode(p, name):
     k = p.kind
     q = f'"{p.name}"'
     if k.category == "array":
-        reader = k.array.reader_index if k.array.reader_index is not None else -1
-        return f"Array({q}, {name}, {stored_kind(k.element)}, {reader})"
+        return f"Array({q}, {name}, Catalog.{array_info_name(k.array)})"
     if k.category == "type":
         tk = k.type.kind
         if tk in ("enum", "flags"):
@@ -322,9 +321,10 @@ def type_info(t):
 @placed(lambda a: a.where, "an array")
 def array_info(a):
     element_type = native.net_type_name(a.element)
-    elem_full = f'"{element_type}"' if a.element.category == "type" else "null"
+    elem_full = f'"{element_type}"' if a.element.category in ("type", "array") else "null"
+    reader = a.reader_index if a.reader_index is not None else -1
     return (f'{INDENT}public static readonly TypeInfo {array_info_name(a)} = TypeInfo.ArrayOf("{element_type}[]", '
-            f'"{naming.array_class(a)}", {stored_kind(a.element)}, {elem_full});')
+            f'"{naming.array_class(a)}", {stored_kind(a.element)}, {elem_full}, {reader});')
 
 
 def catalog_source(api):
@@ -342,22 +342,39 @@ def catalog_source(api):
     return "\n".join(lines)
 
 
-# The element forms of the generic array classes: C# types of an element
-# into .NET, out of .NET through a pointer, and returned by value (None: a
-# record written through a third argument).
-ELEMENT_FORMS = {
-    "str": ("StringView*", "nint*", "nint"),
-    "int32": ("int", "int*", "int"),
-    "double": ("double", "double*", "double"),
-    "Color": ("void*", "void*", None),
+# The element forms of the generic array classes: the C# type of an element
+# into .NET, the expression that reads it (ArrayElement), and the type
+# SqGetItemNoCheck returns it as (None: a record written through a third
+# argument). SqGetItem always writes through a pointer.
+SCALAR_FORMS = {
+    "str": ("StringView*", "ArrayElement.Of(item)", "nint"),
+    "int32": ("int", "ArrayElement.Of(item)", "int"),
+    "bool": ("byte", "ArrayElement.Of(item)", "byte"),
+    "double": ("double", "ArrayElement.Of(item)", "double"),
+    "float32": ("float", "ArrayElement.Of(item)", "float"),
+    "DateTime": ("ulong", "ArrayElement.OfDateTime(item)", None),
+    "Color": ("void*", "ArrayElement.Of(item)", None),
+    "object": ("InteropArg*", "ArrayElement.Of(A, item)", "nint"),
 }
-HANDLE_FORM = ("ulong", "ulong*", "ulong")
+HANDLE_FORM = ("ulong", "ArrayElement.Of(item)", "ulong")
+
+
+def element_form(a):
+    e = a.element
+    if e.category == "scalar":
+        return SCALAR_FORMS[e.name]
+    if e.category == "array" or e.type.kind == "struct":
+        return ("InteropArg*", "ArrayElement.Of(A, item)", "ulong")
+    if e.type.kind == "interface":
+        return ("InteropArg*", "ArrayElement.Of(A, item)", None)
+    if e.type.kind in ("enum", "flags"):
+        return ("int", "ArrayElement.Of(item)", "int")
+    return HANDLE_FORM
 
 
 @placed(lambda a: a.where, "an array")
 def array_functions(a):
-    form = ELEMENT_FORMS.get(a.element.name if a.element.category == "scalar" else "", HANDLE_FORM)
-    item, out, plain = form
+    item, element, plain = element_form(a)
 
     def fw(member, signature, ret, call, failure):
         return forwarding("A", member, f"{ret} {member}({signature})", f"ArrayMembers.{call}", failure)
@@ -368,11 +385,12 @@ def array_functions(a):
     else:
         no_check = fw("SqGetItemNoCheck", "ulong h, int index", plain,
                       f"SqGetItemNoCheck<{plain}>(A, h, index)", "0")
-    element = "ArrayElement.Of(item)"
+    # An exception reading the element (a Python error met building an inner
+    # array) is reported by the forwarding member.
     return {
         "SqLength": fw("SqLength", "ulong h", "int", "SqLength(A, h)", "-1"),
         "SqContains": fw("SqContains", f"ulong h, {item} item", "int", f"SqContains(A, h, {element})", "0"),
-        "SqGetItem": fw("SqGetItem", f"ulong h, int index, {out} item", "int", "SqGetItem(A, h, index, item)", "1"),
+        "SqGetItem": fw("SqGetItem", "ulong h, int index, void* item", "int", "SqGetItem(A, h, index, item)", "1"),
         "SqGetItemNoCheck": no_check,
         "SqSetItem": fw("SqSetItem", f"ulong h, int index, {item} item", "int",
                         f"SqSetItem(A, h, index, {element})", "1"),

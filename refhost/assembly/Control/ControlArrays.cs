@@ -1,0 +1,123 @@
+// Control members of the reference host's typed arrays: a new array of a
+// described array type read from a Python list or sequence through its
+// element readers (as .NET reads an array argument), the text of an array's
+// elements, and the address of an entry of the generic callback table, so
+// that a test can call an element reader itself. Tests bind the members that
+// run Python callbacks keeping the interpreter lock.
+using System;
+using System.Runtime.InteropServices;
+using System.Text;
+
+namespace Varnox.Refhost;
+
+public static unsafe partial class Control
+{
+    const string ArraysClass = "Varnox.Refhost.Arrays";
+
+    // A new array of the array type ("System.Int32[]") holding the elements
+    // of a Python list (kind 2) or sequence (kind 3); 0 after throwing (a
+    // reader's Python error then stands as the raised one).
+    [UnmanagedCallersOnly]
+    public static ulong refhost_arrays_create(byte* arrayType, nint source, int kind)
+    {
+        string? name = ControlText.Read(arrayType);
+        using var call = new Call(ArraysClass, "Create", Arg.Text("type", name), Arg.Int("kind", kind));
+        try
+        {
+            TypeInfo array = Catalog.Find(name) is { Shape: TypeShape.Array } found
+                ? found
+                : throw new ArgumentException($"Unknown array type '{name ?? ""}'.");
+            if (kind != 2 && kind != 3) throw new ArgumentException($"Kind {kind} is no Python source.");
+            if (array.Reader < 0) return Handles.Add(FromValues(array, VariantCollection.ReadPythonList(source)));
+            var arg = new InteropArg { Kind = kind, Payload = (ulong)source };
+            return Handles.Add(ArrayBuilder.FromArg(array, &arg, out _));
+        }
+        catch (Exception e) { call.Fail(e); return 0; }
+    }
+
+    // An array of a type without element readers (its arrays only ever come
+    // from .NET), from the values of a Python list: wrapped objects, dates,
+    // or lists of numbers for arrays of float arrays.
+    static RefObject FromValues(TypeInfo array, System.Collections.Generic.List<Value> values)
+    {
+        RefObject made = array.NewObject();
+        var items = ((ArrayState)made.State!).Items;
+        foreach (Value v in values)
+        {
+            var s = new Stored { Kind = array.Element, Null = v.Kind == ValueKind.Null };
+            switch (array.Element)
+            {
+                case StoredKind.DateTime:
+                    s.Integer = (long)v.Date.Value;
+                    break;
+                case StoredKind.Array:
+                    TypeInfo inner = Catalog.Find(array.ElementType)!;
+                    s.Object = FromValues(inner, v.Items);
+                    s.Null = false;
+                    break;
+                case StoredKind.Float:
+                    s.Number = (float)(v.Kind == ValueKind.Double ? v.Number : (double)v.AsInt64);
+                    break;
+                default:
+                    s.Object = v.Object;
+                    break;
+            }
+            items.Add(s);
+        }
+        return made;
+    }
+
+    // The elements of an array as the journal writes them ("[1, 2]"); null
+    // for a handle that is no live array.
+    [UnmanagedCallersOnly]
+    public static nint refhost_arrays_describe(ulong h)
+    {
+        if (Handles.Live(h)?.State is not ArrayState a) return ControlText.Hand(null);
+        TypeInfo? array = Catalog.Find(Handles.Live(h)!.TypeName);
+        var text = new StringBuilder("[");
+        lock (a)
+        {
+            for (int i = 0; i < a.Items.Count; ++i)
+            {
+                if (i > 0) text.Append(", ");
+                text.Append(Describe(a.Items[i], array));
+            }
+        }
+        return ControlText.Hand(text.Append(']').ToString());
+    }
+
+    static string Describe(Stored s, TypeInfo? array) => s.Kind switch
+    {
+        StoredKind.Str => s.Null ? "None" : Text.Quoted(s.Text),
+        StoredKind.Bool => s.Integer != 0 ? "True" : "False",
+        StoredKind.Int32 or StoredKind.Enum => s.Integer.ToString(),
+        StoredKind.Double or StoredKind.Float => Text.Number(s.Number),
+        StoredKind.DateTime => "DateTime(" + ((ulong)s.Integer & ((1ul << 62) - 1)) + ", " + ((ulong)s.Integer >> 62) + ")",
+        StoredKind.Color => "Color(" + Convert.ToHexString(s.Bytes) + ")",
+        StoredKind.Object => Variant.Describe(s.Variant ?? new Value()),
+        StoredKind.Array when s.Object?.State is ArrayState inner =>
+            "[" + string.Join(", ", inner.Items.ConvertAll(i => Describe(i, null))) + "]",
+        _ => s.Object is null ? "None" : s.Object.TypeName,
+    };
+
+    // Gives a collection object the items of a Python list (wrappers of its
+    // element type, read through the list callbacks); 0, or -1 after throwing.
+    [UnmanagedCallersOnly]
+    public static int refhost_collection_fill(ulong h, nint items)
+    {
+        using var call = new Call(ArraysClass, "FillCollection", Arg.Handle("h", h), Arg.Pointer("items", items));
+        try
+        {
+            RefObject obj = call.Object(h);
+            var filled = new VariantCollection(CollectionKind.Collection, VariantCollection.ReadPythonList(items));
+            lock (obj) obj.State = filled;
+            return 0;
+        }
+        catch (Exception e) { call.Fail(e); return -1; }
+    }
+
+    // The address of entry `index` of the generic callback table; 0 before
+    // the module handed the table over or outside it.
+    [UnmanagedCallersOnly]
+    public static nint refhost_generic_reader(int index) => Callbacks.GenericReader(index);
+}
