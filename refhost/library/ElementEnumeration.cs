@@ -1,8 +1,9 @@
 // The generic enumeration classes Varnox.Bindrel.Generic.SiApiEnumerable_<hash>
 // (GetEnumerator) and SiApiEnumerator_<hash> (MoveNext and the plumbing of
-// an enumerator type) over real arrays: an enumerator walks a snapshot of
-// the array's elements and writes each through MoveNext's element pointer
-// in the element form of its array type (ArrayElement.Put).
+// an enumerator type) over real arrays and the collections of the element
+// type: an enumerator walks a snapshot of the array's elements or of the
+// collection's items and writes each through MoveNext's element pointer in
+// the element form of its array type (ArrayElement.Put).
 using System;
 using System.Collections.Generic;
 
@@ -32,10 +33,7 @@ public static unsafe class ElementEnumeration
             call.ThrowIfScripted();
             Call.NotNull(result, "result");
             RefObject obj = call.Object(h);
-            if (obj.State is not ArrayState a)
-                throw new InvalidCastException($"Unable to cast object of type '{obj.TypeName}' to type 'System.Collections.IEnumerable'.");
-            List<Stored> items;
-            lock (a) items = new List<Stored>(a.Items);
+            List<Stored> items = Snapshot(array, obj);
             string type = EnumeratorType(array);
             result->Handle = Handles.Add(new RefObject(type, false, new ElementEnumeratorState(items)));
             result->TypeKey = RefObject.TypeKey(type);
@@ -43,6 +41,30 @@ public static unsafe class ElementEnumeration
         }
         catch (Exception e) { call.Fail(e); return -1; }
     }
+
+    // The elements of an array, or the items of a collection of the element
+    // type from the store its list members act on (none while a collection
+    // object holds no items), in their stored form.
+    static List<Stored> Snapshot(TypeInfo array, RefObject obj)
+    {
+        if (obj.State is ArrayState a)
+            lock (a) return new List<Stored>(a.Items);
+        if (VariantCollection.ElementsIfAny(obj) is VariantCollection c)
+            lock (c) return c.Items.ConvertAll(v => StoredOf(array.Element, v));
+        if (Catalog.Find(obj.TypeName) is { Shape: TypeShape.Class }) return new List<Stored>();
+        throw new InvalidCastException($"Unable to cast object of type '{obj.TypeName}' to type 'System.Collections.IEnumerable'.");
+    }
+
+    // A collection item as an element of the kind.
+    static Stored StoredOf(StoredKind element, Value v) => element switch
+    {
+        StoredKind.Str => new Stored { Kind = element, Null = v.Kind == ValueKind.Null, Text = v.Text },
+        StoredKind.Int32 or StoredKind.Enum or StoredKind.Bool =>
+            new Stored { Kind = element, Null = false, Integer = v.Kind == ValueKind.Bool ? (v.Boolean ? 1 : 0) : v.AsInt64 },
+        StoredKind.Double or StoredKind.Float => new Stored { Kind = element, Null = false, Number = v.Number },
+        StoredKind.Object => new Stored { Kind = element, Null = false, Variant = v },
+        _ => new Stored { Kind = element, Null = v.Object is null, Object = v.Object },
+    };
 
     public static int MoveNext(TypeInfo array, string bridgeClass, ulong h, void* element)
     {

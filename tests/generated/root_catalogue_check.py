@@ -15,6 +15,8 @@ A catalogue is a dict with:
 """
 import enum
 
+import pytest
+
 MODULE = "varnox.tabrix"
 BRIDGE = "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_"
 MARKERS = ("abstract", "disposable", "iterable")
@@ -94,6 +96,13 @@ def check_class(tabrix, entry):
     # An enumerable class iterates through the interop enumerable.
     if "iterable" in markers.split():
         assert "__iter__" in entries
+
+
+def indexed(classes):
+    """The test cases of check_indexing: the concrete collections (a class
+    with an element, which iterates through its element's iterator and is a
+    list) and the classes with an indexer."""
+    return [pytest.param(c, id=c[0]) for c in classes if c[6] or c[7]]
 
 
 def check_indexing(tabrix, entry):

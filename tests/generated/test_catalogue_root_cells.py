@@ -10,7 +10,7 @@ import json
 import pytest
 
 from root_catalogue_check import (BRIDGE, check_added, check_bridges, check_class, check_description,
-                                  check_enumeration, check_indexing, check_lists, check_orders)
+                                  check_enumeration, check_indexing, check_lists, check_orders, indexed)
 
 LIST = ("_IterableWrapper", "_IColWrapper")
 ITERABLE = ("_IterableWrapper",)
@@ -172,10 +172,7 @@ def test_an_interface_wraps_no_bare_object(tabrix, dotnet, journal, name):
     assert not [e for e in journal("") if ".btp_ReInterpretObj(" in e]
 
 
-# The description carries the element of a concrete collection; the list
-# behaviour behind it is not generated yet.
-INDEXED = [pytest.param(c, id=c[0], marks=[pytest.mark.xfail(strict=True, reason="no list protocol yet")]
-                        if c[6] else []) for c in CLASSES if c[6] or c[7]]
+INDEXED = indexed(CLASSES)
 
 
 @pytest.mark.parametrize("entry", INDEXED)

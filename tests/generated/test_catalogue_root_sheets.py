@@ -7,7 +7,7 @@ and the imported module to them."""
 import pytest
 
 from root_catalogue_check import (check_added, check_bridges, check_class, check_description,
-                                  check_enumeration, check_indexing, check_lists, check_orders)
+                                  check_enumeration, check_indexing, check_lists, check_orders, indexed)
 
 LIST = ("_IterableWrapper", "_IColWrapper")
 ITERABLE = ("_IterableWrapper",)
@@ -99,10 +99,7 @@ def test_every_type_calls_its_own_bridge(tabrix, journal):
     check_bridges(tabrix, journal, CATALOGUE)
 
 
-# The description carries the element of a concrete collection; the list
-# behaviour behind it is not generated yet.
-INDEXED = [pytest.param(c, id=c[0], marks=[pytest.mark.xfail(strict=True, reason="no list protocol yet")]
-                        if c[6] else []) for c in CLASSES if c[6] or c[7]]
+INDEXED = indexed(CLASSES)
 
 
 @pytest.mark.parametrize("entry", INDEXED)

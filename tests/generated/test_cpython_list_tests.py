@@ -271,6 +271,7 @@ WORKSHEETS = {
     "test_index": NET_EQUALITY,
     "test_remove": NET_EQUALITY,
     "test_sort": "worksheets do not compare in .NET: Sort raises InvalidOperationException",
+    "test_exhausted_iterator": "iteration is .NET's: an enumerator walks the items the collection held when it began",
 }
 
 

@@ -1,6 +1,5 @@
 """Scripts a user would write, run end to end in a fresh interpreter on the
 reference library."""
-import pytest
 
 SHEETS_BY_MEMBERS = """
     import varnox.tabrix as tabrix
@@ -41,9 +40,7 @@ def test_a_script_adds_renames_moves_and_removes_sheets(run_py):
     ]
 
 
-def test_a_script_uses_the_collection_as_a_list(tabrix, run_py):
-    if not hasattr(tabrix.WorksheetCollection, "__len__"):
-        pytest.skip("the list protocol of concrete collections is not built yet")
+def test_a_script_uses_the_collection_as_a_list(run_py):
     out = run_py(SHEETS_AS_A_LIST).check().stdout.splitlines()
     assert out == [
         "['Notes', 'Sheet1', 'Sales', 'Expenses'] 4",

@@ -226,6 +226,8 @@ class TypeDef:
     interfaces: List[str] = field(default_factory=list)
     element_name: Optional[str] = None  # element=: the element type of a concrete collection
     element: Optional["TypeDef"] = None
+    # the catalogue line of the element type (derived; left out of repr and comparison)
+    element_array: Optional["ArrayDef"] = field(default=None, repr=False, compare=False)
     ctors: List[Overload] = field(default_factory=list)
     methods: List[Method] = field(default_factory=list)
     props: List[Prop] = field(default_factory=list)
@@ -886,6 +888,8 @@ class _Checker:
                 t.base = base
         if t.element_name:
             t.element = self.find_type(t.element_name, t.where, f"a described type as the element of '{t.name}'")
+            t.element_array = next((a for a in self.api.arrays
+                                    if a.element.category == "type" and a.element.type is t.element), None)
 
     def bases(self):
         for t in self.api.types:

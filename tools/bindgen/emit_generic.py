@@ -179,6 +179,18 @@ PyTypeObject {it} = generic::iterator_type("varnox.tabrix._bindrel._generic.{a.i
 """])
 
 
+def collection_probes(t):
+    """The generic tables a collection of an element type builds on."""
+    a = t.element_array
+    return [f"{a.stem}Enumerable_init_failed"] if a is not None and a.iterator else []
+
+
+def collection_iter(t):
+    """The iteration slot of a collection: the enumerable of its element type."""
+    a = t.element_array
+    return f"{a.stem}Enumerable_iter" if a is not None and a.iterator else "nullptr"
+
+
 def module_types(api):
     """`_generic`'s registration list, in the order of the types list."""
     by_name = {}

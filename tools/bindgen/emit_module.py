@@ -44,6 +44,7 @@ def status_probes(t):
                    "SiApiEnumerable_init_failed"]
     if t.iterable and t.interop_base is None:
         probes.append("SiApiEnumerable_init_failed")
+    probes += emit_generic.collection_probes(t)
     if t.disposable:
         probes.append("SiApiDisposable_init_failed")
     return probes + lists.status_probes(t)
@@ -327,7 +328,7 @@ def class_source(t):
         base = f"&{t.base.name}_Type"
     elif t.interop_base:
         base = f"&{INTEROP_TYPE_OBJECTS[t.interop_base]}"
-    iterable = "enumerable_wrapper_iter" if t.iterable and not t.interop_base else "nullptr"
+    iterable = "enumerable_wrapper_iter" if t.iterable and not t.interop_base else emit_generic.collection_iter(t)
     list_code, sequence, mapping = lists.slot_records(t)
     if list_code:
         parts.append(list_code)
