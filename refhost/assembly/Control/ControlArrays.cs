@@ -1,8 +1,8 @@
 // Control members of the reference host's typed arrays: a new array of a
 // described array type read from a Python list or sequence through its
 // element readers (as .NET reads an array argument), the text of an array's
-// elements, and the address of an entry of the generic callback table, so
-// that a test can call an element reader itself. Tests bind the members that
+// elements, a collection object given items, and an element reader called
+// as .NET calls it. Tests bind the members that
 // run Python callbacks keeping the interpreter lock.
 using System;
 using System.Runtime.InteropServices;
@@ -116,8 +116,23 @@ public static unsafe partial class Control
         catch (Exception e) { call.Fail(e); return -1; }
     }
 
-    // The address of entry `index` of the generic callback table; 0 before
-    // the module handed the table over or outside it.
+    // Calls entry `entry` of the generic callback table as .NET calls it: a
+    // list reader (entries 0 to 99) with the list, the index and `element`
+    // (16 bytes); a sequence reader (100 to 199) also with `item`, which
+    // receives the item handed over. The reader's status goes to `status`
+    // (int.MinValue when there is no such entry); its Python error stays
+    // pending.
     [UnmanagedCallersOnly]
-    public static nint refhost_generic_reader(int index) => Callbacks.GenericReader(index);
+    public static void refhost_call_reader(int entry, nint source, int index, int* status, nint* item, void* element)
+    {
+        nint fn = Callbacks.GenericReader(entry);
+        if (fn == 0)
+        {
+            *status = int.MinValue;
+            return;
+        }
+        *status = entry < 100
+            ? ((delegate* unmanaged<nint, int, void*, int>)fn)(source, index, element)
+            : ((delegate* unmanaged<nint, int, nint*, void*, int>)fn)(source, index, item, element);
+    }
 }
