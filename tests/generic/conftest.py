@@ -14,7 +14,7 @@ ARRAY_HASHES = {
     "System.Double[]": "1BA766B5", "System.Single[]": "FCB07591", "System.Object[]": "F372CE9B",
     "System.DateTime[]": "9F8DCB2C", "System.Drawing.Color[]": "ADFCB9C9", "System.Object[][]": "3D924EC9",
     "System.Single[][]": "F25B175D", "Varnox.Tabrix.Workbook[]": "8390C5AB", "Varnox.Tabrix.CellArea[]": "FAC80651",
-    "Varnox.Tabrix.Pivot.PivotGroupByType[]": "4124538C", "Varnox.Tabrix.Name[]": "AC41565C",
+    "Varnox.Tabrix.Pivot.PivotGroupByType[]": "4124538C", "Varnox.Tabrix.ICustomParser[]": "16E76545",
 }
 
 # Arrays only ever returned by .NET: no element readers build them.

@@ -3,6 +3,7 @@ iterator types in the initializer's order with their markers, the iteration
 of arrays through the generic enumerable and enumerator classes, and the
 statuses of the iterator types with members of the interop assembly hidden
 in a fresh interpreter."""
+import json
 import os
 
 import pytest
@@ -141,3 +142,28 @@ def test_failed_tables_fail_iteration_with_their_binding_text(run_py, case):
     else:
         assert out["iter"] == expected() and out["type_of"] == expected()
         assert out["array"] is None
+
+
+FREED_PROBE = """
+import json, varnox.tabrix as t
+from ctypes import c_int64
+from control_binding import ControlLibrary
+live = ControlLibrary().refhost_live_handles
+live.restype = c_int64
+colors = t.Workbook().colors
+before = live()
+try:
+    iter(colors)
+    error = None
+except TypeError as e:
+    error = str(e)
+print(json.dumps([error, live() - before]))
+"""
+
+
+def test_an_enumerator_whose_iterator_type_failed_is_given_back(run_py):
+    member = "Varnox.Bindrel.Generic.SiApiEnumerator_ADFCB9C9.btp_IsAssignable"
+    run = run_py(FREED_PROBE, env={"VARNOX_REFHOST_HIDDEN_MEMBERS": member}).check()
+    error, handles = json.loads(run.stdout.strip().splitlines()[-1])
+    assert error == binding_text("Generic.SiApiEnumerator_ADFCB9C9", "btp_IsAssignable")
+    assert handles == 0

@@ -19,6 +19,7 @@ ROUND_TRIPS = {
     "float32": ("System.Single[]", "FCB07591", [0.1, 2.0], [0.10000000149011612, 2.0], 0.5),
     "object": ("System.Object[]", "F372CE9B", [1, "x", None, 2.5], [1, "x", None, 2.5], "y"),
     "DateTime": ("System.DateTime[]", "9F8DCB2C", [DAY], [DAY], None),
+    "interface": ("Varnox.Tabrix.ICustomParser[]", "16E76545", [None, None], [None, None], None),
 }
 
 

@@ -1,12 +1,10 @@
 // Control members of the reference host's typed arrays: a new array of a
 // described array type read from a Python list or sequence through its
-// element readers (as .NET reads an array argument), the text of an array's
-// elements, a collection object given items, and an element reader called
-// as .NET calls it. Tests bind the members that
-// run Python callbacks keeping the interpreter lock.
+// element readers (as .NET reads an array argument), a collection object
+// given items, and an element reader called as .NET calls it. Tests bind
+// the members that run Python callbacks keeping the interpreter lock.
 using System;
 using System.Runtime.InteropServices;
-using System.Text;
 
 namespace Varnox.Refhost;
 
@@ -66,39 +64,6 @@ public static unsafe partial class Control
         }
         return made;
     }
-
-    // The elements of an array as the journal writes them ("[1, 2]"); null
-    // for a handle that is no live array.
-    [UnmanagedCallersOnly]
-    public static nint refhost_arrays_describe(ulong h)
-    {
-        if (Handles.Live(h)?.State is not ArrayState a) return ControlText.Hand(null);
-        TypeInfo? array = Catalog.Find(Handles.Live(h)!.TypeName);
-        var text = new StringBuilder("[");
-        lock (a)
-        {
-            for (int i = 0; i < a.Items.Count; ++i)
-            {
-                if (i > 0) text.Append(", ");
-                text.Append(Describe(a.Items[i], array));
-            }
-        }
-        return ControlText.Hand(text.Append(']').ToString());
-    }
-
-    static string Describe(Stored s, TypeInfo? array) => s.Kind switch
-    {
-        StoredKind.Str => s.Null ? "None" : Text.Quoted(s.Text),
-        StoredKind.Bool => s.Integer != 0 ? "True" : "False",
-        StoredKind.Int32 or StoredKind.Enum => s.Integer.ToString(),
-        StoredKind.Double or StoredKind.Float => Text.Number(s.Number),
-        StoredKind.DateTime => "DateTime(" + ((ulong)s.Integer & ((1ul << 62) - 1)) + ", " + ((ulong)s.Integer >> 62) + ")",
-        StoredKind.Color => "Color(" + Convert.ToHexString(s.Bytes) + ")",
-        StoredKind.Object => Variant.Describe(s.Variant ?? new Value()),
-        StoredKind.Array when s.Object?.State is ArrayState inner =>
-            "[" + string.Join(", ", inner.Items.ConvertAll(i => Describe(i, null))) + "]",
-        _ => s.Object is null ? "None" : s.Object.TypeName,
-    };
 
     // Gives a collection object the items of a Python list (wrappers of its
     // element type, read through the list callbacks); 0, or -1 after throwing.
