@@ -64,8 +64,10 @@ def test_what_is_no_sized_sequence_is_refused(wb, refhost, value):
 
 def test_a_wrong_element_fails_inside_the_call(wb, refhost):
     refhost.journal_clear()
-    with pytest.raises(RuntimeError, match="can't build Color from 'str'|Color"):
+    with pytest.raises(RuntimeError) as raised:
         wb.custom_theme("t", [RED, "red"])
+    cause = raised.value.__cause__  # .NET's exception, caused by the reader's error
+    assert type(cause) is TypeError and str(cause) == "can't build Color from 'str'"
     assert len(theme_colors(refhost)) == 1
 
 

@@ -101,8 +101,10 @@ def test_a_wrong_element_is_refused_by_the_element_converter(array_factory, net_
 
 
 def test_a_wrong_element_fails_the_reader_inside_the_call(array_factory):
-    with pytest.raises(RuntimeError, match=r"TypeError: integer argument expected, got 'str'"):
+    with pytest.raises(RuntimeError) as raised:
         array_factory("System.Int32[]", [1, "x"])
+    cause = raised.value.__cause__
+    assert type(cause) is TypeError and str(cause) == "integer argument expected, got 'str'"
 
 
 def test_sort_and_reverse_work_in_place(array_factory):
@@ -132,3 +134,25 @@ def test_is_assignable_asks_dotnet_about_an_array_wrapper(tabrix, refhost):
     assert any(".btp_IsAssignable(" in e for e in refhost.journal())
     del colors
     gc.collect()
+
+
+def test_a_dotnet_exception_in_move_next_ends_the_iteration_with_its_error(array_factory, refhost):
+    it = iter(array_factory("System.Int32[]", [1, 2]))
+    assert next(it) == 1
+    refhost.throw("Varnox.Bindrel.Generic.SiApiEnumerator_A4A29720.MoveNext", message="moved")
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.InvalidOperationException\): moved$"):
+        next(it)
+
+
+def test_array_type_plumbing(tabrix, generic, array_factory):
+    ints_type = generic._ArrayWrapper_A4A29720
+    ints = array_factory("System.Int32[]", [1])
+    assert ints_type._is_assignable(ints) is True
+    assert ints_type._is_assignable(tabrix.Workbook()) is False
+    assert ints_type._is_assignable(5) is False
+    for cast in (ints_type._cast_as, ints_type._cast_to):
+        result = cast(ints)
+        assert result.success and type(result.value) is ints_type and result.value == ints
+    assert not generic._ArrayWrapper_CBE911FC._cast_to(ints).success
+    with pytest.raises(TypeError, match=r"^_reinterpret_obj\(\) expects a .Net Object argument, got a int object$"):
+        ints_type._reinterpret_obj(5)
