@@ -135,9 +135,29 @@ public static unsafe class ArrayBuilder
             case StoredKind.Interface:
             case StoredKind.Array:
             {
-                ArrayElement e = ArrayElement.Of(array, (InteropArg*)form);
-                elementText = e.Text;
-                return e.Value;
+                // A Python object the reader lent (an inner list or sequence, a
+                // variant's object) belongs to an item that the Python code run
+                // while reading it may take out of the source: it is held until
+                // it has been read.
+                var arg = (InteropArg*)form;
+                bool lent = array.Element switch
+                {
+                    StoredKind.Array => arg->Kind == 2 || arg->Kind == 3,
+                    StoredKind.Object => arg->Kind >= 3,
+                    _ => false,
+                };
+                PyObjApiCallbacks* objects = Callbacks.ObjectApi;
+                if (lent) objects->AddReference((nint)arg->Payload);
+                try
+                {
+                    ArrayElement e = ArrayElement.Of(array, arg);
+                    elementText = e.Text;
+                    return e.Value;
+                }
+                finally
+                {
+                    if (lent) objects->DropReference((nint)arg->Payload);
+                }
             }
             default:  // wrapped objects
             {

@@ -6,6 +6,8 @@ import sys
 
 import pytest
 
+from generic_sources import EmptiesWhenRead
+
 INT32_RANGE = "the index (%d) is out of the INT32 range"
 NOT_REMOVED = "elements removing not supported"
 
@@ -101,22 +103,10 @@ def test_a_failed_element_leaves_the_elements_before_it_stored(ints, source, err
 
 def test_slice_assignment_reads_an_exact_list_from_a_copy(array_factory):
     outer = []
-
-    class Clearing:
-        """An inner sequence that empties the outer list while .NET reads it."""
-
-        def __len__(self):
-            return 1
-
-        def __getitem__(self, k):
-            if k:
-                raise IndexError(k)
-            outer.clear()
-            return 1
     target = array_factory("System.Object[][]", [[], [], []])
-    outer.extend([Clearing(), [2], [3]])
+    outer.extend([EmptiesWhenRead(outer, 1), [2], [3]])  # .NET reading the first element empties the list
     target[:] = outer
-    assert outer == [] and [x[:] for x in target] == [[1], [2], [3]]
+    assert outer == [] and [x[:] for x in target] == [[0], [2], [3]]
 
 
 @pytest.mark.parametrize("key", [0, -1, slice(None), slice(0, 2), slice(None, None, 2), slice(3, 1)])

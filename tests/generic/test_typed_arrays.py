@@ -7,6 +7,8 @@ import gc
 
 import pytest
 
+from generic_sources import EmptiesWhenRead
+
 Color = pytest.importorskip("varnox.kelvash").Color
 DAY = datetime.datetime(2020, 1, 2, 3, 4, 5)
 
@@ -156,3 +158,10 @@ def test_array_type_plumbing(tabrix, generic, array_factory):
     assert not generic._ArrayWrapper_CBE911FC._cast_to(ints).success
     with pytest.raises(TypeError, match=r"^_reinterpret_obj\(\) expects a .Net Object argument, got a int object$"):
         ints_type._reinterpret_obj(5)
+
+
+def test_an_inner_sequence_that_empties_the_outer_list_is_read_whole(array_factory):
+    outer = []
+    outer.append(EmptiesWhenRead(outer, 2))  # the outer list holds the only reference
+    array = array_factory("System.Object[][]", outer)
+    assert outer == [] and array[0][:] == [0, 1]
