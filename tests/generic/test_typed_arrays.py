@@ -165,3 +165,23 @@ def test_an_inner_sequence_that_empties_the_outer_list_is_read_whole(array_facto
     outer.append(EmptiesWhenRead(outer, 2))  # the outer list holds the only reference
     array = array_factory("System.Object[][]", outer)
     assert outer == [] and array[0][:] == [0, 1]
+
+
+def test_iterator_objects(generic, array_factory, refhost):
+    array = array_factory("System.Int32[]", [4, 5])
+    it, other = iter(array), iter(array)
+    assert repr(it).startswith("<varnox.tabrix._bindrel._generic._IterWrapper_A4A29720 object at 0x")
+    refhost.journal_clear()
+    assert it == it and not it == 5 and it != other  # the last one asks .NET
+    with pytest.raises(TypeError):
+        it < other
+    assert [e.split("(")[0] for e in refhost.journal("Varnox.Bindrel.Interop.ObjectHost.")] == ["IsEqualsOfObj"]
+    refhost.journal_clear()
+    generic._IterWrapper_A4A29720._cast_to(None)
+    assert refhost.members("Varnox.Bindrel.Generic.SiApiEnumerator_A4A29720.") == ["btp_CastTo"]
+    with it as entered:
+        assert entered is it and next(it) == 4
+    handle, = set(refhost.handles("Varnox.Bindrel.Generic.SiApiEnumerator_A4A29720.", "MoveNext"))
+    assert refhost.handle_disposed(handle) == 1  # disposed, and its handle still held
+    with pytest.raises(RuntimeError, match=r"ObjectDisposedException"):
+        next(it)
