@@ -49,12 +49,7 @@ bool bind_members(const char* assembly, const char* class_name, const MemberBind
                   std::string* error) {
   clr_host::ClrHost& host = clr_host::get_clr_host();
   for (const MemberBinding& binding : members) {
-    const int32_t result =
-        clr_host::clr_host_create_delegate(host, assembly, class_name, binding.member, &slots[binding.slot]);
-    if (result != 0) {
-      *error = clr_host::format_host_init_error(assembly, class_name, binding.member, result);
-      return false;
-    }
+    if (!clr_host::bind_delegate(host, assembly, class_name, binding.member, &slots[binding.slot], *error)) return false;
   }
   return true;
 }

@@ -66,6 +66,15 @@ std::string format_host_init_error(const char* assembly, const char* type_name, 
          ")' type, an error occurred - Method '" + method + "' not found (error=" + std::to_string(code) + ")";
 }
 
+bool bind_delegate(ClrHost& host, const char* assembly, const char* type_name, const char* method, void** slot,
+                   std::string& error_text) {
+  if (!assembly) assembly = "";
+  const int32_t result = clr_host_create_delegate(host, assembly, type_name, method, slot);
+  if (result == 0) return true;
+  error_text = format_host_init_error(assembly, type_name, method, result);
+  return false;
+}
+
 void shutdown_clr_host(ClrHost& host) {
   if (host.shutdown && host.domain_ready) {
     if (host.library.handle && host.library.loaded_by_this_module) {

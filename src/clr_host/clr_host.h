@@ -69,6 +69,12 @@ void shutdown_clr_host(ClrHost& host);
 int32_t clr_host_create_delegate(ClrHost& host, const char* assembly, const char* type_name, const char* method,
                                  void** slot);
 std::string format_host_init_error(const char* assembly, const char* type_name, const char* method, int32_t code);
+// Binds `method` of `type_name` into *slot: true when bound; otherwise the
+// binding text replaces `error_text` and the answer is false. Every delegate
+// table binds through here. A null assembly name (the exchange host was never
+// bound) is asked for as the empty name, and its failure reported as such.
+bool bind_delegate(ClrHost& host, const char* assembly, const char* type_name, const char* method, void** slot,
+                   std::string& error_text);
 // The same text written into `out` (replacing its content), for loaders that
 // keep it in their table; returns `out`.
 inline std::string& format_host_init_error(std::string& out, const char* assembly, const char* type_name,

@@ -41,13 +41,13 @@ PyObject* build_element(const ElementBuilder& builder, ElementBuffer& buffer) {
 void discard_element(const ElementBuilder& builder, ElementBuffer& buffer) {
   switch (builder.form) {
     case ElementForm::kHandle:
-      shapes::release_handle(buffer.handle, builder.value_type);
+      release_handle_keep_error(buffer.handle, builder.value_type);
       break;
     case ElementForm::kArray:
-      shapes::release_handle(buffer.handle, false);
+      release_handle_keep_error(buffer.handle, false);
       break;
     case ElementForm::kInterface:
-      shapes::release_handle(buffer.ref.handle, false);
+      release_handle_keep_error(buffer.ref.handle, false);
       break;
     case ElementForm::kObject:
       Py_XDECREF(buffer.object);

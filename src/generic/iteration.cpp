@@ -12,18 +12,9 @@ using GetEnumeratorFn = int32_t (*)(uint64_t handle, ReturnedRef* out);
 using MoveNextFn = int32_t (*)(uint64_t handle, void* element);
 }  // namespace
 
-bool table_failed(const TypeDelegateTable& table, std::string& text) {
-  if (!table.failed) return false;
-  text = table.error_text;
-  return true;
-}
-
 PyTypeObject iterator_type(const char* name, newfunc tp_new, iternextfunc next, PyMethodDef* methods) {
-  PyTypeObject type = shapes::make_wrapper_type(
-      {name, false, nullptr, tp_new, wrapper_init_forbidden, methods, nullptr, wrapper_iter_self});
-  type.tp_repr = nullptr;
-  type.tp_iternext = next;
-  return type;
+  return shapes::make_wrapper_type({name, false, nullptr, tp_new, wrapper_init_forbidden, methods, nullptr,
+                                    wrapper_iter_self, nullptr, nullptr, next, /*own_repr=*/false});
 }
 
 PyObject* enumerable_iter(const EnumerableShape& shape, PyObject* self) {
@@ -40,7 +31,7 @@ PyObject* enumerable_iter(const EnumerableShape& shape, PyObject* self) {
     return nullptr;
   }
   if (PyErr_Occurred()) {
-    free_handle_keep_error(ref.handle);
+    release_handle_keep_error(ref.handle, false);
     return nullptr;
   }
   return wrap_returned_interface(ref, shape.iterator);

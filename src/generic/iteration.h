@@ -15,9 +15,6 @@
 
 namespace generic {
 
-// The failure probe of a generic table: true with its binding text copied.
-bool table_failed(const TypeDelegateTable& table, std::string& text);
-
 // A static iterator type object: no base, the shared wrapper slots without a
 // text conversion of their own, iter() giving the object itself.
 PyTypeObject iterator_type(const char* name, newfunc tp_new, iternextfunc next, PyMethodDef* methods);

@@ -53,7 +53,7 @@ PyObject* enumerable_wrapper_iter(PyObject* self) {
   ReturnedRef enumerator{0, 0};
   const int32_t result = table.GetEnumerator(wrapper_handle(self), &enumerator);
   if (result < 0 || PyErr_Occurred()) {
-    free_handle_keep_error(enumerator.handle);
+    release_handle_keep_error(enumerator.handle, false);
     return failed_without_error("GetEnumerator");
   }
   return wrap_returned_interface(enumerator, &IterWrapper_Type);

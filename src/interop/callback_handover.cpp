@@ -1,6 +1,7 @@
 #include "callback_handover.h"
 
 #include "error_bridge.h"
+#include "value_callbacks.h"
 #include "object_api_callbacks.h"
 #include "static_callbacks.h"
 

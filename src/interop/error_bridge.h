@@ -1,5 +1,6 @@
-// The six single callbacks through which .NET raises Python errors, takes a
-// pending Python error away as text, and builds strings and bytearrays.
+// The single callbacks through which .NET raises Python errors and takes a
+// pending Python error away as text (the string and bytearray builders that
+// are handed over beside them are in value_callbacks.h).
 #pragma once
 
 #include <Python.h>
@@ -19,12 +20,6 @@ void raise_proxy_error(PyObject* type_name, PyObject* message);
 // Takes the pending Python error away as text for .NET (0), or answers -1;
 // the exception is kept, per thread, for raise_proxy_error.
 int32_t catch_and_format_error(PyObject** out_text, StringView* out_view);
-void* build_u16_string(const char16_t* units, int32_t count);
-// A str of the UTF-16 code units; unpaired surrogates stay code points of
-// their own, so every .NET string has a str that crosses back unchanged.
-PyObject* build_py_str(const char16_t* units, int32_t count);
-PyObject* build_py_str_unraisable(const char16_t* units, int32_t count);
-PyObject* build_py_bytearray(const uint8_t* data, int32_t length);
 }
 
 // KeyboardInterrupt, SystemExit and MemoryError (or a subclass), given as an
@@ -35,7 +30,3 @@ bool is_fatal_error(PyObject* error);
 // The text of an error that has neither a usable traceback module nor a
 // formatter: "name: message\ntraceback", "name: message" or "name:".
 PyObject* format_exception_fallback(PyObject* type, PyObject* value, PyObject* traceback);
-
-// A native wide string made by build_u16_string, owned by whoever received it.
-using NativeU16String = std::u16string;
-void free_u16_string(void* native);

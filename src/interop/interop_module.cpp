@@ -9,6 +9,7 @@
 #include "interop_types.h"
 #include "list_protocol.h"
 #include "module_entry.h"
+#include "module_shape.h"
 #include "stream_wrapper.h"
 #include "wrapper_object.h"
 
@@ -28,22 +29,9 @@ struct TypeSlots {
 // A reference-type wrapper type with the shared slots; the interpreter's
 // default text slot; no public constructor.
 PyTypeObject wrapper_type(const char* name, newfunc construct, const TypeSlots& slots) {
-  PyTypeObject type = {PyVarObject_HEAD_INIT(nullptr, 0)};
-  type.tp_name = name;
-  type.tp_basicsize = sizeof(NetWrapperObject);
-  type.tp_flags = Py_TPFLAGS_DEFAULT;
-  type.tp_dealloc = object_wrapper_dealloc;
-  type.tp_richcompare = object_wrapper_richcompare;
-  type.tp_hash = object_wrapper_hash;
-  type.tp_methods = slots.methods;
-  type.tp_getset = slots.getset;
-  type.tp_as_sequence = slots.sequence;
-  type.tp_as_mapping = slots.mapping;
-  type.tp_iter = slots.iter;
-  type.tp_iternext = slots.iternext;
-  type.tp_init = wrapper_init_forbidden;
-  type.tp_new = construct;
-  return type;
+  return shapes::make_wrapper_type({name, false, nullptr, construct, wrapper_init_forbidden, slots.methods,
+                                    slots.getset, slots.iter, slots.sequence, slots.mapping, slots.iternext,
+                                    /*own_repr=*/false});
 }
 
 TypeSlots with_methods(PyMethodDef* methods) {

@@ -6,23 +6,6 @@
 
 namespace {
 
-// Gives an unwrapped handle back to .NET (through the value-handle release for
-// value handles), keeping the pending error (the reason the handle could not
-// be wrapped) in place.
-void free_unwrapped_handle(uint64_t handle, bool value_handle) {
-  PyObject *error_type, *value, *traceback;
-  PyErr_Fetch(&error_type, &value, &traceback);
-  if (value_handle) {
-    exchange_host_free_stc_instance(handle);
-  } else {
-    exchange_host_free_instance(handle);
-  }
-  if (error_type) {
-    PyErr_Clear();
-    PyErr_Restore(error_type, value, traceback);
-  }
-}
-
 // The Python object of a kind-2 result: .NET handed over a new reference,
 // which the result takes over.
 PyObject* handed_back_object(const ReturnedRef& ref) {
@@ -36,14 +19,24 @@ PyObject* handed_back_object(const ReturnedRef& ref) {
 PyTypeObject* registered_type(const ReturnedRef& ref, bool value_handle, bool* failed) {
   PyTypeObject* registered = find_returned_type(ref);
   *failed = PyErr_Occurred() != nullptr;
-  if (*failed) free_unwrapped_handle(ref.handle, value_handle);
+  if (*failed) release_handle_keep_error(ref.handle, value_handle);
   return registered;
 }
 
 }  // namespace
 
-void free_handle_keep_error(uint64_t handle) {
-  if (handle != 0) free_unwrapped_handle(handle, false);
+void release_handle_keep_error(uint64_t handle, bool value_handle) {
+  if (handle == 0) return;
+  PyObject *error_type, *value, *traceback;
+  PyErr_Fetch(&error_type, &value, &traceback);
+  if (value_handle) {
+    exchange_host_free_stc_instance(handle);
+  } else {
+    exchange_host_free_instance(handle);
+  }
+  // The error that kept the handle from being wrapped wins; without one, the
+  // release's own error (a bad handle) stays.
+  if (error_type) PyErr_Restore(error_type, value, traceback);
 }
 
 PyObject* create_wrapper_for_handle(PyTypeObject* type, uint64_t handle) {
@@ -58,7 +51,7 @@ PyObject* create_wrapper_for_handle(PyTypeObject* type, uint64_t handle) {
     }
   }
   if (!wrapper) {
-    free_unwrapped_handle(handle, type->tp_dealloc == struct_wrapper_dealloc);
+    release_handle_keep_error(handle, type->tp_dealloc == struct_wrapper_dealloc);
     return nullptr;
   }
   set_wrapper_handle(wrapper, handle);
@@ -93,9 +86,9 @@ PyObject* wrap_returned_variant_interface(const ReturnedValue& value, PyTypeObje
     // The interface wrapper is a reference-type wrapper: it holds a boxed copy,
     // and the value handle, taken over like any result, goes back at once.
     handle = exchange_host_box_stc_target(value.ref.handle);
-    free_unwrapped_handle(value.ref.handle, /*value_handle=*/true);
+    release_handle_keep_error(value.ref.handle, /*value_handle=*/true);
     if (PyErr_Occurred()) {
-      if (handle != 0) free_unwrapped_handle(handle, false);
+      if (handle != 0) release_handle_keep_error(handle, false);
       return nullptr;
     }
     if (handle == 0) Py_RETURN_NONE;
@@ -139,7 +132,7 @@ extern "C" PyObject* wrap_handle_by_type_key(uint64_t handle, uint64_t type_key)
     // An exception .NET raised while naming the type is the failure to
     // report: it stays pending instead of "unknown wrapper type".
     const bool net_failed = PyErr_Occurred() != nullptr;
-    free_handle_keep_error(handle);
+    release_handle_keep_error(handle, false);
     if (!net_failed) PyErr_SetString(PyExc_TypeError, "unknown wrapper type");
     return nullptr;
   }
@@ -154,7 +147,7 @@ extern "C" int32_t wrap_handle_by_type_key_status(uint64_t handle, uint64_t type
   }
   PyTypeObject* type = find_type_by_key(handle, type_key);
   if (!type) {
-    free_handle_keep_error(handle);
+    release_handle_keep_error(handle, false);
     if (!PyErr_Occurred()) return 0;
     *out = nullptr;
     return -1;

@@ -18,9 +18,11 @@
 // NULL returned with the construction's error pending. The handle must not be 0.
 PyObject* create_wrapper_for_handle(PyTypeObject* type, uint64_t handle);
 
-// Gives a handle that will not be wrapped back to .NET (ExchangeHost
-// FreeInstance), leaving a pending Python error in place.
-void free_handle_keep_error(uint64_t handle);
+// Gives a handle that no wrapper will hold back to .NET (ExchangeHost
+// FreeInstance, or the value-handle release for value handles), leaving a
+// pending Python error in place; a null handle is left alone. Every path that
+// drops an unwrapped handle releases it through here.
+void release_handle_keep_error(uint64_t handle, bool value_handle);
 
 // None for a null handle, else a wrapper of exactly `declared`.
 PyObject* wrap_object_handle(uint64_t handle, PyTypeObject* declared);

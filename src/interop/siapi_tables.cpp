@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "type_tables.h"
+
 namespace {
 
 constexpr const char* kDisposable = "Varnox.Bindrel.Interop.SiApiDisposable";
@@ -26,16 +28,6 @@ struct Member {
   void** slot;
 };
 
-template <typename Table>
-bool bind_delegate(Table& table, const char* class_name, clr_host::ClrHost& host, const char* member, void** slot) {
-  const char* assembly = table.assembly ? table.assembly : "";
-  const int32_t result = clr_host::clr_host_create_delegate(host, assembly, class_name, member, slot);
-  if (result == 0) return true;
-  table.error_text = clr_host::format_host_init_error(assembly, class_name, member, result);
-  table.failed = 1;
-  return false;
-}
-
 // Binds the members in order, stopping at the first that fails.
 template <typename Table>
 void bind_table(Table& table, bool (*bind)(Table&, clr_host::ClrHost&, const char*, void**),
@@ -48,20 +40,13 @@ void bind_table(Table& table, bool (*bind)(Table&, clr_host::ClrHost&, const cha
   }
 }
 
-template <typename Table>
-bool probe(const Table& table, std::string& text) {
-  if (!table.failed) return false;
-  text = table.error_text;
-  return true;
-}
-
 }  // namespace
 
 #define VARNOX_SIAPI_BINDER(Name, ClassName, TableType)                                                    \
   bool Name##_bind_delegate(TableType& table, clr_host::ClrHost& host, const char* member, void** slot) { \
-    return bind_delegate(table, ClassName, host, member, slot);                                           \
+    return bind_table_member(table, host, ClassName, member, slot);                                           \
   }                                                                                                       \
-  bool Name##_init_failed(std::string& text) { return probe(Name##_delegates(), text); }
+  bool Name##_init_failed(std::string& text) { return shapes::table_failed(Name##_delegates(), text); }
 
 VARNOX_SIAPI_BINDER(SiApiDisposable, kDisposable, SiApiDisposableTable)
 VARNOX_SIAPI_BINDER(SiApiEnumerator, kEnumerator, SiApiEnumeratorTable)

@@ -8,6 +8,7 @@
 #include "interned_names.h"
 #include "interop_plumbing.h"
 #include "interop_status.h"
+#include "module_shape.h"
 #include "net_call.h"
 #include "scalar_converters.h"
 #include "siapi_tables.h"
@@ -542,19 +543,7 @@ PyGetSetDef stream_getset[] = {
 
 }  // namespace
 
-PyTypeObject StreamWrapper_Type = [] {
-  PyTypeObject type = {PyVarObject_HEAD_INIT(nullptr, 0)};
-  type.tp_name = "varnox.tabrix._bindrel._interop._StreamWrapper";
-  type.tp_basicsize = sizeof(StreamWrapperObject);
-  type.tp_dealloc = object_wrapper_dealloc;
-  type.tp_hash = object_wrapper_hash;
-  type.tp_flags = Py_TPFLAGS_DEFAULT;
-  type.tp_richcompare = object_wrapper_richcompare;
-  type.tp_iter = stream_iter;
-  type.tp_iternext = stream_iternext;
-  type.tp_methods = stream_methods;
-  type.tp_getset = stream_getset;
-  type.tp_init = wrapper_init_forbidden;
-  type.tp_new = StreamWrapper_new;
-  return type;
-}();
+PyTypeObject StreamWrapper_Type = shapes::make_wrapper_type(
+    {"varnox.tabrix._bindrel._interop._StreamWrapper", false, nullptr, StreamWrapper_new, wrapper_init_forbidden,
+     stream_methods, stream_getset, stream_iter, nullptr, nullptr, stream_iternext, /*own_repr=*/false,
+     sizeof(StreamWrapperObject)});

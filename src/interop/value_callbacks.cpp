@@ -1,10 +1,13 @@
 // Groups 0 to 3 of the static callback table: value readers, value builders,
-// buffers and the wrap-by-type-key slot.
+// buffers and the wrap-by-type-key slot; and the string and bytearray
+// builders of the single callbacks.
 #include "value_callbacks.h"
 
 #include <cstring>
+#include <new>
 
 #include "date_decimal_guid.h"
+#include "interned_names.h"
 #include "result_conversion.h"
 #include "static_callbacks.h"
 
@@ -120,3 +123,45 @@ const ValueReaderCallbacks* get_value_reader_callbacks() { return &kValueReaders
 const ValueBuilderCallbacks* get_value_builder_callbacks() { return &kValueBuilders; }
 const BufferCallbacks* get_buffer_callbacks() { return &kBuffers; }
 const WrapCallbacks* get_wrap_callbacks() { return &kWraps; }
+
+void* build_u16_string(const char16_t* units, int32_t count) {
+  if (count < 0 || (!units && count > 0)) return nullptr;
+  // No exception may leave a callback that .NET called: a failed allocation
+  // is the null result.
+  try {
+    return new NativeU16String(units, units + count);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void free_u16_string(void* native) { delete static_cast<NativeU16String*>(native); }
+
+PyObject* build_py_str(const char16_t* units, int32_t count) {
+  if (count < 0 || (!units && count > 0)) {
+    PyErr_BadInternalCall();
+    return nullptr;
+  }
+  // Little-endian; a leading U+FEFF stays a character. A .NET string may
+  // hold unpaired surrogates, which pass as the code points they are, so
+  // that the text comes back to .NET unchanged.
+  int byte_order = -1;
+  return PyUnicode_DecodeUTF16(reinterpret_cast<const char*>(units), static_cast<Py_ssize_t>(count) * 2,
+                               "surrogatepass", &byte_order);
+}
+
+PyObject* build_py_str_unraisable(const char16_t* units, int32_t count) {
+  PyObject* str = build_py_str(units, count);
+  if (!str && PyErr_Occurred()) PyErr_WriteUnraisable(g_names.FormatCallbackException);
+  return str;
+}
+
+PyObject* build_py_bytearray(const uint8_t* data, int32_t length) {
+  if (length < 0) length = 0;
+  if (!data && length > 0) {
+    // The interpreter would hand out uninitialised memory for a null source.
+    PyErr_BadInternalCall();
+    return nullptr;
+  }
+  return PyByteArray_FromStringAndSize(reinterpret_cast<const char*>(data), length);
+}

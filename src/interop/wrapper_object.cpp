@@ -48,7 +48,7 @@ bool store_type_set_v(PyTypeObject* type, PyObject* key, int count, va_list args
 // Gives a handle back to .NET without disturbing an exception in flight: the
 // release runs between a save and a restore of the pending error. A failed
 // release cannot be reported to anyone and goes to the unraisable hook.
-void release_handle(PyObject* self, void (*free_instance)(uint64_t)) {
+void release_wrapper_handle(PyObject* self, void (*free_instance)(uint64_t)) {
   const uint64_t handle = wrapper_handle(self);
   if (handle == 0) return;
   PyObject *type, *value, *traceback;
@@ -108,7 +108,7 @@ PyObject* get_type(PyObject* self, int32_t (*get_type_handle)(uint64_t, uint64_t
   const int32_t status = net_call(get_type_handle, wrapper_handle(self), &type_handle);
   if (PyErr_Occurred()) {
     // A type handle stored before .NET raised goes back at once.
-    if (status != 0) free_handle_keep_error(type_handle);
+    if (status != 0) release_handle_keep_error(type_handle, false);
     return nullptr;
   }
   if (status == 0) type_handle = 0;
@@ -249,12 +249,12 @@ bool store_type_set(PyTypeObject* type, PyObject* key, int count, PyTypeObject* 
 }
 
 void object_wrapper_dealloc(PyObject* self) {
-  release_handle(self, exchange_host_free_instance);
+  release_wrapper_handle(self, exchange_host_free_instance);
   Py_TYPE(self)->tp_free(self);
 }
 
 void struct_wrapper_dealloc(PyObject* self) {
-  release_handle(self, exchange_host_free_stc_instance);
+  release_wrapper_handle(self, exchange_host_free_stc_instance);
   Py_TYPE(self)->tp_free(self);
 }
 

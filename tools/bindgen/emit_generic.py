@@ -157,7 +157,7 @@ def iterator_source(a):
     it = iterator_type_object(a)
     return "\n".join([
         table(f"{s}Enumerable", f"{naming.GENERIC_NAMESPACE}.SiApiEnumerable_{h}", ("GetEnumerator",)),
-        f"""bool {s}Enumerable_init_failed(std::string& text) {{ return generic::table_failed({s}Enumerable_delegates(), text); }}
+        f"""bool {s}Enumerable_init_failed(std::string& text) {{ return shapes::table_failed({s}Enumerable_delegates(), text); }}
 """,
         table(f"{s}Enumerator", f"{naming.GENERIC_NAMESPACE}.SiApiEnumerator_{h}", ENUMERATOR_MEMBERS),
         status_functions(f"{s}Enumerator", ["SiApiDisposable_init_failed"]),

@@ -29,9 +29,28 @@ def fn_type(params, result, instance):
     return f"{rtype} (*)({', '.join(args)})"
 
 
+# The typed, named slot accessors the members of the file being emitted call,
+# by accessor name: each reads its bridge member's slot once, with the
+# signature stated there and nowhere else.
+_accessors = {}
+
+
 def delegate(t, member, params, result, instance):
+    """The call target of a bridge member: its accessor, called."""
+    name = f"{t.name}_{naming.c_ident(member)}"
+    signature = fn_type(params, result, instance)
     index = naming.slot_index(t, member)
-    return f"{t.name}_delegates().slot<{fn_type(params, result, instance)}>({index})"
+    known = _accessors.setdefault(name, (signature, t.name, index))
+    assert known == (signature, t.name, index), f"{name} is called with two signatures"
+    return f"{name}()"
+
+
+def accessor_definitions():
+    """The accessors collected since the last file, emptied for the next."""
+    lines = [f"inline NetDelegate<{signature}> {name}() {{ return {owner}_delegates().slot<{signature}>({index}); }}\n"
+             for name, (signature, owner, index) in _accessors.items()]
+    _accessors.clear()
+    return "".join(lines) + ("\n" if lines else "")
 
 
 # Status dependencies, in the order the statuses test them.
@@ -283,6 +302,7 @@ FORMS = {"class": "kClass", "interface": "kInterface", "struct": "kValue"}
 
 @placed(lambda t: t.where, "a type")
 def class_source(t):
+    _accessors.clear()  # a file abandoned on an error leaves none behind
     module = t.module
     n = t.name
     slots = naming.slots(t)
@@ -392,7 +412,7 @@ def source_file(t, body):
     copies = any(kinds.is_copy_target(o, p) for m in t.methods for o in m.overloads for p in o.params)
     return (HEADER + f"// {t.py_full_name} ({t.full_name}).\n"
             '#include "generated_module.h"\n' + ('#include "copy_target.h"\n' if copies else "") + "\n"
-            "namespace {\n\n" + body + "\n")
+            "namespace {\n\n" + accessor_definitions() + body + "\n")
 
 
 @placed(lambda t: t.where, "a type")

@@ -159,6 +159,6 @@ def out_slot(kind, name):
         return (f"uint8_t {name}[{size}] = {{}};", name, None, "")
     if form == "uint64_t*":  # a class, value-type or array handle
         value_type = "true" if kind.type_kind == "struct" else "false"
-        return (f"uint64_t {name} = 0;", f"&{name}", None, f"shapes::release_handle({name}, {value_type});")
+        return (f"uint64_t {name} = 0;", f"&{name}", None, f"release_handle_keep_error({name}, {value_type});")
     base = form[:-1]
     return (f"{base} {name} = 0;", f"&{name}", None, "")

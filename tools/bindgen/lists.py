@@ -161,7 +161,7 @@ def module_source(header):
                 continue
             for table, stem in (("list", "SiApiCntList"), ("collection", "SiApiCntCollection")):
                 out.append(f"bool {t.name}_{table}_init_failed(std::string& text) {{\n"
-                           f"  return shapes::element_table_failed({stem}_{e.hash}_delegates(), text);\n}}\n")
+                           f"  return shapes::table_failed({stem}_{e.hash}_delegates(), text);\n}}\n")
         return "\n".join(out)
     return source
 

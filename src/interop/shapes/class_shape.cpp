@@ -22,23 +22,6 @@ int is_assignable_offset(const ClassShape& shape) { return shape.form == Wrapper
 
 bool takes_records(const ClassShape& shape) { return shape.form != WrapperForm::kClass; }
 
-// The CastResult of a cast delegate's answer.
-PyObject* cast_result(const ClassShape& shape, int32_t answer, uint64_t out) {
-  if (PyErr_Occurred()) {
-    release_handle(out, false);
-    return nullptr;
-  }
-  if (answer == 0) {
-    release_handle(out, false);
-    return failed_cast();
-  }
-  PyObject* wrapper = wrap_object_handle(out, shape.type);
-  if (!wrapper) return nullptr;
-  PyObject* result = build_cast_result(answer, wrapper);
-  Py_DECREF(wrapper);
-  return result;
-}
-
 // The outcome of a converter's assignability delegate: -1 when the error it
 // left ends the conversion; else 1 for assignable, 0 for not (an error the
 // class replaces with its own TypeError counts as not assignable).
@@ -94,19 +77,6 @@ void raise_overload_error_list(std::vector<PyObject*>& errors) {
 
 }  // namespace
 
-void release_handle(uint64_t handle, bool value_type) {
-  if (!handle) return;
-  PyObject *type, *value, *traceback;
-  PyErr_Fetch(&type, &value, &traceback);
-  if (value_type)
-    exchange_host_free_stc_instance(handle);
-  else
-    exchange_host_free_instance(handle);
-  if (type)
-    PyErr_Restore(type, value, traceback);
-  // Without an error of its own the release's error (a bad handle) stays.
-}
-
 int cannot_build(const char* name, PyObject* value) {
   PyErr_Format(PyExc_TypeError, "can't build %s value from '%s'", name, Py_TYPE(value)->tp_name);
   return 0;
@@ -122,13 +92,13 @@ PyObject* new_wrapper(const ClassShape& shape, PyTypeObject* type) {
 
 int store_constructed(PyObject* self, uint64_t handle, bool value_type) {
   if (PyErr_Occurred()) {
-    release_handle(handle, value_type);
+    release_handle_keep_error(handle, value_type);
     return -1;
   }
   uint64_t old = wrapper_handle(self);
   set_wrapper_handle(self, handle);
   if (old != handle) {
-    release_handle(old, value_type);
+    release_handle_keep_error(old, value_type);
     if (PyErr_Occurred()) return -1;
   }
   return 0;
@@ -205,26 +175,6 @@ int convert_value_arg(const ClassShape& shape, PyObject* value, void* out) {
   return convert_record_arg(shape, value, arg);
 }
 
-PyObject* failed_cast() { return build_cast_result(0, nullptr); }
-
-PyObject* call_type_of(NetDelegate<TypeOfFn> type_of) {
-  uint64_t out = 0;
-  type_of(&out);
-  if (PyErr_Occurred()) {
-    release_handle(out, false);
-    return nullptr;
-  }
-  return build_reflection_type(out);
-}
-
-bool reinterpret_source(PyObject* value, uint64_t* handle) {
-  if (reflection_object_to_handle(value, handle)) return true;
-  PyErr_Clear();
-  PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
-               Py_TYPE(value)->tp_name);
-  return false;
-}
-
 PyObject* plumbing_type_of(const ClassShape& shape) {
   if (shape.check_init()) return nullptr;
   return call_type_of(btp_slot<TypeOfFn>(shape, 0));
@@ -232,61 +182,30 @@ PyObject* plumbing_type_of(const ClassShape& shape) {
 
 PyObject* plumbing_cast_to(const ClassShape& shape, PyObject* value) {
   if (shape.check_init()) return nullptr;
-  InteropArg ref{0, 0};
-  if (!get_wrapper_ref_or_none(value, &ref)) return failed_cast();
-  uint64_t out = 0;
-  int32_t answer = btp_slot<CastToFn>(shape, 1)(&ref, &out);
-  return cast_result(shape, answer, out);
+  return cast_by_record(btp_slot<CastToFn>(shape, 1), shape.type, value, /*none_is_null=*/true);
 }
 
 PyObject* plumbing_cast_as(const ClassShape& shape, PyObject* value) {
   if (shape.check_init()) return nullptr;
-  uint64_t out = 0;
-  int32_t answer;
   if (takes_records(shape)) {
-    InteropArg ref{0, 0};
-    if (!get_wrapper_ref(value, &ref)) return failed_cast();
-    answer = btp_slot<CastAsRefFn>(shape, cast_as_offset(shape))(&ref, &out);
-  } else {
-    uint64_t handle = 0;
-    if (!get_object_handle(value, &handle)) return failed_cast();
-    answer = btp_slot<CastAsHandleFn>(shape, cast_as_offset(shape))(handle, &out);
+    return cast_by_record(btp_slot<CastAsRefFn>(shape, cast_as_offset(shape)), shape.type, value,
+                          /*none_is_null=*/false);
   }
-  return cast_result(shape, answer, out);
+  return cast_by_handle(btp_slot<CastAsHandleFn>(shape, cast_as_offset(shape)), shape.type, value);
 }
 
 PyObject* plumbing_is_assignable(const ClassShape& shape, PyObject* value) {
   if (shape.check_init()) return nullptr;
-  int32_t answer;
   if (takes_records(shape)) {
-    InteropArg ref{0, 0};
-    if (!get_wrapper_ref(value, &ref)) Py_RETURN_FALSE;
-    answer = btp_slot<IsAssignableRefFn>(shape, is_assignable_offset(shape))(&ref);
-  } else {
-    uint64_t handle = 0;
-    if (!get_object_handle(value, &handle)) Py_RETURN_FALSE;
-    answer = btp_slot<IsAssignableHandleFn>(shape, is_assignable_offset(shape))(handle);
+    return assignable_by_record(btp_slot<IsAssignableRefFn>(shape, is_assignable_offset(shape)), value);
   }
-  if (PyErr_Occurred()) return nullptr;
-  return PyBool_FromLong(answer != 0);
+  return assignable_by_handle(btp_slot<IsAssignableHandleFn>(shape, is_assignable_offset(shape)), value);
 }
 
 PyObject* plumbing_reinterpret_obj(const ClassShape& shape, PyObject* value) {
-  if (shape.form == WrapperForm::kInterface) {
-    PyErr_Format(PyExc_TypeError, "cannot convert from  '%.100s' to '%.100s'", Py_TYPE(value)->tp_name,
-                 shape.type->tp_name);
-    return nullptr;
-  }
+  if (shape.form == WrapperForm::kInterface) return refuse_reinterpret(shape.type, value);
   if (shape.check_init()) return nullptr;
-  uint64_t handle = 0;
-  if (!reinterpret_source(value, &handle)) return nullptr;
-  uint64_t out = 0;
-  btp_slot<ReInterpretFn>(shape, 2)(handle, &out);
-  if (PyErr_Occurred()) {
-    release_handle(out, shape.form == WrapperForm::kValue);
-    return nullptr;
-  }
-  return wrap_object_handle(out, shape.type);
+  return reinterpret_as(btp_slot<ReInterpretFn>(shape, 2), shape.type, value, shape.form == WrapperForm::kValue);
 }
 
 namespace {
@@ -308,7 +227,7 @@ PyObject* indexer_item(const ClassShape& shape, PyObject* self, Py_ssize_t index
   uint64_t element = 0;
   int32_t status = btp_slot<SqGetItemFn>(shape, -1)(wrapper_handle(self), static_cast<int32_t>(index), &element);
   if (status == 0 && !PyErr_Occurred()) return wrap(element);
-  release_handle(element, false);  // an element handle beside an error is not kept
+  release_handle_keep_error(element, false);  // an element handle beside an error is not kept
   return indexer_failure(status);
 }
 

@@ -35,6 +35,7 @@
 
 #include "bridge_hosts.h"
 #include "overload_probe.h"
+#include "plumbing.h"
 #include "type_tables.h"
 
 namespace shapes {
@@ -55,19 +56,9 @@ struct ClassShape {
   bool replaces_assignability_error = false;
 };
 
-// Delegate forms of the plumbing members.
-using TypeOfFn = int32_t (*)(uint64_t* out);
-using CastToFn = int32_t (*)(const InteropArg* ref, uint64_t* out);
-using CastAsHandleFn = int32_t (*)(uint64_t h, uint64_t* out);
-using CastAsRefFn = int32_t (*)(const InteropArg* ref, uint64_t* out);
-using ReInterpretFn = int32_t (*)(uint64_t h, uint64_t* out);
-using IsAssignableHandleFn = int32_t (*)(uint64_t h);
-using IsAssignableRefFn = int32_t (*)(const InteropArg* ref);
+// Delegate forms of the indexer.
 using SqGetItemFn = int32_t (*)(uint64_t h, int32_t index, uint64_t* out);
 using SqGetItemObjectFn = int32_t (*)(uint64_t h, int32_t index, PyObject** out);
-
-// Releases a handle that no wrapper will hold, keeping the pending error.
-void release_handle(uint64_t handle, bool value_type);
 
 // tp_new: the status check, then an empty wrapper (handle 0).
 PyObject* new_wrapper(const ClassShape& shape, PyTypeObject* type);
@@ -84,16 +75,7 @@ int convert_class_arg(const ClassShape& shape, PyObject* value, void* out);
 int convert_interface_arg(const ClassShape& shape, PyObject* value, void* out);
 int convert_value_arg(const ClassShape& shape, PyObject* value, void* out);
 
-// Steps the class and enumeration plumbing share.
-// The CastResult of a cast that did not happen.
-PyObject* failed_cast();
-// `_type_of` past the status check: the System.Type of the handle the
-// delegate returns, or NULL (the handle released) when .NET raised.
-PyObject* call_type_of(NetDelegate<TypeOfFn> type_of);
-// The object handle of `_reinterpret_obj`'s argument; false with its
-// TypeError for anything else.
-bool reinterpret_source(PyObject* value, uint64_t* handle);
-
+// The plumbing members of a class, interface or value type (plumbing.h).
 PyObject* plumbing_type_of(const ClassShape& shape);
 PyObject* plumbing_cast_to(const ClassShape& shape, PyObject* value);
 PyObject* plumbing_cast_as(const ClassShape& shape, PyObject* value);

@@ -12,10 +12,4 @@ const char* const kElementCollectionMembers[kElementCollectionMemberCount] = {
     "SqLength", "Add", "Remove", "Clear", "SqInplaceConcat", "SqInplaceRepeat", "SqContains", "CountOf",
 };
 
-bool element_table_failed(const TypeDelegateTable& table, std::string& text) {
-  if (!table.failed) return false;
-  text = table.error_text;
-  return true;
-}
-
 }  // namespace shapes

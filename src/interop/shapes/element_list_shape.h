@@ -84,7 +84,7 @@ struct ElementItems {
   static int convert(PyObject* value, void* out) { return S.convert(value, out); }
   static PyObject* take(uint64_t handle) { return S.wrap(handle); }
   static void drop(uint64_t handle) {
-    if (handle != 0) release_handle(handle, false);
+    if (handle != 0) release_handle_keep_error(handle, false);
   }
 
   template <typename Fn>
@@ -160,10 +160,6 @@ template <const ElementListShape& S>
 constexpr PyMappingMethods element_mapping() {
   return list_protocol::mapping_methods<ElementItems<S>>();
 }
-
-// The probe of a collection class's status for one of its element tables
-// (bound by the call that hands it over): true with its text when it failed.
-bool element_table_failed(const TypeDelegateTable& table, std::string& text);
 
 }  // namespace shapes
 

@@ -27,7 +27,6 @@ PyObject* value_map_of(PyObject* cls) {
 using EnumCastToFn = int32_t (*)(const InteropArg* ref, int32_t* out);
 using EnumFromHandleFn = int32_t (*)(uint64_t h, int32_t* out);  // btp_ReInterpretObj, btp_CastAs
 using EnumToHandleFn = int32_t (*)(int32_t value, uint64_t* out);  // btp_AsUniEnum, btp_GetType
-using EnumIsAssignableFn = int32_t (*)(uint64_t h);
 
 // Slots of the seven-member table.
 enum EnumSlot { kTypeOf, kCastTo, kReInterpretObj, kAsUniEnum, kCastAs, kIsAssignable, kGetType };
@@ -211,11 +210,7 @@ PyObject* create_class(const EnumShape& shape) {
 PyObject* cast_result(const EnumShape& shape, int32_t answer, int32_t value) {
   if (PyErr_Occurred()) return nullptr;
   if (answer == 0) return failed_cast();
-  PyObject* member = enum_from_int(shape, value);
-  if (!member) return nullptr;
-  PyObject* result = build_cast_result(answer, member);
-  Py_DECREF(member);
-  return result;
+  return successful_cast(answer, enum_from_int(shape, value));
 }
 
 }  // namespace
@@ -299,11 +294,7 @@ PyObject* enum_cast_as(const EnumShape& shape, PyObject* value) {
 
 PyObject* enum_is_assignable(const EnumShape& shape, PyObject* value) {
   if (shape.check_init()) return nullptr;
-  uint64_t handle = 0;
-  if (!get_object_handle(value, &handle)) Py_RETURN_FALSE;
-  int32_t answer = enum_slot<EnumIsAssignableFn>(shape, kIsAssignable)(handle);
-  if (PyErr_Occurred()) return nullptr;
-  return PyBool_FromLong(answer != 0);
+  return assignable_by_handle(enum_slot<IsAssignableHandleFn>(shape, kIsAssignable), value);
 }
 
 PyObject* enum_reinterpret_obj(const EnumShape& shape, PyObject* value) {
@@ -325,7 +316,7 @@ PyObject* handle_of_member(const EnumShape& shape, PyObject* member, EnumSlot sl
   uint64_t out = 0;
   enum_slot<EnumToHandleFn>(shape, slot)(value, &out);
   if (PyErr_Occurred()) {
-    release_handle(out, slot == kAsUniEnum);
+    release_handle_keep_error(out, slot == kAsUniEnum);
     return nullptr;
   }
   return build(out);

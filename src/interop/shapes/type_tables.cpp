@@ -6,11 +6,7 @@ namespace shapes {
 
 bool bind_type_delegate(TypeDelegateTable& table, clr_host::ClrHost& host, const char* bridge_class,
                         const char* member, void** slot) {
-  const int32_t result = clr_host::clr_host_create_delegate(host, table.assembly, bridge_class, member, slot);
-  if (result == 0) return true;
-  table.error_text = clr_host::format_host_init_error(table.assembly, bridge_class, member, result);
-  table.failed = 1;
-  return false;
+  return bind_table_member(table, host, bridge_class, member, slot);
 }
 
 TypeDelegateTable& load_type_delegates(TypeDelegateTable& table, const char* const* members, BindDelegateFn bind) {
@@ -24,22 +20,22 @@ TypeDelegateTable& load_type_delegates(TypeDelegateTable& table, const char* con
   return table;
 }
 
-TypeInitStatus compute_type_status(const TypeDelegateTable& own, std::initializer_list<InitFailedProbe> probes) {
+TypeInitStatus compute_init_status(bool own_failed, const std::string& own_text,
+                                   std::initializer_list<InitFailedProbe> probes) {
   TypeInitStatus status;
-  if (own.failed) {
+  if (own_failed) {
     status.failed = 1;
-    status.text = own.error_text;
+    status.text = own_text;
     return status;
   }
   for (InitFailedProbe probe : probes) {
-    std::string text;
-    if (probe(text)) {
+    if (probe(status.text)) {
       status.failed = 1;
       status.referenced_failed = 1;
-      status.text = text;
       return status;
     }
   }
+  status.text.clear();
   return status;
 }
 

@@ -70,6 +70,18 @@ const std::string& delegate_table_error_text(const Table& table) {
   return table.error_text;
 }
 
+// Binds one member of `bridge_class` into `slot` for any delegate table (a
+// generated type's, an interop class's or a generic element table): true
+// when bound; otherwise the binding text goes into the table, its failed
+// flag is set, false.
+template <typename Table>
+bool bind_table_member(Table& table, clr_host::ClrHost& host, const char* bridge_class, const char* member,
+                       void** slot) {
+  if (clr_host::bind_delegate(host, table.assembly, bridge_class, member, slot, table.error_text)) return true;
+  table.failed = 1;
+  return false;
+}
+
 // A failure probe of a type or table a status builds on: true when it failed,
 // with its text copied into `text`.
 using InitFailedProbe = bool (*)(std::string& text);
@@ -77,8 +89,7 @@ using BindDelegateFn = bool (*)(TypeDelegateTable& table, clr_host::ClrHost& hos
 
 namespace shapes {
 
-// Binds one member of `bridge_class` into `slot`: true when bound; otherwise
-// the binding text goes into the table, its failed flag is set, false.
+// bind_table_member for a generated type's table.
 bool bind_type_delegate(TypeDelegateTable& table, clr_host::ClrHost& host, const char* bridge_class,
                         const char* member, void** slot);
 
@@ -86,8 +97,23 @@ bool bind_type_delegate(TypeDelegateTable& table, clr_host::ClrHost& host, const
 // the first member that cannot be bound; `members` holds table.count names.
 TypeDelegateTable& load_type_delegates(TypeDelegateTable& table, const char* const* members, BindDelegateFn bind);
 
-// The status of a type: its own table first, then each probe in order.
-TypeInitStatus compute_type_status(const TypeDelegateTable& own, std::initializer_list<InitFailedProbe> probes);
+// The status of a type, generated or interop: its own table's failure first,
+// then each probe of what it builds on, in order; the first failure decides.
+TypeInitStatus compute_init_status(bool own_failed, const std::string& own_text,
+                                   std::initializer_list<InitFailedProbe> probes);
+template <typename Table>
+TypeInitStatus compute_type_status(const Table& own, std::initializer_list<InitFailedProbe> probes) {
+  return compute_init_status(delegate_table_failed(own), delegate_table_error_text(own), probes);
+}
+
+// The failure probe of a delegate table itself (an element or iterator table
+// that a status builds on): true when it failed, with its binding text.
+template <typename Table>
+bool table_failed(const Table& table, std::string& text) {
+  if (!delegate_table_failed(table)) return false;
+  text = delegate_table_error_text(table);
+  return true;
+}
 
 // The `<Type>_init_failed` probe of a status.
 bool status_failed(const TypeInitStatus& status, std::string& text);

@@ -18,7 +18,7 @@ void discard(const ReturnedValue& value) {
   if (value.kind == kReturnedPyObject)
     Py_XDECREF(reinterpret_cast<PyObject*>(static_cast<uintptr_t>(value.ref.handle)));
   else
-    release_handle(value.ref.handle, value.kind == kReturnedValueType);
+    release_handle_keep_error(value.ref.handle, value.kind == kReturnedValueType);
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ PyObject* finish_enum(int32_t value, PyObject* (*from_int)(int32_t)) {
 
 PyObject* finish_handle(uint64_t handle, PyTypeObject* declared) {
   if (PyErr_Occurred()) {
-    release_handle(handle, false);
+    release_handle_keep_error(handle, false);
     return nullptr;
   }
   return wrap_object_handle(handle, declared);
@@ -103,7 +103,7 @@ PyObject* finish_handle(uint64_t handle, PyTypeObject* declared) {
 
 PyObject* finish_value_handle(uint64_t handle, PyTypeObject* declared) {
   if (PyErr_Occurred()) {
-    release_handle(handle, true);
+    release_handle_keep_error(handle, true);
     return nullptr;
   }
   return wrap_object_handle(handle, declared);
@@ -111,7 +111,7 @@ PyObject* finish_value_handle(uint64_t handle, PyTypeObject* declared) {
 
 PyObject* finish_wrapped(uint64_t handle, PyObject* (*wrap)(uint64_t)) {
   if (PyErr_Occurred()) {
-    release_handle(handle, false);
+    release_handle_keep_error(handle, false);
     return nullptr;
   }
   return wrap(handle);
@@ -119,7 +119,7 @@ PyObject* finish_wrapped(uint64_t handle, PyObject* (*wrap)(uint64_t)) {
 
 PyObject* finish_interface(const ReturnedRef& ref, PyTypeObject* declared) {
   if (PyErr_Occurred()) {
-    release_handle(ref.handle, false);
+    release_handle_keep_error(ref.handle, false);
     return nullptr;
   }
   return wrap_returned_interface(ref, declared);

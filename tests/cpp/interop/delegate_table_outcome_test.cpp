@@ -45,6 +45,31 @@ TEST(DelegateTableOutcome, RefusedMemberFailsTheTableWithItsText) {
   EXPECT_EQ(status.text, delegate_table_error_text(table));
 }
 
+// Without a bound exchange host the tables have no assembly name and nothing
+// to bind through: every kind of table fails with the same text, naming the
+// empty assembly, and a status built on one carries it.
+TEST(DelegateTableOutcome, TablesBoundWithoutAnAssemblyFailWithTheEmptyName) {
+  ASSERT_EQ(exchange_host_assembly_name(get_exchange_host()), nullptr);
+  TypeDelegateTableOf<4> generated;
+  shapes::load_type_delegates(generated, kMembers, [](TypeDelegateTable& table, ClrHost& host, const char* member,
+                                                       void** slot) {
+    return shapes::bind_type_delegate(table, host, "Ns.Bridge", member, slot);
+  });
+  ASSERT_TRUE(delegate_table_failed(generated));
+  EXPECT_EQ(delegate_table_error_text(generated).rfind("While initializing the host for the 'Ns.Bridge (Assembly=)'", 0),
+            0u);
+  EXPECT_EQ(generated.slots[0], nullptr);
+
+  const SiApiDisposableTable& interop = SiApiDisposable_delegates();
+  ASSERT_TRUE(delegate_table_failed(interop));
+  EXPECT_EQ(delegate_table_error_text(interop).rfind(
+                "While initializing the host for the 'Varnox.Bindrel.Interop.SiApiDisposable (Assembly=)'", 0),
+            0u);
+  std::string text;
+  EXPECT_TRUE(SiApiDisposable_init_failed(text));
+  EXPECT_EQ(text, delegate_table_error_text(interop));
+}
+
 TEST(DelegateTableOutcome, BoundTablesReportNoFailure) {
   TypeDelegateTableOf<4> table;
   shapes::load_type_delegates(table, kMembers, bind_all);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "error_bridge.h"
+#include "value_callbacks.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "bridge_hosts.h"
 #include "error_bridge.h"
+#include "value_callbacks.h"
 #include "python_values.h"
 #include "result_conversion.h"
 #include "type_registry.h"
