@@ -2,6 +2,7 @@
 // set to. A type's static properties have a bag of their own.
 using System;
 using System.Collections.Generic;
+using System.Linq;
 using System.Runtime.CompilerServices;
 
 namespace Varnox.Refhost;
@@ -64,6 +65,21 @@ public static class Bags
             if (obj.State is Bag bag) return bag;
         }
         return SideBags.GetValue(obj, _ => new Bag());
+    }
+
+    // Copies the values of `source`'s bag into `target`'s, but for the
+    // properties the target keeps as its own.
+    public static void CopyInto(RefObject target, RefObject source, IReadOnlyCollection<string> own)
+    {
+        Bag from = Of(source);
+        Bag to = Of(target);
+        if (ReferenceEquals(from, to)) return;
+        var values = new List<KeyValuePair<string, Stored>>();
+        lock (from)
+            foreach (var v in from.Values)
+                if (!own.Contains(v.Key)) values.Add(v);
+        lock (to)
+            foreach (var v in values) to.Values[v.Key] = v.Value;
     }
 
     // The bag of a type's static properties.

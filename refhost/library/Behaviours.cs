@@ -31,6 +31,7 @@ public static class Behaviours
         CellNameMembers.Register();
         ImportMembers.Register();
         WorkbookFiles.Register();
+        DrawingMembers.Register();
     }
 
     internal static void Add(string typeFullName, string member, Behaviour behaviour) => Table[(typeFullName, member)] = behaviour;

@@ -91,7 +91,7 @@ static class SheetBehaviours
 
     // The elements of an array argument: read from a Python list or sequence,
     // or those of an array object; null for a null array.
-    static List<Stored>? ArrayItems(Stored array)
+    internal static List<Stored>? ArrayItems(Stored array)
     {
         if (array.Items is not null) return array.Items;
         if (array.Object?.State is not ArrayState state) return null;

@@ -108,16 +108,7 @@ static class Worksheets
     }
 
     // The properties of `source`, but for the target's own name and code name.
-    public static void CopyContent(RefObject target, RefObject source)
-    {
-        Bag from = Bags.Of(source);
-        Bag to = Bags.Of(target);
-        if (ReferenceEquals(from, to)) return;
-        KeyValuePair<string, Stored>[] values;
-        lock (from) values = from.Values.Where(v => !OwnProperties.Contains(v.Key)).ToArray();
-        lock (to)
-            foreach (var v in values) to.Values[v.Key] = v.Value;
-    }
+    public static void CopyContent(RefObject target, RefObject source) => Bags.CopyInto(target, source, OwnProperties);
 
     // The sheet at `index`; ArgumentOutOfRangeException outside the sheets.
     public static RefObject At(RefObject collection, int index)
