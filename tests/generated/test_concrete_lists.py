@@ -168,6 +168,9 @@ def test_bad_subscripts(make, calls, key, error, message, reaches):
     (slice(None, None, -2), "start=4, count=3, step=-2", [1, 3]),
     (slice(-2, None), "start=4, count=2, step=-1", [0, 1, 2]),
     (slice(4, 1, -1), "start=4, count=3, step=-1", [0, 1]),
+    # a step beyond 32 bits (one item at most) is clamped, never truncated to 0
+    (slice(1, None, 2**32), "start=1, count=1, step=-1", [0, 2, 3, 4]),
+    (slice(3, None, -2**32), "start=3, count=1, step=-1", [0, 1, 2, 4]),
 ])
 def test_slice_deletion(make, calls, key, call, left):
     m = make()
