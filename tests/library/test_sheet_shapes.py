@@ -154,6 +154,9 @@ def test_shapes_are_found_and_removed_by_the_collection(sheet):
     oval = sheet.shapes.add_oval(*CELL)
     assert box.name != oval.name and sheet.text_boxes.get(box.name) == box
     assert sheet.shapes.get("no such shape") is None and sheet.text_boxes.get(oval.name) is None
+    group = sheet.shapes.group([box, oval])  # a grouped text box is still one of the text boxes
+    assert sheet.text_boxes.get(box.name) == box and sheet.shapes.get(box.name) is None
+    sheet.shapes.ungroup(group)
     sheet.shapes.delete_shape(box)
     assert list(sheet.shapes) == [oval] and len(sheet.text_boxes) == 0
     with pytest.raises(RuntimeError, match=r"^Proxy error\(System.ArgumentException\)"):

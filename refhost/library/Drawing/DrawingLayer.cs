@@ -159,9 +159,10 @@ sealed class DrawingLayer
             foreach (RefObject member in drawn.Members) RemoveFromStores(member);
     }
 
-    // The shape of the sheet's shapes whose name is `name`, regardless of case; null for none.
-    public RefObject? Find(string? name) =>
-        name is null ? null : ItemStore.Elements(Shapes).FirstOrDefault(s => s is not null &&
+    // The shape of a collection ("Shapes", "TextBoxes" ...) whose name is
+    // `name`, regardless of case; null for none.
+    public RefObject? Find(string property, string? name) =>
+        name is null ? null : ItemStore.Elements(ItemStore.Of(collections[property])).FirstOrDefault(s => s is not null &&
             string.Equals(Text(s, "Name"), name, StringComparison.OrdinalIgnoreCase));
 
     static void JoinGroup(RefObject member, RefObject? group)

@@ -29,9 +29,9 @@ static class DrawingMembers
 
         ShapeFactories.Register();
         RegisterOwnAdds();
-        Behaviours.Add(Shapes, "call_000_Get", inv => Behaviours.Object(Layer(inv).Find(inv.TextArg(0))));
-        Behaviours.Add(Ns + "TextBoxCollection", "call_000_Get", inv => Behaviours.Object(
-            DrawingLayer.Owning(inv.This())!.Find(inv.TextArg(0)) is RefObject s && DrawingLayer.Drawn(s)!.Kind == ShapeKinds.TextBox ? s : null));
+        Behaviours.Add(Shapes, "call_000_Get", inv => Behaviours.Object(Layer(inv).Find("Shapes", inv.TextArg(0))));
+        Behaviours.Add(Ns + "TextBoxCollection", "call_000_Get",
+            inv => Behaviours.Object(Layer(inv).Find("TextBoxes", inv.TextArg(0))));
         Behaviours.Add(Shapes, inv => Done(() => Layer(inv).Remove(Required(inv, 0, "shape"))),
                        "call_000_DeleteShape", "call_000_RemoveAShape");
         Behaviours.Add(Shapes, "call_000_Group", inv => Behaviours.Object(Layer(inv).Group(Members(inv))));
