@@ -21,17 +21,7 @@ static class CellsMembers
         return Store(inv).Find(row, column) is CellEntry e ? Behaviours.Object(CellStore.CellObject(e)) : Behaviours.Object(null);
     }
 
-    static (int Row, int Column) Parse(string? name)
-    {
-        try
-        {
-            return CellReference.Parse(name ?? throw new ArgumentNullException("cell_name"));
-        }
-        catch (FormatException e)
-        {
-            throw new ArgumentException(e.Message, "cell_name");
-        }
-    }
+    static (int Row, int Column) Parse(string? name) => CellReference.ParseArgument(name, "cell_name");
 
     // A child object of the Cells that belongs to its store (rows, columns).
     static Stored? Child(Invocation inv, string property, Func<CellStore, RefObject> make)

@@ -40,5 +40,19 @@ public static class CellReference
         return (row - 1, column - 1);
     }
 
+    // A cell name argument of a member: ArgumentNullException for null,
+    // ArgumentException for a name that is none.
+    public static (int Row, int Column) ParseArgument(string? name, string parameter)
+    {
+        try
+        {
+            return Parse(name ?? throw new ArgumentNullException(parameter));
+        }
+        catch (FormatException e)
+        {
+            throw new ArgumentException(e.Message, parameter);
+        }
+    }
+
     static FormatException BadName(string name) => new($"'{name}' is not a valid cell name.");
 }
