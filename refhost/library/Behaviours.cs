@@ -32,6 +32,7 @@ public static class Behaviours
         ImportMembers.Register();
         WorkbookFiles.Register();
         DrawingMembers.Register();
+        NamesModel.Register();
     }
 
     internal static void Add(string typeFullName, string member, Behaviour behaviour) => Table[(typeFullName, member)] = behaviour;
