@@ -23,8 +23,9 @@ def sheet(book):
     return book.worksheets[0]
 
 
-def area_of(link):
-    a = link.area
+def area_of(item):
+    """The bounds of a hyperlink's area or of a referred area."""
+    a = item.area if hasattr(item, "area") else item
     return a.start_row, a.start_column, a.end_row, a.end_column
 
 
@@ -51,6 +52,8 @@ def test_a_user_script_from_names_to_hyperlinks(book, sheet):
     comments.add_threaded_comment("D4", "Looks right", authors.get("Ann"))
     watches = sheet.cell_watches
     watches.add("E5")
+    sheet.cells.get("F6").formula = "=SUM(A1:B2)*Data!$C$3"
+    precedents = sheet.cells.get("F6").get_precedents()
 
     # Each collection iterates, indexes from either end and deletes an item.
     thread = comments.get_threaded_comments("D4")
@@ -61,6 +64,7 @@ def test_a_user_script_from_names_to_hyperlinks(book, sheet):
         (authors, lambda a: a.name, ["Ann"]),
         (thread, lambda t: t.notes, ["Looks right"]),
         (watches, lambda w: w.cell_name, ["E5"]),
+        (precedents, area_of, [(0, 0, 1, 1), (2, 2, 2, 2)]),
     ]:
         assert [read(item) for item in collection] == expected
         assert read(collection[0]) == expected[0] and read(collection[-1]) == expected[-1]
@@ -293,3 +297,23 @@ def test_calculation_keeps_the_cells(tabrix, book, sheet, calculate):
     cells.get("B1").formula = "=A1*3"
     assert calculate(tabrix, book) is None
     assert (cells.get("A1").value, cells.get("B1").formula) == (2, "=A1*3")
+
+
+@pytest.mark.parametrize("formula, areas", [
+    ("=A1+$B$2:C3", [(None, 0, 0, 0, 0, False), (None, 1, 1, 2, 2, True)]),
+    ("=SUM('My ''Q'' Sheet'!D4:B2, Data!A1)", [("My 'Q' Sheet", 1, 1, 3, 3, True), ("Data", 0, 0, 0, 0, False)]),
+    ("=LOG10(\"A1\")&A1B2", []),
+    (None, []),
+])
+def test_the_areas_a_formula_or_a_name_refers_to(book, sheet, formula, areas):
+    def read(found):
+        return [(a.sheet_name, *area_of(a), a.is_area) for a in found]
+
+    cell = sheet.cells.get("H1")
+    cell.formula = formula
+    precedents = cell.get_precedents()
+    assert (read(precedents) if areas else precedents) == (areas or None)
+    names = book.worksheets.names
+    name = names[names.add("Referring")]
+    name.refers_to = formula
+    assert read(name.get_referred_areas(False)) == areas

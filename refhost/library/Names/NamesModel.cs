@@ -1,5 +1,6 @@
 // The behaviours of defined names, comments, threaded comments and their
-// authors, hyperlinks, cell watches, outlines and calculation.
+// authors, hyperlinks, cell watches, the areas formulas refer to, outlines
+// and calculation.
 namespace Varnox.Refhost;
 
 static class NamesModel
@@ -10,6 +11,7 @@ static class NamesModel
         Comments.Register();
         Hyperlinks.Register();
         CellWatches.Register();
+        ReferredAreas.Register();
         Calculation.Register();
     }
 }
