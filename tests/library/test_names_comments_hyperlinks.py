@@ -317,3 +317,23 @@ def test_the_areas_a_formula_or_a_name_refers_to(book, sheet, formula, areas):
     name = names[names.add("Referring")]
     name.refers_to = formula
     assert read(name.get_referred_areas(False)) == areas
+
+
+def test_what_sits_on_a_cell_or_a_range(sheet):
+    cells, comments, links = sheet.cells, sheet.comments, sheet.hyperlinks
+    assert cells.get("B2").comment is None
+    comments[comments.add("B2")].note = "here"
+    assert cells.get("B2").comment.note == "here" and cells.get(1, 1).comment == comments[0]
+
+    link = cells.create_range("A1:C3").add_hyperlink("https://example.com", "Example", "Tip")
+    assert area_of(link) == (0, 0, 2, 2) and links[0] == link and link.text_to_display == "Example"
+    links.add("E5", 1, 1, "mailto:ann@example.com")
+    assert [h.address for h in cells.create_range("C3:F9").hyperlinks] == ["https://example.com",
+                                                                            "mailto:ann@example.com"]
+    assert list(cells.create_range("D1:D4").hyperlinks) == []
+    cells.create_range("E5").clear_hyperlinks(False)
+    assert [h.address for h in links] == ["https://example.com"]
+
+    comments.add("H8")
+    cells.create_range("A1:B2").clear_comments()
+    assert [(c.row, c.column) for c in comments] == [(7, 7)]

@@ -33,7 +33,10 @@ static class Comments
         return Add(collection, row, column);
     }
 
-    static RefObject? At(RefObject collection, int row, int column)
+    // The comments of a sheet.
+    internal static RefObject Of(RefObject sheet) => Owned.Child(sheet, "Comments", CollectionType);
+
+    internal static RefObject? At(RefObject collection, int row, int column)
     {
         CellStore.CheckCell(row, column);
         int index = Owned.IndexAt(collection, row, column);
@@ -92,10 +95,10 @@ static class Comments
 
     internal static void Register()
     {
-        Behaviours.Add(Worksheets.SheetType, "get_Comments", inv => Behaviours.Object(Owned.Child(inv.This(), "Comments", CollectionType)));
+        Behaviours.Add(Worksheets.SheetType, "get_Comments", inv => Behaviours.Object(Of(inv.This())));
         Behaviours.Add(Worksheets.SheetType, "call_000_ClearComments", inv =>
         {
-            Owned.RemoveWhere(Owned.Child(inv.This(), "Comments", CollectionType), _ => true);
+            Owned.RemoveWhere(Of(inv.This()), _ => true);
             return null;
         });
         Behaviours.Add(Worksheets.CollectionType, "get_ThreadedCommentAuthors", inv =>

@@ -18,7 +18,10 @@ static class Hyperlinks
     static readonly Regex Url = new(@"^[A-Za-z][A-Za-z0-9+.-]*://");
     static readonly Regex Place = new(@"^#?(?:'[^']+'|[^'!#]+)!\$?[A-Za-z]{1,3}\$?[0-9]+(?::\$?[A-Za-z]{1,3}\$?[0-9]+)?$");
 
-    static int Add(RefObject collection, int firstRow, int firstColumn, int totalRows, int totalColumns,
+    // The hyperlinks of a sheet.
+    internal static RefObject Of(RefObject sheet) => Owned.Child(sheet, "Hyperlinks", CollectionType);
+
+    internal static int Add(RefObject collection, int firstRow, int firstColumn, int totalRows, int totalColumns,
                    string? address, string? text = null, string? tip = null)
     {
         if (totalRows < 1) throw new ArgumentOutOfRangeException("total_rows", "A hyperlink covers at least one row.");
@@ -52,12 +55,16 @@ static class Hyperlinks
         return Place.IsMatch(address) ? CellPlace : FilePath;
     }
 
+    // The bounds of a hyperlink's area.
+    internal static (int StartRow, int StartColumn, int EndRow, int EndColumn) Bounds(RefObject link) =>
+        CellAreaMembers.Bounds(Areas.TryGetValue(link, out var area) ? area : null);
+
     static RefObject AreaOf(RefObject link) =>
         Areas.TryGetValue(link, out var area) ? area.CopyValue() : CellAreaMembers.New(0, 0, 0, 0);
 
     internal static void Register()
     {
-        Behaviours.Add(Worksheets.SheetType, "get_Hyperlinks", inv => Behaviours.Object(Owned.Child(inv.This(), "Hyperlinks", CollectionType)));
+        Behaviours.Add(Worksheets.SheetType, "get_Hyperlinks", inv => Behaviours.Object(Of(inv.This())));
 
         const string C = CollectionType;
         Behaviours.Add(C, "call_000_Add", inv => Behaviours.Integer(

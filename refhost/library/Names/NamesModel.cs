@@ -12,6 +12,7 @@ static class NamesModel
         Hyperlinks.Register();
         CellWatches.Register();
         ReferredAreas.Register();
+        SheetCells.Register();
         Calculation.Register();
     }
 }
