@@ -33,6 +33,7 @@ public static class Behaviours
         WorkbookFiles.Register();
         DrawingMembers.Register();
         NamesModel.Register();
+        StyleBehaviours.Register();
     }
 
     internal static void Add(string typeFullName, string member, Behaviour behaviour) => Table[(typeFullName, member)] = behaviour;

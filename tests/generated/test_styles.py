@@ -39,7 +39,7 @@ def args_of(entry):
 
 def test_set_border_takes_a_kelvash_color_in_the_first_overload(tabrix, style, journal, Color):
     assert style.set_border(tabrix.BorderType.TOP_BORDER, tabrix.CellBorderType.THIN,
-                            Color.from_argb(0x7F102030)) is False
+                            Color.from_argb(0x7F102030)) is True  # the edge was set
     assert [args_of(e) for e in calls(journal, STYLE)] == [
         "(border_type=4, border_style=1, border_color=Color(0x7f102030))"]
     assert calls(journal, STYLE)[0].startswith("call_000_SetBorder(")

@@ -1,7 +1,7 @@
 // One cell of a sheet's store: its place, its value as .NET holds it (the
 // kind each put_value overload gave it is kept: a bool stays a bool, an
-// Int32 an Int32, a date its DateTime with its kind) and its formula. The
-// typed getters read the value the way the cell's own getters do.
+// Int32 an Int32, a date its DateTime with its kind), its formula and its
+// style. The typed getters read the value the way the cell's own getters do.
 using System;
 using System.Globalization;
 
@@ -23,6 +23,7 @@ public sealed class CellEntry : ObjectState
     public Value Content = Value.Null;
     public string? Formula;  // with its leading '='
     public RefObject? Object;  // the .NET Cell of this entry, made once
+    public RefObject? Style;   // the cell's own style, a copy no one else holds; null for none
 
     // A cell object is a reference object: it is never copied as a value.
     public override ObjectState Clone() => this;

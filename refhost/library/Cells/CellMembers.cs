@@ -1,5 +1,6 @@
 // Varnox.Tabrix.Cell: a cell of a sheet's store keeps what put_value, value
-// and the formula members gave it and reads it back by kind.
+// and the formula members gave it and reads it back by kind; copying a cell
+// copies its value, formula and style.
 using System;
 
 namespace Varnox.Refhost;
@@ -81,8 +82,10 @@ static class CellMembers
             CellEntry target = Entry(inv);
             Value content;
             string? formula;
-            lock (source.Store) (content, formula) = (source.Content, source.Formula);
-            lock (target.Store) (target.Content, target.Formula) = (content, formula);
+            RefObject? style;
+            lock (source.Store) (content, formula, style) = (source.Content, source.Formula, source.Style);
+            RefObject? copy = style is null ? null : StyleObjects.CopyOf(style);  // the target's own copy
+            lock (target.Store) (target.Content, target.Formula, target.Style) = (content, formula, copy);
             return null;
         });
     }
