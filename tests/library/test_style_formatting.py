@@ -1,6 +1,9 @@
-"""Styles through the public API on the real runtime: styles keep their font
-and borders as children seen through the style; cells, rows, columns and
+"""Styles and formatting through the public API on the real runtime: a
+cell's font, fill, alignment and number format reach the XLSX file that
+openpyxl reads and come back when the file is opened again; styles keep their
+font and borders as children seen through the style; cells, rows, columns and
 ranges copy styles in and out (a flag limits what is applied)."""
+import openpyxl
 import pytest
 
 RED, YELLOW, BLUE = 0xFFFF0000, 0xFFFFFF00, 0xFF0000FF
@@ -38,6 +41,88 @@ def style_values(style):
     return {"bold": font.is_bold, "italic": font.is_italic, "size": font.size, "name": font.name,
             "color": font.color.to_argb(), "pattern": style.pattern, "fill": style.foreground_color.to_argb(),
             "horizontal": style.horizontal_alignment, "number": style.number, "custom": style.custom}
+
+
+# --- the user script: a styled cell saved, read by openpyxl, opened again ---
+
+def test_a_styled_cell_reaches_the_file_and_comes_back(tabrix, book, cells, tmp_path, Color):
+    cell = cells.get("B2")
+    cell.put_value(1234.5)
+    style = cell.get_style()
+    style.font.is_bold = True
+    style.font.size = 14
+    style.font.color = Color.from_argb(RED)
+    style.pattern = tabrix.BackgroundType.SOLID
+    style.foreground_color = Color.from_argb(YELLOW)
+    style.custom = "#,##0.00"
+    cell.set_style(style)
+    path = tmp_path / "styled.xlsx"
+    book.save(str(path))
+
+    read = openpyxl.load_workbook(path).worksheets[0]["B2"]
+    assert read.value == 1234.5
+    assert (read.font.b, read.font.sz, read.font.color.rgb) == (True, 14, "FFFF0000")
+    assert (read.fill.fill_type, read.fill.fgColor.rgb) == ("solid", "FFFFFF00")
+    assert read.number_format == "#,##0.00"
+
+    reopened = tabrix.Workbook(str(path)).worksheets[0].cells.get("B2")
+    assert reopened.value == 1234.5
+    again = style_values(reopened.get_style())
+    assert again == style_values(cell.get_style())
+    assert (again["bold"], again["size"], again["color"], again["fill"], again["custom"]) == \
+        (True, 14, RED, YELLOW, "#,##0.00")
+
+
+# Each setting the file carries: how it is set, what openpyxl reads, and what
+# the reopened style reads.
+FILE_SETTINGS = [
+    ("font name", lambda t, s, C: setattr(s.font, "name", "Arial"),
+     lambda c: c.font.name == "Arial", lambda s: s.font.name == "Arial"),
+    ("italic", lambda t, s, C: setattr(s.font, "is_italic", True),
+     lambda c: c.font.i, lambda s: s.font.is_italic),
+    ("fractional size", lambda t, s, C: setattr(s.font, "double_size", 10.5),
+     lambda c: c.font.sz == 10.5, lambda s: s.font.double_size == 10.5),
+    ("colour as ARGB", lambda t, s, C: setattr(s.font, "argb_color", signed(BLUE)),
+     lambda c: c.font.color.rgb == "FF0000FF", lambda s: s.font.color.to_argb() == BLUE),
+    ("horizontal alignment", lambda t, s, C: setattr(s, "horizontal_alignment", t.TextAlignmentType.CENTER),
+     lambda c: c.alignment.horizontal == "center",
+     lambda s: s.horizontal_alignment == s.horizontal_alignment.CENTER),
+    ("built-in number format", lambda t, s, C: setattr(s, "number", 10),
+     lambda c: c.number_format == "0.00%", lambda s: s.number == 10),
+    ("fill by pattern colour", lambda t, s, C: s.set_pattern_color(t.BackgroundType.SOLID, C.from_argb(RED), C()),
+     lambda c: c.fill.fgColor.rgb == "FFFF0000", lambda s: s.foreground_argb_color == signed(RED)),
+]
+
+
+@pytest.mark.parametrize("set_it, in_file, read_back", [s[1:] for s in FILE_SETTINGS], ids=[s[0] for s in FILE_SETTINGS])
+def test_each_setting_the_file_carries(tabrix, book, cells, tmp_path, Color, set_it, in_file, read_back):
+    style = book.create_style()
+    set_it(tabrix, style, Color)
+    cells.get("A1").set_style(style)  # a cell holding nothing but its style is saved too
+    path = tmp_path / "setting.xlsx"
+    book.save(str(path))
+    assert in_file(openpyxl.load_workbook(path).worksheets[0]["A1"])
+    assert read_back(tabrix.Workbook(str(path)).worksheets[0].cells.get("A1").get_style())
+
+
+def test_a_file_openpyxl_formatted_opens_with_its_styles(tabrix, tmp_path):
+    written = openpyxl.Workbook()
+    cell = written.active["C3"]
+    cell.value = 7
+    cell.font = openpyxl.styles.Font(name="Verdana", sz=9, b=True, color="FF00FF00")
+    cell.fill = openpyxl.styles.PatternFill("solid", fgColor="FF0000FF")
+    cell.alignment = openpyxl.styles.Alignment(horizontal="right")
+    cell.number_format = "0.000"
+    written.active["D3"].value = 8  # the default format: no style of its own
+    path = tmp_path / "openpyxl.xlsx"
+    written.save(path)
+    cells = tabrix.Workbook(str(path)).worksheets[0].cells
+    style = cells.get("C3").get_style()
+    assert (style.font.name, style.font.size, style.font.is_bold, style.font.color.to_argb()) == ("Verdana", 9, True,
+                                                                                               0xFF00FF00)
+    assert (style.pattern, style.foreground_color.to_argb()) == (tabrix.BackgroundType.SOLID, BLUE)
+    assert (style.horizontal_alignment, style.custom) == (tabrix.TextAlignmentType.RIGHT, "0.000")
+    assert (cells.get("C3").is_style_set, cells.get("D3").is_style_set) == (True, False)
 
 
 # --- a style and its children ------------------------------------------------

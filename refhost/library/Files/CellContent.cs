@@ -1,6 +1,7 @@
 // What a cell holds in a stored workbook: its value in one of the kinds a
 // spreadsheet file can carry, and its formula (without the leading '=') when
-// it has one, the value then being the formula's last result.
+// it has one, the value then being the formula's last result; and its
+// formatting, when it has any.
 using System;
 
 namespace Varnox.Refhost;
@@ -8,7 +9,8 @@ namespace Varnox.Refhost;
 public enum CellKind { Empty, Text, Number, Boolean, DateTime, Error }
 
 public sealed record class CellContent(CellKind Kind, string? Text = null, double Number = 0, bool Boolean = false,
-                                       DateTime Date = default, string? Formula = null)
+                                       DateTime Date = default, string? Formula = null,
+                                       CellFormatting? Format = null)
 {
     public static CellContent OfText(string text) => new(CellKind.Text, Text: text);
     public static CellContent OfNumber(double number) => new(CellKind.Number, Number: number);

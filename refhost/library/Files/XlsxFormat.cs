@@ -1,8 +1,9 @@
 // XLSX files of stored workbooks, through the Open XML SDK: every sheet in
-// order with its values and formulas. Strings go to the shared string table,
-// dates are serial numbers under the built-in date-time format; a formula
-// keeps its last result as the cell's value. Reading takes the same forms
-// and those other writers use (inline strings, custom date formats).
+// order with its values, formulas and cell formatting. Strings go to the
+// shared string table, dates are serial numbers under the built-in date-time
+// format unless their cell names another; a formula keeps its last result as
+// the cell's value. Reading takes the same forms and those other writers use
+// (inline strings, custom date formats).
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -17,8 +18,8 @@ namespace Varnox.Refhost;
 
 public static class XlsxFormat
 {
-    // The cellXfs entry of dates: the built-in number format 22 (date and time).
-    const uint DateStyle = 1;
+    // The number format of dates without one of their own: the built-in date and time.
+    const int DateFormat = 22;
 
     public static void Write(Stream stream, IReadOnlyList<SheetContent> sheets)
     {
@@ -29,17 +30,18 @@ public static class XlsxFormat
         {
             WorkbookPart workbookPart = document.AddWorkbookPart();
             workbookPart.Workbook = new Workbook();
-            workbookPart.AddNewPart<WorkbookStylesPart>().Stylesheet = Styles();
+            var styles = new XlsxStyles();
             var shared = new SharedStrings();
             Sheets list = workbookPart.Workbook.AppendChild(new Sheets());
             uint id = 1;
             foreach (SheetContent sheet in sheets)
             {
                 WorksheetPart part = workbookPart.AddNewPart<WorksheetPart>();
-                part.Worksheet = new Worksheet(SheetDataOf(sheet, shared));
+                part.Worksheet = new Worksheet(SheetDataOf(sheet, shared, styles));
                 list.Append(new Sheet { Id = workbookPart.GetIdOfPart(part), SheetId = id++, Name = sheet.Name });
             }
             workbookPart.AddNewPart<SharedStringTablePart>().SharedStringTable = shared.Table();
+            workbookPart.AddNewPart<WorkbookStylesPart>().Stylesheet = styles.Stylesheet();
         }
         buffer.Position = 0;
         buffer.CopyTo(stream);
@@ -66,7 +68,9 @@ public static class XlsxFormat
         WorkbookPart workbookPart = document.WorkbookPart ?? throw new NotSupportedException("The file holds no workbook.");
         string[] shared = workbookPart.SharedStringTablePart?.SharedStringTable?.Elements<SharedStringItem>()
             .Select(item => item.InnerText).ToArray() ?? [];
-        bool[] dateStyles = DateStyles(workbookPart.WorkbookStylesPart?.Stylesheet);
+        Stylesheet? stylesheet = workbookPart.WorkbookStylesPart?.Stylesheet;
+        bool[] dateStyles = DateStyles(stylesheet);
+        CellFormatting?[] formats = XlsxStyles.Read(stylesheet);
         var sheets = new List<SheetContent>();
         foreach (Sheet sheet in workbookPart.Workbook?.Sheets?.Elements<Sheet>() ?? [])
         {
@@ -76,7 +80,7 @@ public static class XlsxFormat
                 foreach (Cell cell in part.Worksheet?.Descendants<Cell>() ?? [])
                 {
                     if (cell.CellReference?.Value is not string name) continue;  // every writer we read names its cells
-                    if (ReadCell(cell, shared, dateStyles) is CellContent value)
+                    if (ReadCell(cell, shared, dateStyles, formats) is CellContent value)
                     {
                         (int row, int column) = CellReference.Parse(name);
                         content.Put(row, column, value);
@@ -88,26 +92,30 @@ public static class XlsxFormat
         return sheets;
     }
 
-    static SheetData SheetDataOf(SheetContent sheet, SharedStrings shared)
+    static SheetData SheetDataOf(SheetContent sheet, SharedStrings shared, XlsxStyles styles)
     {
         var data = new SheetData();
         Row? row = null;
         foreach (((int r, int c), CellContent content) in sheet.Cells)
         {
-            if (content.Kind == CellKind.Empty && content.Formula is null) continue;
+            if (content.Kind == CellKind.Empty && content.Formula is null && content.Format is null) continue;
             if (row is null || row.RowIndex!.Value != (uint)(r + 1))
             {
                 row = new Row { RowIndex = (uint)(r + 1) };
                 data.Append(row);
             }
-            row.Append(CellOf(CellReference.Name(r, c), content, shared));
+            row.Append(CellOf(CellReference.Name(r, c), content, shared, styles));
         }
         return data;
     }
 
-    static Cell CellOf(string name, CellContent content, SharedStrings shared)
+    static Cell CellOf(string name, CellContent content, SharedStrings shared, XlsxStyles styles)
     {
         var cell = new Cell { CellReference = name };
+        CellFormatting format = content.Format ?? CellFormatting.None;
+        if (content.Kind == CellKind.DateTime && format.NumberFormatId == 0 && format.NumberFormatCode is null)
+            format = format with { NumberFormatId = DateFormat };
+        if (styles.Index(format) is uint style and not 0) cell.StyleIndex = style;
         if (content.Formula is not null) cell.CellFormula = new CellFormula(content.Formula);
         switch (content.Kind)
         {
@@ -127,7 +135,6 @@ public static class XlsxFormat
                 cell.CellValue = new CellValue(content.Boolean ? "1" : "0");
                 break;
             case CellKind.DateTime:
-                cell.StyleIndex = DateStyle;
                 cell.CellValue = new CellValue(content.Date.ToOADate());
                 break;
             case CellKind.Error:
@@ -138,8 +145,10 @@ public static class XlsxFormat
         return cell;
     }
 
-    static CellContent? ReadCell(Cell cell, string[] shared, bool[] dateStyles)
+    static CellContent? ReadCell(Cell cell, string[] shared, bool[] dateStyles, CellFormatting?[] formats)
     {
+        uint style = cell.StyleIndex?.Value ?? 0;
+        CellFormatting? format = style < formats.Length ? formats[style] : null;
         string? formula = cell.CellFormula?.Text is { Length: > 0 } f ? f : null;
         // Some writers leave an empty <v/> where a formula has no result yet.
         string? value = cell.CellValue?.Text is { Length: > 0 } v ? v : null;
@@ -149,7 +158,7 @@ public static class XlsxFormat
             content = CellContent.OfText(cell.InlineString?.InnerText ?? "");
         else if (value is null)
         {
-            if (formula is null) return null;
+            if (formula is null && format is null) return null;
             content = new CellContent(CellKind.Empty);
         }
         else if (type == CellValues.SharedString)
@@ -170,21 +179,11 @@ public static class XlsxFormat
         else
         {
             double number = double.Parse(value, NumberStyles.Float, CultureInfo.InvariantCulture);
-            uint style = cell.StyleIndex?.Value ?? 0;
             content = style < dateStyles.Length && dateStyles[style]
                 ? CellContent.OfDate(DateTime.FromOADate(number)) : CellContent.OfNumber(number);
         }
-        return formula is null ? content : content with { Formula = formula };
+        return content with { Formula = formula, Format = format };
     }
-
-    static Stylesheet Styles() => new(
-        new Fonts(new Font()) { Count = 1 },
-        new Fills(new Fill(new PatternFill { PatternType = PatternValues.None }),
-                  new Fill(new PatternFill { PatternType = PatternValues.Gray125 })) { Count = 2 },
-        new Borders(new Border()) { Count = 1 },
-        new CellStyleFormats(new CellFormat()) { Count = 1 },
-        new CellFormats(new CellFormat(), new CellFormat { NumberFormatId = 22, ApplyNumberFormat = true }) { Count = 2 },
-        new CellStyles(new CellStyle { Name = "Normal", FormatId = 0, BuiltinId = 0 }) { Count = 1 });
 
     // Per cellXfs entry: whether its number format shows a date or a time.
     static bool[] DateStyles(Stylesheet? styles)

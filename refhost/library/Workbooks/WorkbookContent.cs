@@ -1,8 +1,8 @@
 // A workbook's sheets and cells as the file formats see them, and back: each
-// sheet with its name and the cells of its store that hold a value or a
-// formula. A cell's value keeps its kind as far as a file can carry it; a
-// value no file holds (a handle, bytes, a time span) is refused rather than
-// written as something else.
+// sheet with its name and the cells of its store that hold a value, a
+// formula or a style. A cell's value keeps its kind as far as a file can
+// carry it; a value no file holds (a handle, bytes, a time span) is refused
+// rather than written as something else.
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -13,17 +13,19 @@ static class WorkbookContent
 {
     const string CellsType = "Varnox.Tabrix.Cells";
 
-    // The sheets of the workbook in order, with their cells.
-    public static List<SheetContent> Of(RefObject workbook)
+    // The sheets of the workbook in order, with their cells; with their
+    // formatting, and the cells that hold nothing else, when `formatting`.
+    public static List<SheetContent> Of(RefObject workbook, bool formatting)
     {
         var sheets = new List<SheetContent>();
         foreach (RefObject? sheet in Worksheets.Sheets(Worksheets.Of(workbook)))
         {
             if (sheet is null) continue;
             var content = new SheetContent(Worksheets.Name(sheet));
-            foreach (CellEntry entry in CellStore.Of(CellsOf(sheet)).Entries(e => e.HasData))
+            foreach (CellEntry entry in CellStore.Of(CellsOf(sheet)).Entries(e => e.HasData || (formatting && e.Style is not null)))
             {
-                lock (entry.Store) content.Put(entry.Row, entry.Column, ContentOf(entry));
+                CellFormatting? format = formatting ? StyleFormatting.Of(StyledCells.Shown(entry)) : null;
+                lock (entry.Store) content.Put(entry.Row, entry.Column, ContentOf(entry) with { Format = format });
             }
             sheets.Add(content);
         }
@@ -45,7 +47,8 @@ static class WorkbookContent
             foreach (((int row, int column), CellContent content) in sheets[i].Cells)
             {
                 CellEntry entry = store.Get(row, column);
-                lock (store) (entry.Content, entry.Formula) = (ValueOf(content, integers: true), FormulaOf(content));
+                RefObject? style = content.Format is CellFormatting format ? StyleFormatting.StyleOf(format) : null;
+                lock (store) (entry.Content, entry.Formula, entry.Style) = (ValueOf(content, integers: true), FormulaOf(content), style);
             }
         }
         return workbook;

@@ -98,7 +98,7 @@ static class WorkbookFiles
 
     static Stored? Save(Invocation inv, FileKind kind)
     {
-        List<SheetContent> sheets = WorkbookContent.Of(inv.This());
+        List<SheetContent> sheets = WorkbookContent.Of(inv.This(), formatting: kind == FileKind.Xlsx);
         // The whole file is made before the target is touched: a value that
         // cannot be saved leaves no half-written file.
         using var bytes = new MemoryStream();

@@ -1,0 +1,165 @@
+// The styles part of XLSX files: cell formattings to the cell formats
+// (cellXfs) a workbook's cells name by index, with the fonts, solid fills and
+// custom number formats they use, and back. Format 0 is the default one;
+// each distinct formatting is written once.
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using System.Linq;
+using DocumentFormat.OpenXml;
+using DocumentFormat.OpenXml.Spreadsheet;
+
+namespace Varnox.Refhost;
+
+sealed class XlsxStyles
+{
+    // The first custom number format id; lower ids are built in.
+    const int FirstCustomFormat = 164;
+    const string DefaultFontName = "Calibri";
+    const double DefaultFontSize = 11;
+
+    readonly List<CellFormatting> formats = [CellFormatting.None];
+    readonly Dictionary<CellFormatting, uint> indices = new() { [CellFormatting.None] = 0 };
+
+    // The index of the cell format of a formatting, added on first use.
+    public uint Index(CellFormatting format)
+    {
+        if (!indices.TryGetValue(format, out uint index))
+        {
+            index = (uint)formats.Count;
+            formats.Add(format);
+            indices[format] = index;
+        }
+        return index;
+    }
+
+    static string Hex(int argb) => unchecked((uint)argb).ToString("X8", CultureInfo.InvariantCulture);
+
+    static int? ArgbOf(string? hex) =>
+        hex is { Length: 8 } && uint.TryParse(hex, NumberStyles.HexNumber, CultureInfo.InvariantCulture, out uint v)
+            ? unchecked((int)v)
+            : hex is { Length: 6 } && uint.TryParse(hex, NumberStyles.HexNumber, CultureInfo.InvariantCulture, out uint rgb)
+                ? unchecked((int)(0xFF000000 | rgb)) : null;
+
+    static Font FontOf(CellFormatting f)
+    {
+        var font = new Font();
+        if (f.Bold) font.Append(new Bold());
+        if (f.Italic) font.Append(new Italic());
+        font.Append(new FontSize { Val = f.FontSize > 0 ? f.FontSize : DefaultFontSize });
+        if (f.FontArgb is int argb) font.Append(new Color { Rgb = Hex(argb) });
+        font.Append(new FontName { Val = f.FontName ?? DefaultFontName });
+        return font;
+    }
+
+    static Fill SolidFill(int argb) => new(new PatternFill(new ForegroundColor { Rgb = Hex(argb) }, new BackgroundColor { Indexed = 64 })
+    {
+        PatternType = PatternValues.Solid,
+    });
+
+    public Stylesheet Stylesheet()
+    {
+        var fonts = new List<Font> { FontOf(CellFormatting.None) };
+        var fontIds = new Dictionary<(string?, double, bool, bool, int?), uint>();
+        var fills = new List<Fill>
+        {
+            new(new PatternFill { PatternType = PatternValues.None }),
+            new(new PatternFill { PatternType = PatternValues.Gray125 }),
+        };
+        var fillIds = new Dictionary<int, uint>();
+        var codes = new Dictionary<string, int>(StringComparer.Ordinal);
+        var cellFormats = new CellFormats();
+        foreach (CellFormatting f in formats)
+        {
+            var xf = new CellFormat { NumberFormatId = 0, FontId = 0, FillId = 0, BorderId = 0, FormatId = 0 };
+            if (f.HasFont)
+            {
+                var key = (f.FontName, f.FontSize, f.Bold, f.Italic, f.FontArgb);
+                if (!fontIds.TryGetValue(key, out uint id))
+                {
+                    fontIds[key] = id = (uint)fonts.Count;
+                    fonts.Add(FontOf(f));
+                }
+                (xf.FontId, xf.ApplyFont) = (id, true);
+            }
+            if (f.FillArgb is int fill)
+            {
+                if (!fillIds.TryGetValue(fill, out uint id))
+                {
+                    fillIds[fill] = id = (uint)fills.Count;
+                    fills.Add(SolidFill(fill));
+                }
+                (xf.FillId, xf.ApplyFill) = (id, true);
+            }
+            if (f.NumberFormatCode is string code)
+            {
+                if (!codes.TryGetValue(code, out int id)) codes[code] = id = FirstCustomFormat + codes.Count;
+                (xf.NumberFormatId, xf.ApplyNumberFormat) = ((uint)id, true);
+            }
+            else if (f.NumberFormatId != 0) (xf.NumberFormatId, xf.ApplyNumberFormat) = ((uint)f.NumberFormatId, true);
+            if (f.Horizontal is string horizontal)
+            {
+                xf.Append(new Alignment { Horizontal = new HorizontalAlignmentValues(horizontal) });
+                xf.ApplyAlignment = true;
+            }
+            cellFormats.Append(xf);
+        }
+        cellFormats.Count = (uint)formats.Count;
+        var sheet = new Stylesheet();
+        if (codes.Count > 0)
+        {
+            sheet.Append(new NumberingFormats(codes.Select(c => new NumberingFormat { NumberFormatId = (uint)c.Value, FormatCode = c.Key }))
+            {
+                Count = (uint)codes.Count,
+            });
+        }
+        sheet.Append(new Fonts(fonts) { Count = (uint)fonts.Count },
+                     new Fills(fills) { Count = (uint)fills.Count },
+                     new Borders(new Border()) { Count = 1 },
+                     new CellStyleFormats(new CellFormat()) { Count = 1 },
+                     cellFormats,
+                     new CellStyles(new CellStyle { Name = "Normal", FormatId = 0, BuiltinId = 0 }) { Count = 1 });
+        return sheet;
+    }
+
+    // The formatting of each cell format of a file, by index; null where a
+    // format sets nothing the cells should keep.
+    public static CellFormatting?[] Read(Stylesheet? styles)
+    {
+        if (styles?.CellFormats is not CellFormats cellFormats) return [];
+        var codes = new Dictionary<uint, string>();
+        foreach (NumberingFormat format in styles.NumberingFormats?.Elements<NumberingFormat>() ?? [])
+            if (format.NumberFormatId?.Value is uint id) codes[id] = format.FormatCode?.Value ?? "";
+        Font[] fonts = styles.Fonts?.Elements<Font>().ToArray() ?? [];
+        Fill[] fills = styles.Fills?.Elements<Fill>().ToArray() ?? [];
+        return cellFormats.Elements<CellFormat>().Select(xf => FormattingOf(xf, fonts, fills, codes)).ToArray();
+    }
+
+    static bool IsOn(BooleanPropertyType? flag) => flag is not null && (flag.Val is null || flag.Val.Value);
+
+    static CellFormatting? FormattingOf(CellFormat xf, Font[] fonts, Fill[] fills, Dictionary<uint, string> codes)
+    {
+        var f = CellFormatting.None;
+        uint fontId = xf.FontId?.Value ?? 0;
+        if (fontId != 0 && fontId < fonts.Length)
+        {
+            Font font = fonts[fontId];
+            f = f with
+            {
+                FontName = font.FontName?.Val?.Value,
+                FontSize = font.FontSize?.Val?.Value ?? 0,
+                Bold = IsOn(font.Bold),
+                Italic = IsOn(font.Italic),
+                FontArgb = ArgbOf(font.Color?.Rgb?.Value),
+            };
+        }
+        uint fillId = xf.FillId?.Value ?? 0;
+        if (fillId < fills.Length && fills[fillId].PatternFill is PatternFill pattern && pattern.PatternType?.Value == PatternValues.Solid)
+            f = f with { FillArgb = ArgbOf(pattern.ForegroundColor?.Rgb?.Value) };
+        uint numberFormat = xf.NumberFormatId?.Value ?? 0;
+        f = codes.TryGetValue(numberFormat, out string? code) ? f with { NumberFormatCode = code }
+                                                              : f with { NumberFormatId = (int)numberFormat };
+        if (xf.Alignment?.Horizontal is { } horizontal) f = f with { Horizontal = horizontal.InnerText };
+        return f == CellFormatting.None ? null : f;
+    }
+}

@@ -1,0 +1,66 @@
+// A cell's style as the file formats carry it, and back: the font's name,
+// size, bold and italic flags and colour, the colour of a solid fill (the
+// foreground colour of a SOLID pattern), the horizontal alignment and the
+// number format (a custom format code wins over the built-in number).
+using System.Collections.Generic;
+using System.Linq;
+
+namespace Varnox.Refhost;
+
+static class StyleFormatting
+{
+    const int SolidPattern = 1;  // BackgroundType.SOLID
+
+    // TextAlignmentType values and the words a file uses for them
+    // horizontally; GENERAL, the default, is written as nothing.
+    static readonly Dictionary<int, string> Horizontal = new()
+    {
+        [257] = "left", [1802] = "center", [259] = "right", [1284] = "fill",
+        [1821] = "justify", [1286] = "centerContinuous", [807] = "distributed",
+    };
+
+    static Stored? Value(RefObject obj, string property) => StyleObjects.Value(obj, property);
+
+    // The formatting of a style; null for a style that sets none of it.
+    public static CellFormatting? Of(RefObject? style)
+    {
+        if (style is null) return null;
+        RefObject font = StyleObjects.Font(style);
+        double size = Value(font, "DoubleSize")?.Number ?? Value(font, "Size")?.Integer ?? 0;
+        bool solid = Value(style, "Pattern") is { Integer: SolidPattern };
+        string? custom = Value(style, "Custom") is { Null: false, Text: { Length: > 0 } code } ? code : null;
+        var f = new CellFormatting(
+            FontName: Value(font, "Name") is { Null: false } name ? name.Text : null,
+            FontSize: size,
+            Bold: Value(font, "IsBold") is { Integer: not 0 },
+            Italic: Value(font, "IsItalic") is { Integer: not 0 },
+            FontArgb: StyleMembers.Argb(font, "Color"),
+            FillArgb: solid ? StyleMembers.Argb(style, "ForegroundColor") ?? unchecked((int)0xFFFFFFFF) : null,
+            Horizontal: Value(style, "HorizontalAlignment") is Stored h && Horizontal.TryGetValue((int)h.Integer, out string? word) ? word : null,
+            NumberFormatId: custom is null ? (int)(Value(style, "Number")?.Integer ?? 0) : 0,
+            NumberFormatCode: custom);
+        return f == CellFormatting.None ? null : f;
+    }
+
+    // A new style holding a file's formatting.
+    public static RefObject StyleOf(CellFormatting f)
+    {
+        RefObject style = StyleObjects.NewStyle();
+        RefObject font = StyleObjects.Font(style);
+        if (f.FontName is string name) StyleObjects.Put(font, "Name", Behaviours.Str(name));
+        if (f.FontSize > 0) StyleMembers.PutSize(font, f.FontSize);
+        if (f.Bold) StyleObjects.Put(font, "IsBold", Behaviours.Bool(true));
+        if (f.Italic) StyleObjects.Put(font, "IsItalic", Behaviours.Bool(true));
+        if (f.FontArgb is int color) StyleMembers.PutArgb(font, "Color", "ArgbColor", color);
+        if (f.FillArgb is int fill)
+        {
+            StyleObjects.Put(style, "Pattern", Behaviours.Enum(SolidPattern));
+            StyleMembers.PutArgb(style, "ForegroundColor", "ForegroundArgbColor", fill);
+        }
+        if (f.Horizontal is string word && Horizontal.FirstOrDefault(kv => kv.Value == word) is { Value: not null } entry)
+            StyleObjects.Put(style, "HorizontalAlignment", Behaviours.Enum(entry.Key));
+        if (f.NumberFormatCode is string code) StyleObjects.Put(style, "Custom", Behaviours.Str(code));
+        else if (f.NumberFormatId != 0) StyleObjects.Put(style, "Number", Behaviours.Integer(f.NumberFormatId));
+        return style;
+    }
+}
