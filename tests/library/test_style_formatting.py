@@ -2,7 +2,9 @@
 cell's font, fill, alignment and number format reach the XLSX file that
 openpyxl reads and come back when the file is opened again; styles keep their
 font and borders as children seen through the style; cells, rows, columns and
-ranges copy styles in and out (a flag limits what is applied)."""
+ranges copy styles in and out (a flag limits what is applied); validations,
+format conditions and error checks keep their areas per sheet; a data bar
+draws a PNG."""
 import openpyxl
 import pytest
 
@@ -238,3 +240,63 @@ def test_a_range_sets_every_cell_it_covers(tabrix, cells):
     cells.create_range("B2:C3").set_style(style_with(tabrix, is_text_wrapped=True))
     wrapped = {c: cells.get(c).get_style().is_text_wrapped for c in ("B2", "C3", "D4")}
     assert wrapped == {"B2": True, "C3": True, "D4": False}
+
+
+# --- validations, format conditions and error checks over areas -------------
+
+def test_validations_keep_their_areas(tabrix, book):
+    validations = book.worksheets[0].validations
+    index = validations.add(area(tabrix, 0, 0, 4, 2))
+    validation = validations[index]
+    validation.type = tabrix.ValidationType.WHOLE_NUMBER
+    validation.add_areas([area(tabrix, 10, 10, 10, 10)], False, False)
+    assert [bounds(a) for a in validation.areas] == [(0, 0, 4, 2), (10, 10, 10, 10)]
+    assert validations.get_validation_in_cell(2, 1) == validation
+    assert validations.get_validation_in_cell(5, 0) is None
+    validation.remove_a_cell(2, 1)  # the area is cut around the cell
+    assert validations.get_validation_in_cell(2, 1) is None
+    assert validations.get_validation_in_cell(2, 0).type == tabrix.ValidationType.WHOLE_NUMBER
+    assert sorted(bounds(a) for a in validation.areas) == [
+        (0, 0, 1, 2), (2, 0, 2, 0), (2, 2, 2, 2), (3, 0, 4, 2), (10, 10, 10, 10)]
+
+
+def test_format_conditions_keep_their_areas_and_conditions(tabrix, book):
+    formattings = book.worksheets[0].conditional_formattings
+    conditions = formattings[formattings.add()]
+    assert conditions.add_area(area(tabrix, 1, 1, 3, 3)) == 0
+    assert conditions.add_condition(tabrix.FormatConditionType.CELL_VALUE, tabrix.OperatorType.BETWEEN, "=1", "=9") == 0
+    assert list(conditions.add(area(tabrix, 7, 0, 7, 5), tabrix.FormatConditionType.EXPRESSION,
+                               tabrix.OperatorType.NONE, "=A1>0", None)) == [1, 1]
+    assert (conditions.count, conditions.range_count) == (2, 2)
+    assert (conditions[0].formula1, conditions[0].formula2, conditions[1].type) == \
+        ("=1", "=9", tabrix.FormatConditionType.EXPRESSION)
+    assert bounds(conditions.get_cell_area(1)) == (7, 0, 7, 5)
+    with pytest.raises(IndexError, match="list index out of range"):
+        conditions[2]
+    assert formattings[0] == conditions
+    conditions.remove_condition(0)
+    assert conditions.count == 1 and conditions[0].type == tabrix.FormatConditionType.EXPRESSION
+    assert conditions.remove_area(7, 0, 1, 6) is False and conditions.remove_area(1, 1, 3, 3) is True
+
+
+def test_error_checks_keep_their_ranges(tabrix, book):
+    checks = book.worksheets[0].error_check_options
+    option = checks[checks.add()]
+    assert option.add_range(area(tabrix, 0, 0, 9, 0)) == 0
+    assert (option.get_count_of_range(), bounds(option.get_range(0))) == (1, (0, 0, 9, 0))
+    assert option.is_error_check(tabrix.ErrorCheckType.NUMBER_STORED_AS_TEXT)
+    option.set_error_check(tabrix.ErrorCheckType.NUMBER_STORED_AS_TEXT, False)
+    assert not option.is_error_check(tabrix.ErrorCheckType.TEXT_NUMBER)  # an alias of the same check
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+        option.get_range(1)
+
+
+def test_a_data_bar_draws_a_png_of_its_colour(tabrix, book, cells, Color):
+    formattings = book.worksheets[0].conditional_formattings
+    conditions = formattings[formattings.add()]
+    conditions.add_condition(tabrix.FormatConditionType.DATA_BAR)
+    bar = conditions[0].data_bar
+    bar.color = Color.from_argb(RED)
+    image = bar.to_image(cells.get("A1"), None)
+    assert isinstance(image, bytearray)
+    assert image[:8] == b"\x89PNG\r\n\x1a\n" and image[12:16] == b"IHDR"

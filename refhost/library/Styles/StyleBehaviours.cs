@@ -1,5 +1,6 @@
 // The styles and formatting of the reference library: styles with their
-// fonts and borders, and the styles of cells, rows, columns and ranges.
+// fonts and borders, the styles of cells, rows, columns and ranges, data
+// validations and conditional formats kept per sheet over their areas.
 namespace Varnox.Refhost;
 
 static class StyleBehaviours
@@ -8,5 +9,7 @@ static class StyleBehaviours
     {
         StyleMembers.Register();
         StyledCells.Register();
+        Validations.Register();
+        ConditionalFormats.Register();
     }
 }
