@@ -468,6 +468,23 @@ def test_a_dotnet_failure_fails_the_operation(make, refhost):
         len(m.c)
 
 
+# Members whose answer carries no status: a .NET failure is read from the
+# pending error, never taken for success.
+@pytest.mark.parametrize("table, member, operation", [
+    ("SiApiCntList", "Insert", lambda m: m.c.insert(0, m.element())),
+    ("SiApiCntList", "Sort", lambda m: m.c.sort()),
+    ("SiApiCntList", "Reverse", lambda m: m.c.reverse()),
+    ("SiApiCntCollection", "Clear", lambda m: m.c.clear()),
+    ("SiApiCntList", "MpRemoveItems", lambda m: m.c.__delitem__(slice(0, 2))),
+    ("SiApiCntList", "SqInplaceRepeat", lambda m: m.c.__imul__(2)),
+])
+def test_a_dotnet_failure_of_a_member_without_status_fails_the_operation(make, refhost, table, member, operation):
+    m = make(2)
+    refhost.throw(f"{GENERIC}{table}_{m.hash}.{member}", "System.InvalidOperationException", "refused")
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.InvalidOperationException\): refused$"):
+        operation(m)
+
+
 PROBE = """
 import json
 import varnox.tabrix as t

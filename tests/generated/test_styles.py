@@ -85,6 +85,14 @@ def test_a_net_failure_of_the_first_overload_is_final(tabrix, style, journal, re
     assert [e.split("(")[0] for e in calls(journal, STYLE)] == ["call_000_SetBorder"]
 
 
+def test_a_net_failure_of_the_assignability_question_is_not_masked(tabrix, style, wrap, refhost, journal):
+    font = wrap(tabrix.Font)  # another class's wrapper: .NET is asked whether it is a Style
+    refhost.throw(STYLE + "btp_IsAssignable", "System.InvalidOperationException", "no answer")
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.InvalidOperationException\): no answer$"):
+        style.copy(font)
+    assert "call_000_Copy" not in [e.split("(")[0] for e in calls(journal, STYLE)]
+
+
 # --- get_two_color_gradient: four out-lists ---------------------------------
 
 SCRIPTED_OUTS = "| out color1=0xff010203 | out color2=0x80405060 | out gradient_style_type=2 | out variant=3"
