@@ -236,10 +236,20 @@ def style_with(tabrix, **values):
     return style
 
 
-def test_a_range_sets_every_cell_it_covers(tabrix, cells):
-    cells.create_range("B2:C3").set_style(style_with(tabrix, is_text_wrapped=True))
-    wrapped = {c: cells.get(c).get_style().is_text_wrapped for c in ("B2", "C3", "D4")}
-    assert wrapped == {"B2": True, "C3": True, "D4": False}
+@pytest.mark.parametrize("address, wrapped, not_wrapped", [
+    ("B2:C3", ["B2", "C3"], ["D4", "B4"]),
+    ("B1:B1048576", ["B1", "B1048576"], ["A1", "C5"]),  # whole columns are styled as columns
+    ("A3:XFD3", ["A3", "XFD3"], ["A2", "B4"]),
+])
+def test_a_range_sets_every_cell_it_covers(tabrix, cells, address, wrapped, not_wrapped):
+    cells.create_range(address).set_style(style_with(tabrix, is_text_wrapped=True))
+    assert [cells.get(c).get_style().is_text_wrapped for c in wrapped + not_wrapped] == \
+        [True] * len(wrapped) + [False] * len(not_wrapped)
+
+
+def test_a_range_too_large_to_style_cell_by_cell_is_refused(tabrix, cells):
+    with pytest.raises(RuntimeError, match=r"NotSupportedException.*too large to be styled"):
+        cells.create_range("A1:Z100000").set_style(tabrix.Style())
 
 
 # --- validations, format conditions and error checks over areas -------------

@@ -2,8 +2,8 @@
 // it was given, and hands out a copy of it (a new style when it has none).
 // A cell without a style of its own shows its row's, else its column's.
 // Setting the style of a row or a column sets it on the cells it holds; a
-// range sets it on every cell it covers. A StyleFlag limits what is applied
-// to the parts it selects.
+// range sets it on every cell it covers (a range of whole columns or rows on
+// those lines). A StyleFlag limits what is applied to the parts it selects.
 using System;
 using System.Collections.Generic;
 using System.Runtime.CompilerServices;
@@ -83,9 +83,25 @@ static class StyledCells
         foreach (CellEntry e in store.Entries(e => (rows ? e.Row : e.Column) == index)) SetCell(e, style, flag);
     }
 
-    // Every cell of a range (made where it holds none yet).
+    // The most cells a range styles one by one.
+    const long MaxStyledCells = 1 << 20;
+
+    // Every cell of a range (made where it holds none yet); a range of whole
+    // columns or whole rows styles them as lines.
     static void SetRange(RangePlace p, RefObject style, RefObject? flag)
     {
+        if (p.RowCount == CellReference.MaxRows)
+        {
+            for (int c = p.FirstColumn; c <= p.LastColumn; ++c) SetLine(p.Store, false, c, style, flag);
+            return;
+        }
+        if (p.ColumnCount == CellReference.MaxColumns)
+        {
+            for (int r = p.FirstRow; r <= p.LastRow; ++r) SetLine(p.Store, true, r, style, flag);
+            return;
+        }
+        if ((long)p.RowCount * p.ColumnCount > MaxStyledCells)
+            throw new NotSupportedException($"The range {p.Address} is too large to be styled cell by cell.");
         for (int r = p.FirstRow; r <= p.LastRow; ++r)
             for (int c = p.FirstColumn; c <= p.LastColumn; ++c)
                 SetCell(p.Store.Get(r, c), style, flag);
