@@ -148,7 +148,7 @@ def overload_function(t, o, name, module, ctor=False):
     lines = [f"int {name}(PyObject* {'self' if (not o.static or ctor) else ''}, PyObject* args, PyObject* kwargs, {out_param}) {{"]
     lines.append(f"  static const char* const kw[] = {{{kw}}};")
     lines += ["  " + d for d in decls]
-    parse = f"PyArg_ParseTupleAndKeywords(args, kwargs, {c_string(fmt)}, const_cast<char**>(kw)"
+    parse = f"shapes::parse_arguments(args, kwargs, {c_string(fmt)}, kw"
     parse += "".join(", " + tgt for tgt in targets) + ")"
     lines.append(f"  if (!{parse}) return 0;")
     instance = not o.static and not ctor

@@ -33,6 +33,7 @@
 
 #include <cstdint>
 
+#include "argument_parse.h"
 #include "bridge_hosts.h"
 #include "overload_probe.h"
 #include "plumbing.h"
