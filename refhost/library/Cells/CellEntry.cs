@@ -33,7 +33,9 @@ public sealed class CellEntry : ObjectState
     // Values of Varnox.Tabrix.CellValueType.
     public const int TypeNull = 1, TypeNumeric = 2, TypeDateTime = 4, TypeString = 8, TypeBool = 16, TypeUnknown = 0;
 
-    public int ValueType => Content.Kind switch
+    public int ValueType => TypeOf(Content);
+
+    public static int TypeOf(Value value) => value.Kind switch
     {
         ValueKind.Null => TypeNull,
         ValueKind.Integer or ValueKind.Double or ValueKind.Decimal => TypeNumeric,

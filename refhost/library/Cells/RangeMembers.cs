@@ -95,10 +95,16 @@ static class RangeMembers
     // "A1", "A1:C3" (with or without '$').
     static RefObject OfAddress(CellStore store, string? address)
     {
-        string[] parts = (address ?? throw new ArgumentNullException(nameof(address))).Split(':');
-        if (parts.Length > 2) throw new ArgumentException($"'{address}' is not a valid range address.", nameof(address));
-        var first = Cell(parts[0], nameof(address));
-        return Between(store, first, parts.Length == 2 ? Cell(parts[1], nameof(address)) : first);
+        try
+        {
+            var (firstRow, firstColumn, lastRow, lastColumn) =
+                CellReference.ParseArea(address ?? throw new ArgumentNullException(nameof(address)));
+            return New(store, firstRow, firstColumn, lastRow - firstRow + 1, lastColumn - firstColumn + 1);
+        }
+        catch (FormatException e)
+        {
+            throw new ArgumentException(e.Message, nameof(address));
+        }
     }
 
     // The most cells a range reads as one value (a whole column has a million).

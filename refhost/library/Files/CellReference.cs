@@ -54,5 +54,17 @@ public static class CellReference
         }
     }
 
+    // The rows and columns of an area "A1" or "A1:C3" (with or without '$'),
+    // first and last in order whichever corners are named; FormatException
+    // for anything else.
+    public static (int FirstRow, int FirstColumn, int LastRow, int LastColumn) ParseArea(string address)
+    {
+        string[] parts = address.Split(':');
+        if (parts.Length > 2) throw new FormatException($"'{address}' is not a valid range address.");
+        var a = Parse(parts[0].Replace("$", ""));
+        var b = parts.Length == 2 ? Parse(parts[1].Replace("$", "")) : a;
+        return (Math.Min(a.Row, b.Row), Math.Min(a.Column, b.Column), Math.Max(a.Row, b.Row), Math.Max(a.Column, b.Column));
+    }
+
     static FormatException BadName(string name) => new($"'{name}' is not a valid cell name.");
 }

@@ -171,7 +171,7 @@ static class Worksheets
         if (index < 0 || index >= sheets.Count) throw VariantCollection.IndexOutOfRange(parameter);
     }
 
-    static string Text(RefObject obj, string property)
+    internal static string Text(RefObject obj, string property)
     {
         Bag bag = Bags.Of(obj);
         lock (bag) return bag.Values.TryGetValue(property, out var v) && !v.Null ? v.Text : "";

@@ -55,7 +55,7 @@ static class WorkbookContent
     }
 
     // The sheet's Cells, made as the property would make it.
-    static RefObject CellsOf(RefObject sheet)
+    internal static RefObject CellsOf(RefObject sheet)
     {
         lock (sheet.Children)
         {
