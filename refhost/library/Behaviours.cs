@@ -34,6 +34,7 @@ public static class Behaviours
         DrawingMembers.Register();
         NamesModel.Register();
         StyleBehaviours.Register();
+        ChartBehaviours.Register();
     }
 
     internal static void Add(string typeFullName, string member, Behaviour behaviour) => Table[(typeFullName, member)] = behaviour;

@@ -1,0 +1,74 @@
+// A block of cells that a chart or sparkline range text names: "B2:B5",
+// "$B$2:$D$5", "Sheet2!B2:D5", "'My data'!B2", with or without a leading
+// '='. A range without a sheet name is on the sheet of its chart. The
+// values are read from that sheet's cell store.
+using System;
+using System.Collections.Generic;
+using System.Linq;
+
+namespace Varnox.Refhost;
+
+sealed record ChartRegion(string SheetPrefix, string? SheetName, int FirstRow, int FirstColumn, int LastRow, int LastColumn)
+{
+    public static ChartRegion Parse(string? text, string parameter)
+    {
+        if (text is null) throw new ArgumentNullException(parameter);
+        string address = text.StartsWith('=') ? text[1..] : text;
+        int bang = address.LastIndexOf('!');
+        string prefix = bang < 0 ? "" : address[..(bang + 1)];
+        string? sheet = bang < 0 ? null : Unquoted(address[..bang]);
+        try
+        {
+            var (firstRow, firstColumn, lastRow, lastColumn) = CellReference.ParseArea(address[(bang + 1)..]);
+            return new ChartRegion(prefix, sheet, firstRow, firstColumn, lastRow, lastColumn);
+        }
+        catch (FormatException e)
+        {
+            throw new ArgumentException(e.Message, parameter);
+        }
+    }
+
+    static string Unquoted(string name) =>
+        name.Length >= 2 && name[0] == '\'' && name[^1] == '\'' ? name[1..^1].Replace("''", "'") : name;
+
+    public int RowCount => LastRow - FirstRow + 1;
+    public int ColumnCount => LastColumn - FirstColumn + 1;
+
+    // The text of the block in the form it was named in.
+    public string Text
+    {
+        get
+        {
+            string first = CellReference.Name(FirstRow, FirstColumn);
+            return SheetPrefix + (RowCount == 1 && ColumnCount == 1 ? first : first + ":" + CellReference.Name(LastRow, LastColumn));
+        }
+    }
+
+    // Its columns (vertical) or its rows, one block each.
+    public IEnumerable<ChartRegion> Lines(bool vertical) => vertical
+        ? Enumerable.Range(FirstColumn, ColumnCount).Select(c => this with { FirstColumn = c, LastColumn = c })
+        : Enumerable.Range(FirstRow, RowCount).Select(r => this with { FirstRow = r, LastRow = r });
+
+    // The block without its first cell (the label that heads a line).
+    public ChartRegion? WithoutFirst() =>
+        RowCount * ColumnCount <= 1 ? null
+        : ColumnCount == 1 ? this with { FirstRow = FirstRow + 1 } : this with { FirstColumn = FirstColumn + 1 };
+
+    public IEnumerable<(int Row, int Column)> Places() =>
+        from r in Enumerable.Range(FirstRow, RowCount) from c in Enumerable.Range(FirstColumn, ColumnCount) select (r, c);
+
+    // The sheet the block is on: the named one among `home`'s siblings, else `home`.
+    public RefObject SheetFrom(RefObject home)
+    {
+        if (SheetName is null) return home;
+        return Worksheets.Siblings(home).FirstOrDefault(s => s is not null && SheetNames.Same(Worksheets.Name(s), SheetName))
+               ?? throw new ArgumentException($"There is no worksheet named '{SheetName}'.");
+    }
+
+    // The stored values of its cells, row by row (an empty cell reads as null).
+    public List<Value> Values(RefObject home)
+    {
+        CellStore store = CellStore.Of(WorkbookContent.CellsOf(SheetFrom(home)));
+        return Places().Select(p => store.Find(p.Row, p.Column)?.Content ?? Value.Null).ToList();
+    }
+}
