@@ -220,7 +220,7 @@ def test_to_pdf_writes_a_page_of_the_chart_or_desired_size(tabrix, chart, tmp_pa
         chart.to_pdf(io.BytesIO(), 0.0, 200.0, center, center)
 
 
-def test_sparkline_groups_keep_their_type_and_ranges(tabrix, charts, sheet):
+def test_sparkline_groups_keep_their_type_and_ranges_and_render_their_cell(tabrix, charts, sheet):
     groups = sheet.sparkline_groups
     area = tabrix.CellArea.create_cell_area
     assert groups.add(charts.SparklineType.COLUMN) == 0
@@ -234,6 +234,10 @@ def test_sparkline_groups_keep_their_type_and_ranges(tabrix, charts, sheet):
     group.reset_ranges("Sheet1!B1:C3", True, area(5, 0, 5, 1))
     assert [(s.data_range, s.row, s.column) for s in group.sparklines] == [("Sheet1!B1:B3", 5, 0), ("Sheet1!C1:C3", 5, 1)]
     assert empty.sparklines.add("A1:A3", 7, 7) == 0 and empty.sparklines[0].data_range == "A1:A3"
+    sheet.cells.set_column_width(1, 20.0)
+    image = io.BytesIO()
+    group.sparklines[1].to_image(image, None)  # in B6: a blank image of that cell
+    assert Image.open(image).size == (20 * 7 + 5, ROW_PX)
     with pytest.raises(RuntimeError, match="The data range has 2 lines for 3 location cells"):
         group.reset_ranges("B1:C3", True, area(0, 0, 2, 0))
     with pytest.raises(RuntimeError, match="one row or one column"):

@@ -10,7 +10,7 @@ namespace Varnox.Refhost;
 static class ChartRendering
 {
     // Values of Drawing.ImageType.
-    const int Jpeg = 5, Png = 6;
+    public const int Jpeg = 5, Png = 6;
 
     static ChartModel.Place Place(Invocation inv) =>
         ChartModel.PlaceOf(inv.This()) ?? throw new InvalidOperationException("The chart does not belong to a worksheet.");
@@ -33,7 +33,7 @@ static class ChartRendering
 
     static double Points(int pixels) => CellStore.PixelsToPoints(pixels);
 
-    static int OfFileName(string? fileName) =>
+    public static int OfFileName(string? fileName) =>
         Path.GetExtension(fileName ?? throw new ArgumentNullException("image_file")).ToLowerInvariant() switch
         {
             ".png" or "" => Png,
@@ -49,10 +49,16 @@ static class ChartRendering
     static Stored? Image(Invocation inv, int imageType)
     {
         ChartModel.Place place = Place(inv);
+        return Image(inv, imageType, place.Width, place.Height);
+    }
+
+    // A blank image of the type and size to the first argument.
+    public static Stored? Image(Invocation inv, int imageType, int width, int height)
+    {
         byte[] bytes = imageType switch
         {
-            Png => ImageFiles.Png(place.Width, place.Height),
-            Jpeg => ImageFiles.Jpeg(place.Width, place.Height),
+            Png => ImageFiles.Png(width, height),
+            Jpeg => ImageFiles.Jpeg(width, height),
             _ => throw new NotSupportedException(
                 $"Rendering a chart as image type {imageType} is not supported: this library writes PNG and JPEG images only."),
         };

@@ -3,7 +3,8 @@
 // sparklines (its Sparklines and SparklineCollection are one collection);
 // a sparkline keeps its data range and the cell it stands in. A group made
 // over a data range and a location has one sparkline per location cell, each
-// over one column (vertical) or row of the data.
+// over one column (vertical) or row of the data. A sparkline renders as a
+// blank image of its cell's size.
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -21,6 +22,8 @@ static class SparklineModel
     static readonly ConditionalWeakTable<RefObject, RefObject> SheetOfGroups = new();
     static readonly ConditionalWeakTable<RefObject, RefObject> SparklinesOfGroup = new();
     static readonly ConditionalWeakTable<RefObject, RefObject> GroupOfSparklines = new();
+    // The sheet of each sparkline collection and sparkline of the model.
+    static readonly ConditionalWeakTable<RefObject, RefObject> Sheets = new();
 
     public static RefObject GroupsOf(RefObject sheet) => ChartModel.Child(sheet, "SparklineGroups", GroupsType, SheetOfGroups);
 
@@ -47,6 +50,29 @@ static class SparklineModel
         Behaviours.Add(SparklinesType, "call_000_Add", inv =>
             Behaviours.Integer(AddSparkline(inv.This(), Checked(inv.TextArg(0)), inv.IntArg(1), inv.IntArg(2))));
         Behaviours.Guard(SparklinesType, sparklines => GroupOfSparklines.TryGetValue(sparklines, out _));
+
+        // A sparkline renders as a blank image of its cell; the options say
+        // nothing of the image type here: a file takes it from its name, a
+        // stream is PNG.
+        Behaviours.Add(SparklineType, "call_000_ToImage", inv => Image(inv, ChartRendering.OfFileName(inv.TextArg(0))));
+        Behaviours.Add(SparklineType, "call_001_ToImage", inv => Image(inv, ChartRendering.Png));
+        Behaviours.Guard(SparklineType, sparkline => Sheets.TryGetValue(sparkline, out _));
+    }
+
+    static Stored? Image(Invocation inv, int imageType)
+    {
+        RefObject sparkline = inv.This();
+        Sheets.TryGetValue(sparkline, out var sheet);
+        CellStore cells = CellStore.Of(WorkbookContent.CellsOf(sheet!));
+        int width = CellStore.WidthToPixels(cells.ColumnWidth(Place(sparkline, "Column")));
+        int height = CellStore.PointsToPixels(cells.RowHeight(Place(sparkline, "Row")));
+        return ChartRendering.Image(inv, imageType, Math.Max(width, 1), Math.Max(height, 1));
+    }
+
+    static int Place(RefObject sparkline, string property)
+    {
+        Bag bag = Bags.Of(sparkline);
+        lock (bag) return (int)bag.Values[property].Integer;
     }
 
     static string Checked(string? dataRange) => ChartRegion.Parse(dataRange, "data_range").Text;
@@ -74,6 +100,7 @@ static class SparklineModel
         var sparklines = new RefObject(SparklinesType, false);
         SparklinesOfGroup.Add(group, sparklines);
         GroupOfSparklines.Add(sparklines, group);
+        if (SheetOfGroups.TryGetValue(groups, out var sheet)) Sheets.Add(sparklines, sheet);
         lock (group.Children)
         {
             group.Children["Sparklines"] = sparklines;
@@ -100,6 +127,7 @@ static class SparklineModel
         Worksheets.Put(sparkline, "DataRange", Behaviours.Str(dataRange));
         Worksheets.Put(sparkline, "Row", Behaviours.Integer(row));
         Worksheets.Put(sparkline, "Column", Behaviours.Integer(column));
+        if (Sheets.TryGetValue(sparklines, out var sheet)) Sheets.Add(sparkline, sheet);
         VariantCollection store = ItemStore.Of(sparklines);
         store.Items.Add(ItemStore.Item(sparkline));
         store.Touch();
