@@ -26,9 +26,9 @@ static class ChartRendering
         Behaviours.Add(Chart, "call_005_ToImage", inv => Image(inv, OfFileName(inv.TextArg(0))));
         Behaviours.Add(Chart, "call_006_ToImage", inv => Image(inv, Png));
 
-        Behaviours.Add(Chart, inv => Write(inv, ImageFiles.Pdf(Points(Place(inv).Width), Points(Place(inv).Height))),
+        Behaviours.Add(Chart, inv => Write(inv, PdfPage.Blank(Points(Place(inv).Width), Points(Place(inv).Height))),
                        "call_000_ToPdf", "call_002_ToPdf");
-        Behaviours.Add(Chart, inv => Write(inv, ImageFiles.Pdf(inv.RealArg(1), inv.RealArg(2))), "call_001_ToPdf", "call_003_ToPdf");
+        Behaviours.Add(Chart, inv => Write(inv, PdfPage.Blank(inv.RealArg(1), inv.RealArg(2))), "call_001_ToPdf", "call_003_ToPdf");
     }
 
     static double Points(int pixels) => CellStore.PixelsToPoints(pixels);
