@@ -15,6 +15,7 @@
 #include "value_callbacks.h"
 #include "python_values.h"
 #include "result_conversion.h"
+#include "shapes/value_kinds.h"
 #include "type_registry.h"
 #include "wrapper_object.h"
 
@@ -88,6 +89,12 @@ PyTypeObject Declared = make_type("test.Declared", PyType_GenericNew);
 PyTypeObject Listing = make_type("test.Listing", PyType_GenericNew);
 PyTypeObject Unlisted = make_type("test.Unlisted", PyType_GenericNew);
 PyTypeObject Refusing = make_type("test.Refusing", refusing_new);
+// A value type (a struct wrapper, like CellArea) whose construction slot fails.
+PyTypeObject RefusingValue = [] {
+  PyTypeObject type = make_type("test.RefusingValue", refusing_new);
+  type.tp_dealloc = struct_wrapper_dealloc;
+  return type;
+}();
 
 // Handles and keys of the fake runtime types.
 constexpr uint64_t kListingHandle = 0x11, kUnlistedHandle = 0x12, kUnknownHandle = 0x13, kRefusingHandle = 0x14;
@@ -215,6 +222,18 @@ TEST_F(ResultsTest, FailedConstructionGivesTheHandleBack) {
   EXPECT_EQ(describe(wrap_returned_interface({kRefusingHandle, kRefusingKey}, &Declared)), "test.Declared 20");
   EXPECT_EQ(describe(wrap_object_handle(kRefusingHandle, &Refusing)), "TypeError: status failed");
   EXPECT_EQ(fake.freed, (std::vector<uint64_t>{20, 20}));
+}
+
+// A value handle (a CellArea property's result) goes back through the value
+// release, both when its wrapper cannot be made and when the call failed
+// after .NET handed it out.
+TEST_F(ResultsTest, AValueHandleIsGivenBackThroughTheValueRelease) {
+  EXPECT_EQ(describe(wrap_object_handle(kRefusingHandle, &RefusingValue)), "TypeError: status failed");
+  PyErr_SetString(PyExc_RuntimeError, "Proxy error(X): after the value");
+  EXPECT_EQ(describe(shapes::finish_value_handle(kUnlistedHandle, &Declared)),
+            "RuntimeError: Proxy error(X): after the value");
+  EXPECT_EQ(fake.freed_values, (std::vector<uint64_t>{kRefusingHandle, kUnlistedHandle}));
+  EXPECT_EQ(fake.freed, std::vector<uint64_t>{});
 }
 
 TEST_F(ResultsTest, HandleWrappingBuildersOfTheStaticCallbacks) {
