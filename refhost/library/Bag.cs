@@ -82,6 +82,13 @@ public static class Bags
             foreach (var v in values) to.Values[v.Key] = v.Value;
     }
 
+    // What the object's property was set to; null when never set.
+    public static Stored? Get(RefObject obj, string property)
+    {
+        Bag bag = Of(obj);
+        lock (bag) return bag.Values.TryGetValue(property, out Stored? value) ? value : null;
+    }
+
     // The bag of a type's static properties.
     public static Bag Static(string typeFullName)
     {

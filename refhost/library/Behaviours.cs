@@ -35,6 +35,7 @@ public static class Behaviours
         NamesModel.Register();
         StyleBehaviours.Register();
         ChartBehaviours.Register();
+        FormatMembers.Register();
     }
 
     internal static void Add(string typeFullName, string member, Behaviour behaviour) => Table[(typeFullName, member)] = behaviour;

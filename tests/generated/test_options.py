@@ -51,8 +51,11 @@ def test_a_stream_that_is_no_binary_stream_is_refused(tabrix, journal, value):
     ((), {"file_path": "book.csv"}, 'call_002_DetectFileFormat(file_path="book.csv")'),
     (("book.xlsx", "pw"), {}, 'call_003_DetectFileFormat(file_path="book.xlsx", password="pw")'),
 ])
-def test_detect_file_format_takes_the_first_overload_whose_arguments_convert(tabrix, journal, args, kwargs, member):
-    tabrix.FileFormatUtil.detect_file_format(*args, **kwargs)
+def test_detect_file_format_takes_the_first_overload_whose_arguments_convert(tabrix, refhost, journal, args, kwargs,
+                                                                              member):
+    for overload in range(4):  # the marshalling alone: no file is read
+        refhost.returns(FILE_FORMAT_UTIL + f"call_00{overload}_DetectFileFormat", "null")
+    assert tabrix.FileFormatUtil.detect_file_format(*args, **kwargs) is None
     assert journal(FILE_FORMAT_UTIL) == [member]
 
 

@@ -1,6 +1,6 @@
 // The import members of Varnox.Tabrix.Cells that put outside data into the
 // store: arrays of strings, integers, doubles, objects and formulas from
-// their first cell down a column or along a row, and CSV files.
+// their first cell down a column or along a row, and CSV files and streams.
 using System;
 using System.Collections.Generic;
 using System.IO;
@@ -52,12 +52,15 @@ static class ImportMembers
         return null;
     }
 
-    // A CSV file's cells from (first_row, first_column); text that reads as
-    // a number (or a boolean) becomes one when asked, else every field is text.
-    static Stored? ImportCsv(Invocation inv, string? path, char separator, bool numbers, int firstRow, int firstColumn)
+    // A CSV file's or stream's cells from (first_row, first_column), read as
+    // the text format says: text that reads as a number (or a boolean)
+    // becomes one when it converts values, else every field is text.
+    static Stored? ImportCsv(Invocation inv, TextFormat format, int firstRow, int firstColumn)
     {
-        using var stream = File.OpenRead(path ?? throw new ArgumentNullException("file_name"));
-        SheetContent sheet = CsvFormat.Read(stream, "Sheet1", separator, recognizeValues: numbers);
+        Stored source = inv.Args.Value(0);
+        using Stream stream = source.Kind == StoredKind.Stream ? ArgumentStreams.Open(source, "stream")
+            : File.OpenRead(inv.TextArg(0) ?? throw new ArgumentNullException("file_name"));
+        SheetContent sheet = CsvFormat.Read(stream, "Sheet1", format);
         CellStore store = CellStore.Of(inv.This());
         foreach (var ((r, c), content) in sheet.Cells)
         {
@@ -68,17 +71,25 @@ static class ImportMembers
         return null;
     }
 
+    static TextFormat Splitting(Invocation inv)
+    {
+        string splitter = inv.TextArg(1) ?? ",";
+        if (splitter.Length == 0) throw new ArgumentException("The splitter is empty.");
+        return new TextFormat(splitter, ConvertValues: inv.BoolArg(2));
+    }
+
+    static TextFormat Options(Invocation inv) =>
+        TextOptions.ToLoad(inv.ObjectArg(1) ?? throw new ArgumentNullException("options"), 1);
+
     internal static void Register()
     {
         Behaviours.Add(T, inv => Import(inv), "call_000_ImportArray", "call_001_ImportArray", "call_002_ImportArray",
                        "call_000_ImportObjectArray");
         Behaviours.Add(T, "call_001_ImportObjectArray", inv => Import(inv, skip: inv.IntArg(4)));
         Behaviours.Add(T, "call_000_ImportFormulaArray", inv => Import(inv, formulas: true));
-        Behaviours.Add(T, "call_000_ImportCSV", inv =>
-        {
-            string splitter = inv.TextArg(1) ?? ",";
-            if (splitter.Length != 1) throw new NotSupportedException("Only a splitter of one character is supported.");
-            return ImportCsv(inv, inv.TextArg(0), splitter[0], inv.BoolArg(2), inv.IntArg(3), inv.IntArg(4));
-        });
+        Behaviours.Add(T, inv => ImportCsv(inv, Splitting(inv), inv.IntArg(3), inv.IntArg(4)),
+                       "call_000_ImportCSV", "call_001_ImportCSV");
+        Behaviours.Add(T, inv => ImportCsv(inv, Options(inv), inv.IntArg(2), inv.IntArg(3)),
+                       "call_002_ImportCSV", "call_003_ImportCSV");
     }
 }

@@ -1,8 +1,9 @@
-// CSV text of one stored sheet: the rectangle from A1 to the last used row
-// and column, one line per row (CRLF), fields quoted where they hold the
-// separator, a quote or a line break. Reading turns unquoted fields that are
-// numbers or TRUE/FALSE into those values and keeps every other field, and
-// every quoted one, as text; an empty field is an empty cell.
+// Delimited text of one stored sheet, laid out as its TextFormat says: the
+// rectangle from A1 to the last used row and column, one line per row
+// (CRLF), fields quoted as the format's quoting asks. Reading turns unquoted
+// fields that are numbers or TRUE/FALSE into those values (when the format
+// converts them) and keeps every other field, and every quoted one, as text;
+// an empty field is an empty cell.
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -14,9 +15,10 @@ namespace Varnox.Refhost;
 
 public static class CsvFormat
 {
-    public static void Write(Stream stream, SheetContent sheet, char separator = ',', Encoding? encoding = null)
+    public static void Write(Stream stream, SheetContent sheet, TextFormat? format = null)
     {
-        using var writer = new StreamWriter(stream, encoding ?? new UTF8Encoding(false), leaveOpen: true);
+        format ??= TextFormat.Comma;
+        using var writer = new StreamWriter(stream, format.Encoding ?? new UTF8Encoding(false), leaveOpen: true);
         writer.NewLine = "\r\n";
         if (sheet.Cells.Count == 0) return;
         int lastRow = sheet.Cells.Keys.Max(k => k.Row);
@@ -27,28 +29,28 @@ public static class CsvFormat
             for (int column = 0; column <= lastColumn; ++column)
             {
                 fields[column] = sheet.Cells.TryGetValue((row, column), out CellContent? content)
-                    ? Quoted(FieldText(content), separator) : "";
+                    ? Field(content, format) : "";
             }
-            writer.WriteLine(string.Join(separator, fields));
+            writer.WriteLine(string.Join(format.Separator, fields));
         }
     }
 
-    // Unquoted fields that read as numbers or booleans become them, unless
-    // `recognizeValues` is false: then every field is text.
-    public static SheetContent Read(Stream stream, string sheetName = "Sheet1", char separator = ',', Encoding? encoding = null,
-                                    bool recognizeValues = true)
+    // A byte order mark tells the encoding; without one, the format's.
+    public static SheetContent Read(Stream stream, string sheetName = "Sheet1", TextFormat? format = null)
     {
-        using var reader = new StreamReader(stream, encoding ?? Encoding.UTF8, detectEncodingFromByteOrderMarks: true, leaveOpen: true);
+        format ??= TextFormat.Comma;
+        using var reader = new StreamReader(stream, format.Encoding ?? Encoding.UTF8, detectEncodingFromByteOrderMarks: true,
+                                            leaveOpen: true);
         var sheet = new SheetContent(sheetName);
         int row = 0;
-        foreach (List<(string Text, bool Quoted)> fields in Records(reader.ReadToEnd(), separator))
+        foreach (List<(string Text, bool Quoted)> fields in Records(reader.ReadToEnd(), format.Separator, format.Qualifier))
         {
             if (row >= CellReference.MaxRows) throw new NotSupportedException("The CSV text has more rows than a sheet holds.");
             if (fields.Count > CellReference.MaxColumns) throw new NotSupportedException("A CSV line has more fields than a sheet has columns.");
             for (int column = 0; column < fields.Count; ++column)
             {
                 (string text, bool quoted) = fields[column];
-                if (text.Length > 0) sheet.Put(row, column, quoted || !recognizeValues ? CellContent.OfText(text) : ValueOf(text));
+                if (text.Length > 0) sheet.Put(row, column, quoted || !format.ConvertValues ? CellContent.OfText(text) : ValueOf(text));
             }
             ++row;
         }
@@ -66,8 +68,20 @@ public static class CsvFormat
         _ => "",
     };
 
-    static string Quoted(string text, char separator) =>
-        text.IndexOfAny([separator, '"', '\r', '\n']) >= 0 ? "\"" + text.Replace("\"", "\"\"") + "\"" : text;
+    static string Field(CellContent content, TextFormat format)
+    {
+        string text = FieldText(content);
+        bool quoted = format.Quoting switch
+        {
+            TextQuoting.Never => false,
+            TextQuoting.Always => text.Length > 0,
+            _ => MustQuote(text, format.Separator),
+        };
+        return quoted ? "\"" + text.Replace("\"", "\"\"") + "\"" : text;
+    }
+
+    static bool MustQuote(string text, string separator) =>
+        text.Contains(separator, StringComparison.Ordinal) || text.IndexOfAny(['"', '\r', '\n']) >= 0;
 
     static CellContent ValueOf(string text)
     {
@@ -79,9 +93,11 @@ public static class CsvFormat
     }
 
     // The records of the text: fields split at the separator, quoted fields
-    // with doubled quotes and line breaks inside; CRLF, LF or CR end a record.
-    static IEnumerable<List<(string Text, bool Quoted)>> Records(string text, char separator)
+    // (when there is a qualifier) with doubled qualifiers and line breaks
+    // inside; CRLF, LF or CR end a record.
+    static IEnumerable<List<(string Text, bool Quoted)>> Records(string text, string separator, char? qualifier)
     {
+        if (separator.Length == 0) throw new ArgumentException("The separator is empty.");
         var fields = new List<(string, bool)>();
         var field = new StringBuilder();
         bool quoted = false, inQuotes = false, any = false;
@@ -91,12 +107,18 @@ public static class CsvFormat
             any = true;
             if (inQuotes)
             {
-                if (ch != '"') field.Append(ch);
-                else if (i + 1 < text.Length && text[i + 1] == '"') { field.Append('"'); ++i; }
+                if (ch != qualifier) field.Append(ch);
+                else if (i + 1 < text.Length && text[i + 1] == qualifier) { field.Append(ch); ++i; }
                 else inQuotes = false;
             }
-            else if (ch == '"' && field.Length == 0 && !quoted) { inQuotes = quoted = true; }
-            else if (ch == separator) { fields.Add((field.ToString(), quoted)); field.Clear(); quoted = false; }
+            else if (ch == qualifier && field.Length == 0 && !quoted) { inQuotes = quoted = true; }
+            else if (string.CompareOrdinal(text, i, separator, 0, separator.Length) == 0)
+            {
+                fields.Add((field.ToString(), quoted));
+                field.Clear();
+                quoted = false;
+                i += separator.Length - 1;
+            }
             else if (ch == '\r' || ch == '\n')
             {
                 if (ch == '\r' && i + 1 < text.Length && text[i + 1] == '\n') ++i;

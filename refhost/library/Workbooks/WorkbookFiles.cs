@@ -1,7 +1,8 @@
 // Workbooks to and from files: Workbook.save writes every sheet as XLSX or
-// the first sheet as CSV, to a path or a stream; the constructors that take a
-// file or a stream open XLSX (known by its zip signature or its extension)
-// or CSV into sheets and cells. Any other format is refused with
+// the first sheet as CSV or tab-delimited text, to a path or a stream; the
+// constructors that take a file or a stream open XLSX (known by its zip
+// signature or its extension), CSV or TSV into sheets and cells. Text files
+// are laid out as their text options say. Any other format is refused with
 // NotSupportedException before anything is written, so a failed save leaves
 // no file behind and is never reported as done.
 using System;
@@ -12,10 +13,8 @@ namespace Varnox.Refhost;
 
 static class WorkbookFiles
 {
-    enum FileKind { Xlsx, Csv }
-
     // Values shared by SaveFormat, LoadFormat and FileFormatType.
-    const int Auto = 0, Csv = 1, Xlsx = 6;
+    const int Auto = 0, Csv = 1, Xlsx = 6, Tsv = 11;
 
     const string Book = Worksheets.WorkbookType;
 
@@ -26,17 +25,22 @@ static class WorkbookFiles
         Behaviours.Add(Book, "ctor_004_Workbook", inv => Open(inv, 0, Options(inv, 1, "load_options")));
         Behaviours.Add(Book, "ctor_005_Workbook", inv => Open(inv, 0, Options(inv, 1, "load_options")));
 
-        Behaviours.Add(Book, "call_000_Save", inv => Save(inv, SaveKind(inv.IntArg(1), inv.TextArg(0))));
-        Behaviours.Add(Book, "call_001_Save", inv => Save(inv, SaveKind(Auto, inv.TextArg(0))));
-        Behaviours.Add(Book, "call_002_Save", inv => Save(inv, SaveKind(SaveFormatOf(Options(inv, 1, "save_options")), inv.TextArg(0))));
-        Behaviours.Add(Book, "call_003_Save", inv => Save(inv, SaveKind(inv.IntArg(1), null)));
-        Behaviours.Add(Book, "call_004_Save", inv => Save(inv, SaveKind(SaveFormatOf(Options(inv, 1, "save_options")), null)));
+        Behaviours.Add(Book, "call_000_Save", inv => Save(inv, SaveKind(inv.IntArg(1), inv.TextArg(0)), null));
+        Behaviours.Add(Book, "call_001_Save", inv => Save(inv, SaveKind(Auto, inv.TextArg(0)), null));
+        Behaviours.Add(Book, "call_002_Save", inv => SaveWithOptions(inv, inv.TextArg(0)));
+        Behaviours.Add(Book, "call_003_Save", inv => Save(inv, SaveKind(inv.IntArg(1), null), null));
+        Behaviours.Add(Book, "call_004_Save", inv => SaveWithOptions(inv, null));
 
-        // Options made with a format report it; those made without, their own.
+        // Options made with a format report it; those made without, their own
+        // (the text options' constructors are TextOptions').
         OptionsConstructor("Varnox.Tabrix.OoxmlSaveOptions", "SaveFormat", Xlsx);
-        OptionsConstructor("Varnox.Tabrix.TxtSaveOptions", "SaveFormat", Csv);
         OptionsConstructor("Varnox.Tabrix.LoadOptions", "LoadFormat", Auto);
-        OptionsConstructor("Varnox.Tabrix.TxtLoadOptions", "LoadFormat", Csv);
+    }
+
+    static Stored? SaveWithOptions(Invocation inv, string? fileName)
+    {
+        RefObject options = Options(inv, 1, "save_options");
+        return Save(inv, SaveKind(SaveFormatOf(options), fileName), options);
     }
 
     static void OptionsConstructor(string type, string property, int ownFormat)
@@ -57,11 +61,8 @@ static class WorkbookFiles
         inv.ObjectArg(index) ?? throw new ArgumentNullException(parameter);
 
     // The format options stand for: the one they were made with, else their class's own.
-    static int? StoredFormat(RefObject options, string property)
-    {
-        Bag bag = Bags.Of(options);
-        lock (bag) return bag.Values.TryGetValue(property, out Stored? v) ? (int)v.Integer : null;
-    }
+    static int? StoredFormat(RefObject options, string property) =>
+        Bags.Get(options, property) is Stored v ? (int)v.Integer : null;
 
     static int SaveFormatOf(RefObject options) => StoredFormat(options, "SaveFormat") ?? options.TypeName switch
     {
@@ -78,32 +79,29 @@ static class WorkbookFiles
     };
 
     static NotSupportedException Unsupported(string what) =>
-        new($"{what} is not supported: this library reads and writes XLSX and CSV files only.");
+        new($"{what} is not supported: this library reads and writes XLSX, CSV and TSV files only.");
 
-    // The file kind of a save format; AUTO takes it from the file name's extension.
-    static FileKind SaveKind(int format, string? fileName) => format switch
+    static bool Handled(int format) => format is Xlsx or Csv or Tsv;
+
+    // The format a save writes; AUTO takes it from the file name's extension.
+    static int SaveKind(int format, string? fileName) => format switch
     {
-        Xlsx => FileKind.Xlsx,
-        Csv => FileKind.Csv,
+        Xlsx or Csv or Tsv => format,
         Auto when fileName is not null => KindOfExtension(fileName) ?? throw Unsupported($"Saving a file named '{fileName}'"),
         _ => throw Unsupported($"Saving in format {format}"),
     };
 
-    static FileKind? KindOfExtension(string fileName) => Path.GetExtension(fileName).ToLowerInvariant() switch
-    {
-        ".xlsx" => FileKind.Xlsx,
-        ".csv" => FileKind.Csv,
-        _ => null,
-    };
+    static int? KindOfExtension(string fileName) =>
+        FormatTable.OfFileName(fileName)?.SaveFormat is int format && Handled(format) ? format : null;
 
-    static Stored? Save(Invocation inv, FileKind kind)
+    static Stored? Save(Invocation inv, int format, RefObject? options)
     {
         List<SheetContent> sheets = WorkbookContent.Of(inv.This(), formatting: kind == FileKind.Xlsx);
         // The whole file is made before the target is touched: a value that
         // cannot be saved leaves no half-written file.
         using var bytes = new MemoryStream();
-        if (kind == FileKind.Xlsx) XlsxFormat.Write(bytes, sheets);
-        else CsvFormat.Write(bytes, sheets[0]);
+        if (format == Xlsx) XlsxFormat.Write(bytes, sheets);
+        else CsvFormat.Write(bytes, sheets[0], TextOptions.ToSave(options, format));
         bytes.Position = 0;
         if (inv.Args.Value(0).Kind == StoredKind.Stream)
         {
@@ -122,37 +120,29 @@ static class WorkbookFiles
     static Stored Open(Invocation inv, int index, RefObject? options)
     {
         int format = options is null ? Auto : LoadFormatOf(options);
-        if (format is not (Auto or Xlsx or Csv)) throw Unsupported($"Loading format {format}");
+        if (format != Auto && !Handled(format)) throw Unsupported($"Loading format {format}");
         Stored source = inv.Args.Value(index);
         string? fileName = source.Kind == StoredKind.Stream ? null : inv.TextArg(index) ?? throw new ArgumentNullException("file");
         using Stream input = fileName is null ? ArgumentStreams.Open(source, "stream") : File.OpenRead(fileName);
         using var bytes = new MemoryStream();
         input.CopyTo(bytes);
         bytes.Position = 0;
-        FileKind kind = LoadKind(format, fileName, bytes);
-        List<SheetContent> sheets = kind == FileKind.Xlsx ? XlsxFormat.Read(bytes) : [CsvFormat.Read(bytes)];
-        return Behaviours.Object(WorkbookContent.NewWorkbook(kind == FileKind.Xlsx ? Xlsx : Csv, sheets));
+        int kind = LoadKind(format, fileName, bytes);
+        List<SheetContent> sheets = kind == Xlsx ? XlsxFormat.Read(bytes)
+            : [CsvFormat.Read(bytes, format: TextOptions.ToLoad(options, kind))];
+        return Behaviours.Object(WorkbookContent.NewWorkbook(kind, sheets));
     }
 
-    // XLSX for a zip package or an .xlsx name, CSV for a .csv name; a named
-    // format as named. Anything else is not a file this library reads.
-    static FileKind LoadKind(int format, string? fileName, MemoryStream bytes)
+    // XLSX for a zip package, else the format of the name's extension (.xlsx,
+    // .csv, .tsv); a named format as named. Anything else is not a file this
+    // library reads.
+    static int LoadKind(int format, string? fileName, MemoryStream bytes)
     {
-        if (format == Xlsx) return FileKind.Xlsx;
-        if (format == Csv) return FileKind.Csv;
-        if (IsZip(bytes)) return FileKind.Xlsx;
-        return (fileName is null ? null : KindOfExtension(fileName)) switch
-        {
-            FileKind.Xlsx => FileKind.Xlsx,  // not a zip package: the reader says what is wrong
-            FileKind.Csv => FileKind.Csv,
-            _ => throw Unsupported(fileName is null ? "Loading a stream of unknown format"
-                                                    : $"Loading the file '{fileName}' of unknown format"),
-        };
-    }
-
-    static bool IsZip(MemoryStream bytes)
-    {
-        byte[] data = bytes.GetBuffer();
-        return bytes.Length >= 4 && data[0] == 'P' && data[1] == 'K' && data[2] == 3 && data[3] == 4;
+        if (format != Auto) return format;
+        if (FormatDetection.IsZip(bytes.GetBuffer().AsSpan(0, (int)bytes.Length))) return Xlsx;
+        // a name ending in .xlsx that is no zip package: the reader says what is wrong
+        return (fileName is null ? null : KindOfExtension(fileName))
+            ?? throw Unsupported(fileName is null ? "Loading a stream of unknown format"
+                                                  : $"Loading the file '{fileName}' of unknown format");
     }
 }
