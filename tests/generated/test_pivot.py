@@ -1,0 +1,51 @@
+"""The pivot and timeline collections behave as lists over their element
+types: membership answers a plain truth value for `in` and `not in`, a slice
+assigned from the collection itself reads it whole before writing, and
+copy_to writes only into a .NET array, never silently into a Python list it
+cannot fill."""
+import pytest
+
+# module, collection class, element class
+COLLECTIONS = [
+    ("pivot", "PivotTableCollection", "PivotTable"),
+    ("pivot", "PivotTableFormatCollection", "PivotTableFormat"),
+    ("pivot", "PivotConditionalFormatCollection", "PivotConditionalFormat"),
+    ("pivot", "PivotFormatConditionCollection", "PivotFormatCondition"),
+    ("pivot", "PivotFilterCollection", "PivotFilter"),
+    ("pivot", "PivotAreaCollection", "PivotArea"),
+    ("pivot", "PivotAreaFilterCollection", "PivotAreaFilter"),
+    ("timelines", "TimelineCollection", "Timeline"),
+]
+
+
+@pytest.fixture(params=COLLECTIONS, ids=[c[1] for c in COLLECTIONS])
+def made(request, tabrix, dotnet):
+    """A collection of three new elements, and the elements."""
+    module, collection, element = request.param
+    namespace = "Varnox.Tabrix." + module.capitalize() + "."
+    mod = getattr(tabrix, module)
+    c = getattr(mod, collection)._reinterpret_obj(dotnet(namespace + collection))
+    elements = [getattr(mod, element)._reinterpret_obj(dotnet(namespace + element)) for _ in range(3)]
+    c.extend(elements)
+    return c, elements, getattr(mod, element)._reinterpret_obj(dotnet(namespace + element))
+
+
+def test_a_collection_is_a_list_of_its_elements(made):
+    c, elements, stranger = made
+    assert len(c) == c.length == 3
+    assert c[-1] == elements[2] and c.copy() == elements
+    assert (elements[1] in c, elements[1] not in c) == (True, False)
+    assert (stranger in c, stranger not in c) == (False, True)
+
+
+def test_a_slice_assigned_from_itself_is_read_first(made):
+    c, elements, _ = made
+    c[::-1] = c
+    assert list(c) == elements[::-1]
+
+
+@pytest.mark.parametrize("target", [[], ()], ids=["list", "tuple"])
+def test_copy_to_refuses_what_dotnet_cannot_fill(made, target):
+    c, _, _ = made
+    with pytest.raises(TypeError):
+        c.copy_to(target)
