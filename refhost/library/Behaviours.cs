@@ -36,6 +36,7 @@ public static class Behaviours
         StyleBehaviours.Register();
         ChartBehaviours.Register();
         FormatMembers.Register();
+        PivotMembers.Register();
     }
 
     internal static void Add(string typeFullName, string member, Behaviour behaviour) => Table[(typeFullName, member)] = behaviour;
