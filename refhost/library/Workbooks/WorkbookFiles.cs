@@ -96,7 +96,7 @@ static class WorkbookFiles
 
     static Stored? Save(Invocation inv, int format, RefObject? options)
     {
-        List<SheetContent> sheets = WorkbookContent.Of(inv.This(), formatting: kind == FileKind.Xlsx);
+        List<SheetContent> sheets = WorkbookContent.Of(inv.This(), formatting: format == Xlsx);
         // The whole file is made before the target is touched: a value that
         // cannot be saved leaves no half-written file.
         using var bytes = new MemoryStream();
