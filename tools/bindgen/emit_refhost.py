@@ -308,9 +308,14 @@ def bridge_source(t):
             "\n\n".join(functions) + "\n}\n")
 
 
+# The .NET class a class on an interop base type derives from: the interop
+# tables of that base act on objects of it.
+INTEROP_NET_BASES = {"_ColBaseWrapper": "System.Collections.CollectionBase"}
+
+
 @placed(lambda t: t.where, "a type")
 def type_info(t):
-    base = f'"{t.base.full_name}"' if t.base else "null"
+    base = f'"{t.base.full_name}"' if t.base else f'"{INTEROP_NET_BASES[t.interop_base]}"' if t.interop_base else "null"
     first = t.members[0].value if t.is_enum and t.members else 0  # a new boxed value: the first member
     abstract = "true" if t.abstract or t.kind == "interface" else "false"
     flags = ", ".join("true" if v else "false" for v in (t.disposable, t.iterable))
