@@ -191,6 +191,23 @@ int write_slice_items(PyObject* self, Py_ssize_t start, Py_ssize_t step, Py_ssiz
   return 0;
 }
 
+// Reading a user sequence runs its Python code (__len__, __getitem__), which
+// may shrink this collection: every index of the slice must still hold an
+// item before the unchecked writes, or nothing is written. A fixed-length
+// array cannot shrink.
+template <class K>
+bool slice_still_fits(PyObject* self, Py_ssize_t start, Py_ssize_t step, Py_ssize_t count) {
+  if constexpr (!K::kRemoves) return true;
+  Py_ssize_t length = 0;
+  if (!read_length<K>(self, &length)) return false;
+  Py_ssize_t highest = step > 0 ? start + (count - 1) * step : start;
+  if (count > 0 && highest >= length) {
+    PyErr_SetString(PyExc_IndexError, "list assignment index out of range");
+    return false;
+  }
+  return true;
+}
+
 // Slice assignment keeps the number of items: the source has exactly
 // `count` items, written at start, start + step, ... A sequence that .NET
 // does not take in one call is read completely before the first write, as
@@ -224,6 +241,7 @@ int assign_slice(PyObject* self, Py_ssize_t start, Py_ssize_t step, Py_ssize_t c
   }
   PyRef items(PyList_New(count));
   if (!items || !copy_indexed_items(source, count, items.get(), 0)) return -1;
+  if (!slice_still_fits<K>(self, start, step, count)) return -1;
   return write_slice_items<K>(self, start, step, count, items.get());
 }
 

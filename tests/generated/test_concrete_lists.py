@@ -218,7 +218,9 @@ def test_slice_assignment_writes_in_place(make, calls, source):
     value = {"list": items, "tuple": tuple(items), "sequence": Seq(items)}[source]
     calls()
     m.c[::2] = value
-    assert calls() == ["Collection.SqLength()", "List.SqSetItemNoChek(index=0, item=H)",
+    # Reading a user sequence may shrink the collection: its length is read again.
+    again = ["Collection.SqLength()"] if source == "sequence" else []
+    assert calls() == ["Collection.SqLength()"] + again + ["List.SqSetItemNoChek(index=0, item=H)",
                        "List.SqSetItemNoChek(index=2, item=0x0)", "List.SqSetItemNoChek(index=4, item=H)"]
     assert m.order() == [4, 1, None, 3, 0]
 
@@ -234,6 +236,29 @@ class Seq:
 
     def __getitem__(self, k):
         return self.items[k]
+
+
+class Shrinking(Seq):
+    """A sized sequence whose first read takes the last item out of the
+    collection being assigned."""
+
+    def __init__(self, items, collection):
+        super().__init__(items)
+        self.collection = collection
+
+    def __getitem__(self, k):
+        if k == 0:
+            self.collection.pop()
+        return self.items[k]
+
+
+def test_a_collection_shrunk_while_the_source_is_read_is_not_written(make):
+    m = make()
+    with pytest.raises(IndexError, match="^list assignment index out of range$"):
+        m.c[::2] = Shrinking([m.ws[1]] * 3, m.c)
+    assert m.order() == [0, 1, 2, 3]
+    m.c[1:3] = Shrinking([m.ws[0], m.ws[0]], m.c)
+    assert m.order() == [0, 0, 0]
 
 
 def test_a_conversion_failure_keeps_the_items_written_before(make):
@@ -288,7 +313,7 @@ def test_wrapper_sources_are_offered_in_bulk_first(make, calls, bulk):
         "List.SqInplaceConcat", "Collection.SqLength", "List.SqGetItem", "Collection.Add", "List.SqGetItem",
         "Collection.Add",
         "Collection.SqLength", "Collection.SqLength", "List.MpSetItems", "List.SqGetItem", "List.SqGetItem",
-        "List.SqSetItemNoChek", "List.SqSetItemNoChek"]
+        "Collection.SqLength", "List.SqSetItemNoChek", "List.SqSetItemNoChek"]
     assert source.order(m.c) == [0, 1, 0, 1, 0, 1]
     # A wrapper that is no collection of elements: declined, and then neither iterable nor a sequence.
     calls()

@@ -292,7 +292,10 @@ def test_slice_assignment_writes_in_range(make, calls, any_kind, key, value, wri
     c.w[key] = value
     entries = calls()
     assert entries[0] == f"{c.length_cls}.SqLength()"
-    assert [e for e in entries[1:]] == [f"{c.cls}.{c.setter}(index={i}, item={{kind=6}})" for i in written]
+    # Reading another sequence runs its code, which may shrink the list: the length is read again.
+    shrinks = any_kind != "array" and not isinstance(value, (list, tuple))
+    again = [f"{c.length_cls}.SqLength()"] if shrinks else []
+    assert entries[1:] == again + [f"{c.cls}.{c.setter}(index={i}, item={{kind=6}})" for i in written]
     assert c.items() == remaining
 
 
@@ -331,7 +334,8 @@ def test_slice_assignment_from_a_wrapper(make, calls, any_kind):
     c.w[::4] = source.w
     assert calls() == [f"{c.length_cls}.SqLength()", "ArrayList.SqLength()",
                        f"{c.cls}.MpSetItems(source={{kind=0}}, start=0, count=2, step=4)",
-                       "ArrayList.SqGetItem(index=0)", "ArrayList.SqGetItem(index=1)",
+                       "ArrayList.SqGetItem(index=0)", "ArrayList.SqGetItem(index=1)"] + (
+                      [] if any_kind == "array" else [f"{c.length_cls}.SqLength()"]) + [
                        f"{c.cls}.{c.setter}(index=0, item={{kind=3}})",
                        f"{c.cls}.{c.setter}(index=4, item={{kind=3}})"]
     assert c.items() == ["a", "a", "b", 40, "b"]
