@@ -37,6 +37,7 @@ public static class Behaviours
         ChartBehaviours.Register();
         FormatMembers.Register();
         PivotMembers.Register();
+        PagesBehaviours.Register();
     }
 
     internal static void Add(string typeFullName, string member, Behaviour behaviour) => Table[(typeFullName, member)] = behaviour;

@@ -56,13 +56,17 @@ public sealed class CellEntry : ObjectState
 
     public static ulong WordOf(DateTime date) => (ulong)date.Ticks | ((ulong)date.Kind << 62);
 
-    public double Number => Content.Kind switch
+    public double Number => NumberOf(Content);
+
+    // The number a value stands for: a date as its OLE automation date, a
+    // boolean as 1 or 0, a text by its invariant form; 0 for anything else.
+    public static double NumberOf(Value v) => v.Kind switch
     {
-        ValueKind.Integer => Content.IntegerKind == IntegerKind.UInt64 ? Content.Integer : (double)Content.AsInt64,
-        ValueKind.Double => Content.Number,
-        ValueKind.Bool => Content.Boolean ? 1 : 0,
-        ValueKind.DateTime => DateOf(Content).ToOADate(),
-        ValueKind.String => double.TryParse(Content.Text, NumberStyles.Float, CultureInfo.InvariantCulture, out double d) ? d : 0,
+        ValueKind.Integer => v.IntegerKind == IntegerKind.UInt64 ? v.Integer : (double)v.AsInt64,
+        ValueKind.Double => v.Number,
+        ValueKind.Bool => v.Boolean ? 1 : 0,
+        ValueKind.DateTime => DateOf(v).ToOADate(),
+        ValueKind.String => double.TryParse(v.Text, NumberStyles.Float, CultureInfo.InvariantCulture, out double d) ? d : 0,
         _ => 0,
     };
 
