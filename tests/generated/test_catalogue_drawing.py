@@ -12,6 +12,10 @@ MODULE = "varnox.tabrix.drawing"
 BRIDGE = "BdrNs_Varnox.BdrNs_Tabrix.BdrNs_Drawing.BdrCs_"
 LIST = ("_IterableWrapper", "_IColWrapper")
 
+# The classes Python code can construct.
+CONSTRUCTED = {"SignatureLine", "PicFormatOption", "TilePicOption", "ShapePath", "ShapeGuideCollection",
+               "ShapePathPointCollection", "ShapeSegmentPathCollection"}
+
 # Readying and registration order: a fixed list, not the ordinal order of the
 # names (TabrixDrawing stands between Button and ChartShape).
 # (name, bridge hash, Python base, list element, indexer element).
@@ -396,8 +400,8 @@ def test_the_description_holds_the_catalogue(api):
         assert (t.element.name if t.element else None) == element, name
         assert (t.indexer.type.name if t.indexer else None) == indexer, name
         assert not (t.disposable or t.abstract or t.iterable), name
-        # The one public constructor of the namespace: SignatureLine(), without arguments.
-        assert [len(o.params) for o in t.ctors] == ([0] if name == "SignatureLine" else []), name
+        # The public constructors of the namespace, each without arguments.
+        assert [len(o.params) for o in t.ctors] == ([0] if name in CONSTRUCTED else []), name
     for name, hash_ in ENUMS:
         t = api.type("Drawing." + name)
         assert (t.kind, t.hash) == ("enum", hash_), name

@@ -203,7 +203,7 @@ def test_a_guid_property_takes_nothing_but_a_uuid(make, journal, value, name):
     assert calls(journal, SIGNATURE) == []
 
 
-# --- SignatureLine: the one public constructor -------------------------------
+# --- SignatureLine: its public constructor -----------------------------------
 
 def test_signature_line_construction(drawing, refhost, journal):
     line = drawing.SignatureLine()
