@@ -38,6 +38,7 @@ public static class Behaviours
         FormatMembers.Register();
         PivotMembers.Register();
         PagesBehaviours.Register();
+        DrawingFormats.Register();
     }
 
     internal static void Add(string typeFullName, string member, Behaviour behaviour) => Table[(typeFullName, member)] = behaviour;
