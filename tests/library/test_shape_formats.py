@@ -2,7 +2,7 @@
 two-colour gradient fill, a dashed line with an arrowhead and a shadow read
 back from the shape, a custom path whose segments come back in order,
 32-bit float values narrowed as .NET keeps them, and OLE colour numbers.
-The shape stands for one that a sheet's shape collection hands out."""
+The shape is a rectangle a sheet's shape collection adds."""
 import math
 
 import pytest
@@ -18,8 +18,8 @@ def d(tabrix):
 
 
 @pytest.fixture
-def shape(d, refhost, durnett_object):
-    return d.RectangleShape._reinterpret_obj(durnett_object(refhost.new_object(b"Varnox.Tabrix.Drawing.RectangleShape")))
+def shape(tabrix):
+    return tabrix.Workbook().worksheets[0].shapes.add_rectangle(1, 0, 1, 0, 40, 120)
 
 
 def test_a_shape_keeps_its_gradient_fill_dashed_line_and_shadow(d, shape):
