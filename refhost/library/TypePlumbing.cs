@@ -191,6 +191,32 @@ public static unsafe class TypePlumbing
         catch (Exception e) { call.Fail(e); return 0; }
     }
 
+    // The enumerations whose values cross as an unsigned byte: the same
+    // answers, the value narrowed to the byte .NET holds.
+    public static int EnumCastTo(TypeInfo type, InteropArg* reference, byte* result)
+    {
+        int value = 0;
+        int answer = EnumCastTo(type, reference, result is null ? null : &value);
+        if (result is not null) *result = (byte)value;
+        return answer;
+    }
+
+    public static int EnumCastAs(TypeInfo type, ulong h, byte* result)
+    {
+        int value = 0;
+        int answer = EnumCastAs(type, h, result is null ? null : &value);
+        if (result is not null) *result = (byte)value;
+        return answer;
+    }
+
+    public static int EnumReInterpretObj(TypeInfo type, ulong h, byte* result)
+    {
+        int value = 0;
+        int answer = EnumReInterpretObj(type, h, result is null ? null : &value);
+        if (result is not null) *result = (byte)value;
+        return answer;
+    }
+
     // The value boxed: a new value object of the enumeration type.
     public static int AsUniEnum(TypeInfo type, int value, ulong* result)
     {

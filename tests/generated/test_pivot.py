@@ -49,3 +49,31 @@ def test_copy_to_refuses_what_dotnet_cannot_fill(made, target):
     c, _, _ = made
     with pytest.raises(TypeError):
         c.copy_to(target)
+
+
+# PivotTableSourceType crosses as an unsigned byte: what .NET answers is read
+# without sign, and what goes to .NET is the member's low 8 bits.
+PIVOT_TABLE = "BdrNs_Varnox.BdrNs_Tabrix.BdrNs_Pivot.BdrCs_PivotTab_1344F7D2."
+
+
+@pytest.mark.parametrize("answer, expected", [("1", "SHEET"), ("9", "UNKNOWN"), ("200", ValueError),
+                                              ("0", ValueError)])
+def test_source_type_reads_an_unsigned_byte(tabrix, dotnet, refhost, answer, expected):
+    table = tabrix.pivot.PivotTable._reinterpret_obj(dotnet("Varnox.Tabrix.Pivot.PivotTable"))
+    refhost.returns(PIVOT_TABLE + "get_SourceType", answer)
+    try:
+        if expected is ValueError:
+            with pytest.raises(ValueError, match=f"^{answer} is not a valid PivotTableSourceType"):
+                table.source_type
+        else:
+            assert table.source_type is tabrix.pivot.PivotTableSourceType[expected]
+    finally:
+        refhost.script_return_clear()
+
+
+def test_source_type_members_cross_as_bytes(tabrix, journal):
+    kind = tabrix.pivot.PivotTableSourceType
+    journal.clear()
+    boxed = kind.SCENARIO._as_uni_enum()
+    assert journal("BdrNs_Varnox.BdrNs_Tabrix.BdrNs_Pivot.BdrCs_PivotTab_762BAFC8.") == ["btp_AsUniEnum(value=8)"]
+    assert kind._reinterpret_obj(boxed) is kind.SCENARIO

@@ -33,6 +33,8 @@ SCALAR_KINDS = (
 TYPE_KINDS = ("class", "interface", "struct", "enum", "flags")
 TYPE_OPTIONS = ("base=", "abstract", "disposable", "iterable", "interfaces=", "element=",
                 "replaces-converter-errors")
+# An enumeration whose .NET values cross as an unsigned byte instead of 32 bits.
+ENUM_OPTIONS = ("uint8",)
 INTEROP_BASES = ("_ColBaseWrapper",)
 INTEROP_INTERFACES = ("_IterableWrapper", "_IColWrapper", "_IDisposableWrapper", "_IListWrapper")
 MODULE_SECTIONS = ("submodules", "interop", "types", "enums")
@@ -235,6 +237,7 @@ class TypeDef:
     indexer_where: str = ""
     members: List[EnumMember] = field(default_factory=list)
     provisional: bool = False  # no text gives its ElementHash: the hash is derived from the name
+    byte_values: bool = False  # uint8: an enumeration whose values cross as an unsigned byte
 
     @property
     def full_name(self):
@@ -507,11 +510,15 @@ class _Reader:
         seen = set()
         for option in options:
             key = option.split("=", 1)[0] + "=" if "=" in option else option
+            if t.is_enum:
+                if key not in ENUM_OPTIONS or key in seen:
+                    self.problem(where, f"an enumeration option ({', '.join(ENUM_OPTIONS)}) once", quoted(option))
+                else:
+                    seen.add(key)
+                    t.byte_values = True
+                continue
             if key not in TYPE_OPTIONS:
                 self.problem(where, f"a type option ({', '.join(TYPE_OPTIONS)})", quoted(option))
-                continue
-            if t.is_enum:
-                self.problem(where, "no options on an enumeration", quoted(option))
                 continue
             if key in seen:
                 self.problem(where, "each option once", f"'{key}' again")

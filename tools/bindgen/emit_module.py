@@ -391,7 +391,7 @@ extern PyMethodDef k{n}Methods[];
 }}  // namespace
 
 extern const shapes::EnumShape k{n}Shape;
-const shapes::EnumShape k{n}Shape{{{c_string(n)}, {c_string(t.module)}, {'true' if t.kind == 'flags' else 'false'}, k{n}Members, {len(t.members)}, &{n}_class, {n}_delegates, {n}_check_init, k{n}Methods}};
+const shapes::EnumShape k{n}Shape{{{c_string(n)}, {c_string(t.module)}, {'true' if t.kind == 'flags' else 'false'}, k{n}Members, {len(t.members)}, &{n}_class, {n}_delegates, {n}_check_init, k{n}Methods{', true' if t.byte_values else ''}}};
 
 namespace {{
 

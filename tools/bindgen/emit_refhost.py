@@ -127,7 +127,7 @@ def result_code(kind, prop=None):
         return f"return {call('Handle', info_ref(kind))};"
     if kind.category == "type":
         if kind.type.kind in ("enum", "flags"):
-            return f"return {call('Enum', info_ref(kind))};"
+            return f"return {cast(rtype, call('Enum', info_ref(kind)), 'int')};"
         return f"return {call('Handle', info_ref(kind))};"
     n = kind.name
     if n == "bool":
@@ -235,14 +235,15 @@ def plumbing_functions(t):
         return forwarding("T", member, f"int {member}({signature})", f"TypePlumbing.{call}", failure)
 
     if t.is_enum:
+        v = cs_type(native.enum_value_type(t))  # the C# type the values cross as
         return [
             fw("btp_TypeOf", "ulong* ret", "TypeOf(T, ret)"),
-            fw("btp_CastTo", "InteropArg* obj, int* ret", "EnumCastTo(T, obj, ret)", "-1"),
-            fw("btp_ReInterpretObj", "ulong obj, int* ret", "EnumReInterpretObj(T, obj, ret)"),
-            fw("btp_AsUniEnum", "int value, ulong* ret", "AsUniEnum(T, value, ret)"),
-            fw("btp_CastAs", "ulong obj, int* ret", "EnumCastAs(T, obj, ret)", "-1"),
+            fw("btp_CastTo", f"InteropArg* obj, {v}* ret", "EnumCastTo(T, obj, ret)", "-1"),
+            fw("btp_ReInterpretObj", f"ulong obj, {v}* ret", "EnumReInterpretObj(T, obj, ret)"),
+            fw("btp_AsUniEnum", f"{v} value, ulong* ret", "AsUniEnum(T, value, ret)"),
+            fw("btp_CastAs", f"ulong obj, {v}* ret", "EnumCastAs(T, obj, ret)", "-1"),
             fw("btp_IsAssignable", "ulong obj", "IsAssignable(T, obj)"),
-            fw("btp_GetType", "int value, ulong* ret", "GetType(T, value, ret)"),
+            fw("btp_GetType", f"{v} value, ulong* ret", "GetType(T, value, ret)"),
         ]
     out = [
         fw("btp_TypeOf", "ulong* ret", "TypeOf(T, ret)"),

@@ -86,7 +86,10 @@ def local(kind, name):
     elif kind.category == "array" or kind.type.kind in ("interface", "struct"):
         decl, target, passed = ("InteropArg {n}{{}};", "&{n}", "&{n}")
     elif kind.type.kind in ("enum", "flags"):
-        decl, target, passed = ("int32_t {n} = 0;", "&{n}", "{n}")
+        # The converter reads the member's 32-bit value; a byte enumeration
+        # holds only members of byte values, passed as such.
+        passed = "static_cast<uint8_t>({n})" if kind.type.byte_values else "{n}"
+        decl, target = ("int32_t {n} = 0;", "&{n}")
     else:
         decl, target, passed = ("uint64_t {n} = 0;", "&{n}", "{n}")
     return decl.format(n=name), target.format(n=name), passed.format(n=name)

@@ -74,6 +74,11 @@ SYSTEM_TYPES = {
 }
 
 
+def enum_value_type(t):
+    """The C type an enumeration's values cross as."""
+    return "uint8_t" if t.byte_values else "int32_t"
+
+
 def arg_form(kind):
     """The native argument form of an in parameter of the kind, and its record size."""
     if kind.category == "scalar":
@@ -82,7 +87,7 @@ def arg_form(kind):
         return ("const InteropArg*", 0)
     tk = kind.type.kind
     if tk in ("enum", "flags"):
-        return ("int32_t", 0)
+        return (enum_value_type(kind.type), 0)
     if tk == "class":
         return ("uint64_t", 0)
     return ("const InteropArg*", 0)  # interface, value type
@@ -99,7 +104,7 @@ def result_form(kind):
         return ("ret", "uint64_t")
     tk = kind.type.kind
     if tk in ("enum", "flags"):
-        return ("ret", "int32_t")
+        return ("ret", enum_value_type(kind.type))
     if tk == "interface":
         return ("out", "ReturnedRef*", 0)
     return ("ret", "uint64_t")  # class, value type

@@ -24,9 +24,14 @@ PyObject* value_map_of(PyObject* cls) {
   return PyObject_GetAttr(cls, name);
 }
 
-using EnumCastToFn = int32_t (*)(const InteropArg* ref, int32_t* out);
-using EnumFromHandleFn = int32_t (*)(uint64_t h, int32_t* out);  // btp_ReInterpretObj, btp_CastAs
-using EnumToHandleFn = int32_t (*)(int32_t value, uint64_t* out);  // btp_AsUniEnum, btp_GetType
+// The plumbing delegates over a value of type V (int32_t, or uint8_t for a
+// byte enumeration).
+template <typename V>
+using EnumCastToFn = int32_t (*)(const InteropArg* ref, V* out);
+template <typename V>
+using EnumFromHandleFn = int32_t (*)(uint64_t h, V* out);  // btp_ReInterpretObj, btp_CastAs
+template <typename V>
+using EnumToHandleFn = int32_t (*)(V value, uint64_t* out);  // btp_AsUniEnum, btp_GetType
 
 // Slots of the seven-member table.
 enum EnumSlot { kTypeOf, kCastTo, kReInterpretObj, kAsUniEnum, kCastAs, kIsAssignable, kGetType };
@@ -34,6 +39,20 @@ enum EnumSlot { kTypeOf, kCastTo, kReInterpretObj, kAsUniEnum, kCastAs, kIsAssig
 template <typename Fn>
 NetDelegate<Fn> enum_slot(const EnumShape& shape, EnumSlot slot) {
   return shape.delegates().template slot<Fn>(slot);
+}
+
+// Calls a delegate that fills a value of the enumeration's width (its last
+// argument) and gives the answer, with the value widened into *value (a byte
+// without sign).
+template <template <typename> class Fn, typename... Args>
+int32_t call_filling_value(const EnumShape& shape, EnumSlot slot, int32_t* value, Args... args) {
+  if (shape.byte_values) {
+    uint8_t out = 0;
+    const int32_t answer = enum_slot<Fn<uint8_t>>(shape, slot)(args..., &out);
+    *value = out;
+    return answer;
+  }
+  return enum_slot<Fn<int32_t>>(shape, slot)(args..., value);
 }
 
 // The pairs tuple ((name, value), ...) in declaration order.
@@ -279,7 +298,7 @@ PyObject* enum_cast_to(const EnumShape& shape, PyObject* value) {
   InteropArg ref{0, 0};
   if (!get_wrapper_ref_or_none(value, &ref)) return failed_cast();
   int32_t out = 0;
-  int32_t answer = enum_slot<EnumCastToFn>(shape, kCastTo)(&ref, &out);
+  const int32_t answer = call_filling_value<EnumCastToFn>(shape, kCastTo, &out, &ref);
   return cast_result(shape, answer, out);
 }
 
@@ -288,7 +307,7 @@ PyObject* enum_cast_as(const EnumShape& shape, PyObject* value) {
   uint64_t handle = 0;
   if (!get_object_handle(value, &handle)) return failed_cast();
   int32_t out = 0;
-  int32_t answer = enum_slot<EnumFromHandleFn>(shape, kCastAs)(handle, &out);
+  const int32_t answer = call_filling_value<EnumFromHandleFn>(shape, kCastAs, &out, handle);
   return cast_result(shape, answer, out);
 }
 
@@ -302,7 +321,7 @@ PyObject* enum_reinterpret_obj(const EnumShape& shape, PyObject* value) {
   uint64_t handle = 0;
   if (!reinterpret_source(value, &handle)) return nullptr;
   int32_t out = 0;
-  enum_slot<EnumFromHandleFn>(shape, kReInterpretObj)(handle, &out);
+  call_filling_value<EnumFromHandleFn>(shape, kReInterpretObj, &out, handle);
   if (PyErr_Occurred()) return nullptr;
   return enum_from_int(shape, out);
 }
@@ -314,7 +333,12 @@ PyObject* handle_of_member(const EnumShape& shape, PyObject* member, EnumSlot sl
   int32_t value = 0;
   if (!member_value(member, &value)) return nullptr;
   uint64_t out = 0;
-  enum_slot<EnumToHandleFn>(shape, slot)(value, &out);
+  if (shape.byte_values) {
+    // The member's value read without sign, its low 8 bits passed.
+    enum_slot<EnumToHandleFn<uint8_t>>(shape, slot)(static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFFu), &out);
+  } else {
+    enum_slot<EnumToHandleFn<int32_t>>(shape, slot)(value, &out);
+  }
   if (PyErr_Occurred()) {
     release_handle_keep_error(out, slot == kAsUniEnum);
     return nullptr;

@@ -54,6 +54,9 @@ struct EnumShape {
   TypeDelegateTable& (*delegates)();
   int (*check_init)();
   PyMethodDef* methods;  // the eight class-dictionary entries, in order
+  // The values cross the plumbing delegates as an unsigned byte (out values
+  // read as one, the low 8 bits of a member's value passed) instead of 32 bits.
+  bool byte_values = false;
 };
 
 // Builds the class, keeps it in the slot and installs the castable marker and
