@@ -11,7 +11,7 @@ if ! command -v dotnet >/dev/null 2>&1 || ! dotnet --list-sdks 2>/dev/null | gre
   exit 1
 fi
 
-packages=(cmake ninja-build g++ python3 python3-dev python3-pytest python3-openpyxl python3.11-dbg libpython3.11-dbg libgtest-dev
+packages=(cmake ninja-build g++ python3 python3-dev python3-pytest python3-openpyxl python3-pil python3.11-dbg libpython3.11-dbg libgtest-dev
           valgrind pybind11-dev libpython3.11-testsuite)
 
 missing=()
