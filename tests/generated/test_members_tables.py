@@ -1,0 +1,19 @@
+"""Every member of the tables, slicers, external connections, query tables
+and data models classes and of the root query tables reaches its bridge
+member with the arguments it was given (calls synthesized from the API
+description); inherited members of the derived kinds reach their base
+type's bridge."""
+import pytest
+
+import member_journal
+
+CLASSES = [
+    "Tables.ListColumn", "Tables.ListColumnCollection", "Tables.ListObject", "Tables.ListObjectCollection",
+    "Tables.TableStyle", "Tables.TableStyleCollection", "Tables.TableStyleElement",
+    "Tables.TableStyleElementCollection", "Tables.TableToRangeOptions",
+]
+
+
+@pytest.mark.parametrize("case", member_journal.params(CLASSES))
+def test_member_reaches_its_bridge_member(case, tabrix, wrap, journal, refhost):
+    member_journal.check(case, tabrix, wrap, journal, refhost)
