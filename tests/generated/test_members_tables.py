@@ -11,6 +11,8 @@ CLASSES = [
     "Tables.ListColumn", "Tables.ListColumnCollection", "Tables.ListObject", "Tables.ListObjectCollection",
     "Tables.TableStyle", "Tables.TableStyleCollection", "Tables.TableStyleElement",
     "Tables.TableStyleElementCollection", "Tables.TableToRangeOptions",
+    "Slicers.Slicer", "Slicers.SlicerCache", "Slicers.SlicerCacheItem", "Slicers.SlicerCacheItemCollection",
+    "Slicers.SlicerCollection",
 ]
 
 
