@@ -1,8 +1,7 @@
 """Every member of the tables, slicers, external connections, query tables
 and data models classes and of the root query tables reaches its bridge
 member with the arguments it was given (calls synthesized from the API
-description); inherited members of the derived kinds reach their base
-type's bridge."""
+description)."""
 import pytest
 
 import member_journal
@@ -13,6 +12,10 @@ CLASSES = [
     "Tables.TableStyleElementCollection", "Tables.TableToRangeOptions",
     "Slicers.Slicer", "Slicers.SlicerCache", "Slicers.SlicerCacheItem", "Slicers.SlicerCacheItemCollection",
     "Slicers.SlicerCollection",
+    "ExternalConnections.ConnectionParameter", "ExternalConnections.ConnectionParameterCollection",
+    "ExternalConnections.ExternalConnection", "ExternalConnections.DBConnection",
+    "ExternalConnections.DataModelConnection", "ExternalConnections.WebQueryConnection",
+    "ExternalConnections.ExternalConnectionCollection",
 ]
 
 
