@@ -16,6 +16,11 @@ CLASSES = [
     "ExternalConnections.ExternalConnection", "ExternalConnections.DBConnection",
     "ExternalConnections.DataModelConnection", "ExternalConnections.WebQueryConnection",
     "ExternalConnections.ExternalConnectionCollection",
+    "QueryTable", "QueryTableCollection",
+    "QueryTables.DataMashup", "QueryTables.PowerQueryFormula", "QueryTables.PowerQueryFormulaFunction",
+    "QueryTables.PowerQueryFormulaParameter", "QueryTables.PowerQueryFormulaItem",
+    "QueryTables.PowerQueryFormulaCollection", "QueryTables.PowerQueryFormulaItemCollection",
+    "QueryTables.PowerQueryFormulaParameterCollection",
 ]
 
 
