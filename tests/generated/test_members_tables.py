@@ -21,6 +21,8 @@ CLASSES = [
     "QueryTables.PowerQueryFormulaParameter", "QueryTables.PowerQueryFormulaItem",
     "QueryTables.PowerQueryFormulaCollection", "QueryTables.PowerQueryFormulaItemCollection",
     "QueryTables.PowerQueryFormulaParameterCollection",
+    "DataModels.DataModel", "DataModels.DataModelRelationship", "DataModels.DataModelRelationshipCollection",
+    "DataModels.DataModelTable", "DataModels.DataModelTableCollection",
 ]
 
 
