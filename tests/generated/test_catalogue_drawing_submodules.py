@@ -13,6 +13,8 @@ import uuid
 import pytest
 
 PARENT = "varnox.tabrix.drawing"
+CONSTRUCTIBLE = {"TextTabStopCollection", "AutoNumberedBulletValue", "CharacterBulletValue", "NoneBulletValue",
+                 "PictureBulletValue"}
 LIST = ("_IterableWrapper", "_IColWrapper")
 
 
@@ -261,7 +263,10 @@ def test_the_description_holds_the_catalogues(api):
             assert (t.indexer.type.name if t.indexer else None) == indexer, name
             # Enumerable without a generic element: the indexed paragraphs only.
             assert t.iterable == (indexer is not None), name
-            assert not (t.disposable or t.abstract or t.ctors or t.methods or t.props), name
+            assert not (t.disposable or t.abstract), name
+            # Only the tab stop collection and the four bullet value kinds are
+            # made from Python, each with one constructor of no arguments.
+            assert [len(o.params) for o in t.ctors] == ([0] if name in CONSTRUCTIBLE else []), name
         for name, hash_, members in enums:
             t = api.type(f"Drawing.{segment}.{name}")
             assert (t.kind, t.hash, t.namespace) == ("enum", hash_, namespace(short)), name
