@@ -1,17 +1,21 @@
-"""Every member of the text classes of the drawing submodules (the text
-options, paragraphs, tab stops, bullets and the rich text of a shape)
-reaches its bridge member with the arguments it was given (calls
-synthesized from the API description)."""
+"""Every member of the classes of the drawing submodules (the text options,
+paragraphs, tab stops, bullets and the rich text of a shape, and the nodes of
+an equation tree) reaches its bridge member with the arguments it was given
+(calls synthesized from the API description)."""
 import pytest
 
 import member_journal
 
-CLASSES = ["Drawing.Texts." + name for name in (
+TEXTS = ["Drawing.Texts." + name for name in (
     "FontSettingCollection", "TextParagraphCollection", "TextTabStopCollection", "TextParagraph", "TextTabStop",
     "TextOptions", "TextBoxOptions", "ShapeTextAlignment", "Bullet", "BulletValue", "AutoNumberedBulletValue",
     "CharacterBulletValue", "NoneBulletValue", "PictureBulletValue")]
+EQUATIONS = ["Drawing.Equations." + name for name in (
+    "EquationNode", "AccentEquationNode", "BarEquationNode", "DelimiterEquationNode", "EquationNodeParagraph",
+    "FractionEquationNode", "GroupCharacterEquationNode", "MatrixEquationNode", "NaryEquationNode",
+    "RadicalEquationNode", "TextRunEquationNode")]
 
 
-@pytest.mark.parametrize("case", member_journal.params(CLASSES))
+@pytest.mark.parametrize("case", member_journal.params(TEXTS + EQUATIONS))
 def test_member_reaches_its_bridge_member(case, tabrix, wrap, journal, refhost):
     member_journal.check(case, tabrix, wrap, journal, refhost)
