@@ -39,6 +39,7 @@ public static class Behaviours
         PivotMembers.Register();
         PagesBehaviours.Register();
         DrawingFormats.Register();
+        DocumentPartsBehaviours.Register();
     }
 
     internal static void Add(string typeFullName, string member, Behaviour behaviour) => Table[(typeFullName, member)] = behaviour;

@@ -3,7 +3,8 @@
 // shared string table, dates are serial numbers under the built-in date-time
 // format unless their cell names another; a formula keeps its last result as
 // the cell's value. Reading takes the same forms and those other writers use
-// (inline strings, custom date formats).
+// (inline strings, custom date formats). The document properties travel
+// in their own parts.
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -21,7 +22,7 @@ public static class XlsxFormat
     // The number format of dates without one of their own: the built-in date and time.
     const int DateFormat = 22;
 
-    public static void Write(Stream stream, IReadOnlyList<SheetContent> sheets)
+    public static void Write(Stream stream, IReadOnlyList<SheetContent> sheets, DocumentInfo? info = null)
     {
         // The package needs a seekable stream; the target may be a Python
         // file object that only writes.
@@ -42,12 +43,16 @@ public static class XlsxFormat
             }
             workbookPart.AddNewPart<SharedStringTablePart>().SharedStringTable = shared.Table();
             workbookPart.AddNewPart<WorkbookStylesPart>().Stylesheet = styles.Stylesheet();
+            if (info is not null) XlsxDocumentProperties.Write(document, info);
         }
         buffer.Position = 0;
         buffer.CopyTo(stream);
     }
 
-    public static List<SheetContent> Read(Stream stream)
+    public static List<SheetContent> Read(Stream stream) => Read(stream, out _);
+
+    // The sheets, and the document properties the file holds.
+    public static List<SheetContent> Read(Stream stream, out DocumentInfo info)
     {
         using var buffer = new MemoryStream();
         stream.CopyTo(buffer);
@@ -55,6 +60,7 @@ public static class XlsxFormat
         try
         {
             using SpreadsheetDocument document = SpreadsheetDocument.Open(buffer, false);
+            info = XlsxDocumentProperties.Read(document);
             return ReadDocument(document);
         }
         catch (Exception e) when (e is not NotSupportedException)

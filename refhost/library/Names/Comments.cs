@@ -16,16 +16,7 @@ static class Comments
     const string AuthorsType = "Varnox.Tabrix.ThreadedCommentAuthorCollection";
 
     // The index of the comment at the cell, added when the cell has none.
-    static int Add(RefObject collection, int row, int column)
-    {
-        CellStore.CheckCell(row, column);
-        int index = Owned.IndexAt(collection, row, column);
-        if (index >= 0) return index;
-        var comment = new RefObject(CommentType, false);
-        Owned.Put(comment, "Row", Behaviours.Integer(row));
-        Owned.Put(comment, "Column", Behaviours.Integer(column));
-        return Owned.Append(collection, comment);
-    }
+    static int Add(RefObject collection, int row, int column) => Owned.AtCellOrAdded(collection, row, column, CommentType);
 
     static int Add(RefObject collection, string? cellName, string parameter)
     {

@@ -86,4 +86,17 @@ static class Owned
     // The element at a cell (its Row and Column properties), -1 for none.
     public static int IndexAt(RefObject collection, int row, int column) =>
         IndexWhere(collection, e => Int(e, "Row") == row && Int(e, "Column") == column);
+
+    // The index of the element at the cell, an element of the type added
+    // there when the cell has none.
+    public static int AtCellOrAdded(RefObject collection, int row, int column, string typeName)
+    {
+        CellStore.CheckCell(row, column);
+        int index = IndexAt(collection, row, column);
+        if (index >= 0) return index;
+        var element = new RefObject(typeName, false);
+        Put(element, "Row", Behaviours.Integer(row));
+        Put(element, "Column", Behaviours.Integer(column));
+        return Append(collection, element);
+    }
 }

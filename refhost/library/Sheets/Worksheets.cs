@@ -47,6 +47,9 @@ static class Worksheets
         return sheets;
     }
 
+    // The workbook whose sheets the collection is; null for a bare collection.
+    public static RefObject? WorkbookOf(RefObject collection) => Workbooks.TryGetValue(collection, out var w) ? w : null;
+
     public static List<RefObject?> Sheets(RefObject collection) => ItemStore.Elements(ItemStore.Of(collection));
 
     // The collection that holds the sheet now (the generic list members may

@@ -100,7 +100,7 @@ static class WorkbookFiles
         // The whole file is made before the target is touched: a value that
         // cannot be saved leaves no half-written file.
         using var bytes = new MemoryStream();
-        if (format == Xlsx) XlsxFormat.Write(bytes, sheets);
+        if (format == Xlsx) XlsxFormat.Write(bytes, sheets, WorkbookDocumentInfo.Of(inv.This()));
         else CsvFormat.Write(bytes, sheets[0], TextOptions.ToSave(options, format));
         bytes.Position = 0;
         if (inv.Args.Value(0).Kind == StoredKind.Stream)
@@ -128,9 +128,12 @@ static class WorkbookFiles
         input.CopyTo(bytes);
         bytes.Position = 0;
         int kind = LoadKind(format, fileName, bytes);
-        List<SheetContent> sheets = kind == Xlsx ? XlsxFormat.Read(bytes)
+        DocumentInfo? info = null;
+        List<SheetContent> sheets = kind == Xlsx ? XlsxFormat.Read(bytes, out info)
             : [CsvFormat.Read(bytes, format: TextOptions.ToLoad(options, kind))];
-        return Behaviours.Object(WorkbookContent.NewWorkbook(kind, sheets));
+        RefObject workbook = WorkbookContent.NewWorkbook(kind, sheets);
+        if (info is not null) WorkbookDocumentInfo.Restore(workbook, info);
+        return Behaviours.Object(workbook);
     }
 
     // XLSX for a zip package, else the format of the name's extension (.xlsx,
