@@ -4,6 +4,7 @@ properties (which openpyxl reads) and read back on open; a VBA project's
 modules with their code; digital signatures, metadata options, custom XML
 parts and smart tags keep what was given them."""
 import datetime
+import io
 
 import openpyxl
 import pytest
@@ -149,6 +150,32 @@ def test_a_user_form_keeps_its_code_and_designer_storage(tabrix, vba):
     assert bytes(modules.get_designer_storage("Form1")) == b"new"
 
 
+def test_project_references_keep_their_kind_and_library_ids(tabrix, vba):
+    refs = tabrix.Workbook().vba_project.references
+    assert refs.add_registered_reference("stdole", "*\\G{00020430}#2.0#0#stdole2.tlb#OLE") == 0
+    assert refs.add_control_refrernce("MSForms", "lib", "twiddled", "extended") == 1
+    assert refs.add_project_refrernce("Other", "absolute", "relative") == 2
+    assert [(r.name, r.type, r.libid) for r in refs] == [
+        ("stdole", vba.VbaProjectReferenceType.REGISTERED, "*\\G{00020430}#2.0#0#stdole2.tlb#OLE"),
+        ("MSForms", vba.VbaProjectReferenceType.CONTROL, "lib"),
+        ("Other", vba.VbaProjectReferenceType.PROJECT, "absolute")]
+    assert (refs[1].twiddledlibid, refs[1].extended_libid, refs[2].relative_libid) == ("twiddled", "extended", "relative")
+
+
+@pytest.mark.parametrize("make, add, read", [
+    (lambda wb: wb.content_type_properties, lambda c: c.add("Owner", "Ana"), lambda p: (p.value, p.type)),
+    (lambda wb: wb.content_type_properties, lambda c: c.add("Owner", "Ana", "Text"), lambda p: (p.value, p.type)),
+    (lambda wb: wb.worksheets[0].custom_properties, lambda c: c.add("Owner", "Ana"),
+     lambda p: (p.value, p.string_value)),
+], ids=["content type", "content type with its type", "sheet property"])
+def test_named_properties_are_added_and_found(tabrix, make, add, read):
+    c = make(tabrix.Workbook())
+    assert add(c) == 0 and len(c) == 1
+    assert c.get("OWNER") == c[0] and c.get("other") is None and read(c[0])[0] == "Ana"
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.ArgumentException\)"):
+        add(c)
+
+
 def test_signatures_are_kept_and_iterated(tabrix):
     ds = tabrix.digitalsignatures
     when = datetime.datetime(2026, 1, 5, 10, 0, tzinfo=UTC)
@@ -177,6 +204,40 @@ def test_metadata_options_keep_their_type(tabrix):
     assert md.MetadataOptions(both).metadata_type == both
 
 
+@pytest.mark.parametrize("source", ["path", "stream"])
+def test_metadata_changes_a_files_properties_and_keeps_its_cells(tabrix, tmp_path, source):
+    md = tabrix.metadata
+    wb = tabrix.Workbook()
+    wb.worksheets[0].cells.get("A1").put_value("kept")
+    wb.built_in_document_properties.title = "Before"
+    wb.custom_document_properties.add("Old", 1)
+    path = tmp_path / "book.xlsx"
+    wb.save(str(path))
+    options = md.MetadataOptions(md.MetadataType.DOCUMENT_PROPERTIES)
+    with open(path, "rb") as f:
+        meta = md.WorkbookMetadata(str(path) if source == "path" else f, options)
+    assert meta.built_in_document_properties.title == "Before"
+    assert [p.name for p in meta.custom_document_properties] == ["Old"]
+    meta.built_in_document_properties.title = "After"
+    meta.custom_document_properties.add("New", "yes")
+    saved = io.BytesIO()
+    meta.save(saved)
+    meta.save(str(path))  # over the file it was read from
+    for data in (saved.getvalue(), path.read_bytes()):
+        theirs = openpyxl.load_workbook(io.BytesIO(data))
+        assert theirs.properties.title == "After" and theirs.active["A1"].value == "kept"
+    back = tabrix.Workbook(str(path))
+    assert [(p.name, p.value) for p in back.custom_document_properties] == [("Old", 1), ("New", "yes")]
+
+
+def test_metadata_of_a_file_that_is_no_workbook_is_refused(tabrix, tmp_path):
+    md = tabrix.metadata
+    path = tmp_path / "not.xlsx"
+    path.write_bytes(b"plain text")
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.NotSupportedException\)"):
+        md.WorkbookMetadata(str(path), md.MetadataOptions(md.MetadataType.DOCUMENT_PROPERTIES))
+
+
 def test_custom_xml_parts_keep_their_data(tabrix):
     parts = tabrix.Workbook().custom_xml_parts
     first = parts.add(b"<a>1</a>", b"<schema/>")
@@ -194,3 +255,35 @@ def test_smart_tags_are_kept_per_cell(tabrix):
     assert setting.add(1, 2) == 0 and setting.add("C2") == 0 and setting.add("A1") == 1
     assert len(setting) == 2
     assert setting.get("C2") == setting.get(1, 2) == setting[0] and setting.get(5, 5) is None
+
+
+def filled_properties(tabrix, wb):
+    for n in "abc":
+        wb.custom_document_properties.add(n, 1)
+    return wb.custom_document_properties
+
+
+def filled_modules(tabrix, wb):
+    for n in "abc":
+        wb.vba_project.modules.add(tabrix.vba.VbaModuleType.CLASS, n)
+    return wb.vba_project.modules
+
+
+def filled_parts(tabrix, wb):
+    for n in "abc":
+        wb.custom_xml_parts.add(n.encode(), None)
+    return wb.custom_xml_parts
+
+
+# Each collection with three elements "a", "b", "c", and how an element reads back as its letter.
+@pytest.mark.parametrize("fill, name", [
+    (filled_properties, lambda e: e.name), (filled_modules, lambda e: e.name),
+    (filled_parts, lambda e: bytes(e.data).decode()),
+], ids=["custom properties", "VBA modules", "custom XML parts"])
+def test_the_collections_behave_as_lists_of_what_they_keep(tabrix, fill, name):
+    c = fill(tabrix, tabrix.Workbook())
+    c[::-1] = c  # read whole before the first write
+    assert [name(e) for e in c] == ["c", "b", "a"]
+    assert name(c.pop(None)) == "a" and [name(e) for e in c] == ["c", "b"]  # None pops the last
+    with pytest.raises(TypeError, match=r"^can't build \w+ value from 'str'$"):
+        "x" in c

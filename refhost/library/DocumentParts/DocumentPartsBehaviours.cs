@@ -1,5 +1,6 @@
 // The behaviours of a workbook's document parts: document properties,
-// metadata options, digital signatures, VBA modules, custom XML parts and
+// workbook metadata, digital signatures, VBA modules, the named lists
+// (content-type and sheet properties, VBA references), custom XML parts and
 // smart tags.
 namespace Varnox.Refhost;
 
@@ -8,9 +9,10 @@ static class DocumentPartsBehaviours
     internal static void Register()
     {
         DocumentProperties.Register();
-        MetadataOptionsMembers.Register();
+        WorkbookMetadataMembers.Register();
         DigitalSignatures.Register();
         VbaModules.Register();
+        NamedLists.Register();
         MarkupParts.Register();
     }
 }

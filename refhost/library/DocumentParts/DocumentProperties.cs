@@ -83,11 +83,9 @@ static class DocumentProperties
     static Stored Add(Invocation inv, Value value) => Behaviours.Object(Put(inv.This(), inv.TextArg(0), value));
 
     // Names compare without regard to case, as the library's do.
-    static RefObject? Named(RefObject collection, string? name) =>
-        Owned.FirstWhere(collection, p => string.Equals(Owned.Text(p, "Name"), name, StringComparison.OrdinalIgnoreCase));
+    static RefObject? Named(RefObject collection, string? name) => Owned.FirstWhere(collection, p => Owned.IsNamed(p, name));
 
-    static int IndexOf(RefObject collection, string? name) =>
-        Owned.IndexWhere(collection, p => string.Equals(Owned.Text(p, "Name"), name, StringComparison.OrdinalIgnoreCase));
+    static int IndexOf(RefObject collection, string? name) => Owned.IndexWhere(collection, p => Owned.IsNamed(p, name));
 
     static Value ValueOf(RefObject property) => Owned.Get(property, "Value")?.Variant ?? Value.Null;
 

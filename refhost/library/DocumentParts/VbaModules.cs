@@ -19,7 +19,7 @@ static class VbaModules
         Behaviours.Add(T, "call_000_Add", inv => Behaviours.Integer(Add(inv.This(), Document, SheetName(inv), "")));
         Behaviours.Add(T, "call_001_Add", inv => Behaviours.Integer(Add(inv.This(), inv.IntArg(0), inv.TextArg(1), "")));
         Behaviours.Add(T, "call_000_Get", inv => Behaviours.Object(Owned.At(inv.This(), inv.IntArg(0))));
-        Behaviours.Add(T, "call_001_Get", inv => Behaviours.Object(Owned.FirstWhere(inv.This(), m => Is(m, inv.TextArg(0)))));
+        Behaviours.Add(T, "call_001_Get", inv => Behaviours.Object(Owned.FirstWhere(inv.This(), m => Owned.IsNamed(m, inv.TextArg(0)))));
         Behaviours.Add(T, "call_000_RemoveByName", inv => Removed(inv.This(), inv.TextArg(0)));
         Behaviours.Add(T, "call_000_RemoveByWorksheet", inv => Removed(inv.This(), SheetName(inv)));
         Behaviours.Add(T, "call_000_AddUserForm", inv =>
@@ -40,7 +40,7 @@ static class VbaModules
     static int Add(RefObject collection, int type, string? name, string codes)
     {
         if (string.IsNullOrEmpty(name)) throw new ArgumentException("A module needs a name.", nameof(name));
-        if (Owned.IndexWhere(collection, m => Is(m, name)) >= 0)
+        if (Owned.IndexWhere(collection, m => Owned.IsNamed(m, name)) >= 0)
             throw new ArgumentException($"The project already has a module named '{name}'.", nameof(name));
         var module = new RefObject(ModuleType, false);
         Owned.Put(module, "Name", Behaviours.Str(name));
@@ -51,12 +51,9 @@ static class VbaModules
 
     static Stored? Removed(RefObject collection, string? name)
     {
-        Owned.RemoveWhere(collection, m => Is(m, name));
+        Owned.RemoveWhere(collection, m => Owned.IsNamed(m, name));
         return null;
     }
-
-    static bool Is(RefObject module, string? name) =>
-        string.Equals(Owned.Text(module, "Name"), name, StringComparison.OrdinalIgnoreCase);
 
     static string SheetName(Invocation inv) =>
         Worksheets.Name(inv.ObjectArg(0) ?? throw new ArgumentNullException("sheet"));

@@ -8,6 +8,7 @@ namespace Varnox.Refhost;
 
 static class WorkbookDocumentInfo
 {
+    // The owner is a workbook, or a workbook's metadata (whose collections are its children too).
     public static DocumentInfo Of(RefObject workbook)
     {
         var info = new DocumentInfo();

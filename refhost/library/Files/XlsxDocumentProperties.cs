@@ -40,6 +40,34 @@ static class XlsxDocumentProperties
         ("CreatedTime", DcTerms + "created"), ("LastSavedTime", DcTerms + "modified"), ("LastPrinted", Cp + "lastPrinted"),
     };
 
+    // The document properties of an XLSX package.
+    public static DocumentInfo Read(MemoryStream package)
+    {
+        using SpreadsheetDocument document = Opened(package, editable: false);
+        return Read(document);
+    }
+
+    // The package with its document-property parts replaced by the info's.
+    public static MemoryStream Replaced(MemoryStream package, DocumentInfo info)
+    {
+        var copy = new MemoryStream();
+        package.Position = 0;
+        package.CopyTo(copy);
+        copy.Position = 0;
+        using (SpreadsheetDocument document = Opened(copy, editable: true))
+        {
+            Write(document, info);
+        }
+        copy.Position = 0;
+        return copy;
+    }
+
+    static SpreadsheetDocument Opened(MemoryStream package, bool editable)
+    {
+        try { return SpreadsheetDocument.Open(package, editable); }
+        catch (Exception e) { throw new NotSupportedException($"The file is not a readable XLSX workbook: {e.Message}", e); }
+    }
+
     public static void Write(SpreadsheetDocument document, DocumentInfo info)
     {
         var root = new XElement(Cp + "coreProperties",
@@ -54,16 +82,21 @@ static class XlsxDocumentProperties
             if (element.Namespace == DcTerms) e.Add(new XAttribute(Xsi + "type", "dcterms:W3CDTF"));
             root.Add(e);
         }
-        CoreFilePropertiesPart core = document.AddCoreFilePropertiesPart();
+        // An existing part is rewritten where it is: readers look for it at its usual name.
+        CoreFilePropertiesPart core = document.CoreFilePropertiesPart ?? document.AddCoreFilePropertiesPart();
         using (Stream stream = core.GetStream(FileMode.Create, FileAccess.Write))
             new XDocument(new XDeclaration("1.0", "UTF-8", "yes"), root).Save(stream);
 
-        if (info.Custom.Count == 0) return;
+        if (info.Custom.Count == 0)
+        {
+            if (document.CustomFilePropertiesPart is CustomFilePropertiesPart stale) document.DeletePart(stale);
+            return;
+        }
         var properties = new Properties();
         int id = 2;  // ids 0 and 1 are reserved
         foreach ((string name, Value value) in info.Custom)
             properties.Append(new CustomDocumentProperty(VariantOf(name, value)) { FormatId = CustomFormatId, PropertyId = id++, Name = name });
-        document.AddCustomFilePropertiesPart().Properties = properties;
+        (document.CustomFilePropertiesPart ?? document.AddCustomFilePropertiesPart()).Properties = properties;
     }
 
     public static DocumentInfo Read(SpreadsheetDocument document)

@@ -83,6 +83,10 @@ static class Owned
 
     public static string? Text(RefObject obj, string property) => Get(obj, property) is { Null: false } v ? v.Text : null;
 
+    // Whether the element's Name is the name, regardless of case.
+    public static bool IsNamed(RefObject element, string? name) =>
+        string.Equals(Text(element, "Name"), name, StringComparison.OrdinalIgnoreCase);
+
     // The element at a cell (its Row and Column properties), -1 for none.
     public static int IndexAt(RefObject collection, int row, int column) =>
         IndexWhere(collection, e => Int(e, "Row") == row && Int(e, "Column") == column);

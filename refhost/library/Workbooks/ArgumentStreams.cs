@@ -19,6 +19,27 @@ static class ArgumentStreams
         throw new NotSupportedException("The stream is neither a Python file object nor a .NET memory stream.");
     }
 
+    // All bytes of the file or stream argument at `index`.
+    public static MemoryStream ReadAll(Invocation inv, int index, string fileParameter)
+    {
+        Stored source = inv.Args.Value(index);
+        using Stream input = source.Kind == StoredKind.Stream ? Open(source, "stream")
+            : File.OpenRead(inv.TextArg(index) ?? throw new ArgumentNullException(fileParameter));
+        var bytes = new MemoryStream();
+        input.CopyTo(bytes);
+        bytes.Position = 0;
+        return bytes;
+    }
+
+    // Writes the bytes to the file or stream argument at `index`.
+    public static void WriteAll(Invocation inv, int index, Stream bytes, string fileParameter)
+    {
+        Stored target = inv.Args.Value(index);
+        using Stream output = target.Kind == StoredKind.Stream ? Open(target, "stream")
+            : File.Create(inv.TextArg(index) ?? throw new ArgumentNullException(fileParameter));
+        bytes.CopyTo(output);
+    }
+
     abstract class ForwardStream : Stream
     {
         public override bool CanSeek => false;

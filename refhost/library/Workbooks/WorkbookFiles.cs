@@ -103,16 +103,7 @@ static class WorkbookFiles
         if (format == Xlsx) XlsxFormat.Write(bytes, sheets, WorkbookDocumentInfo.Of(inv.This()));
         else CsvFormat.Write(bytes, sheets[0], TextOptions.ToSave(options, format));
         bytes.Position = 0;
-        if (inv.Args.Value(0).Kind == StoredKind.Stream)
-        {
-            using Stream stream = ArgumentStreams.Open(inv.Args.Value(0), "stream");
-            bytes.CopyTo(stream);
-        }
-        else
-        {
-            using FileStream file = File.Create(inv.TextArg(0) ?? throw new ArgumentNullException("file_name"));
-            bytes.CopyTo(file);
-        }
+        ArgumentStreams.WriteAll(inv, 0, bytes, "file_name");
         return null;
     }
 
@@ -121,12 +112,8 @@ static class WorkbookFiles
     {
         int format = options is null ? Auto : LoadFormatOf(options);
         if (format != Auto && !Handled(format)) throw Unsupported($"Loading format {format}");
-        Stored source = inv.Args.Value(index);
-        string? fileName = source.Kind == StoredKind.Stream ? null : inv.TextArg(index) ?? throw new ArgumentNullException("file");
-        using Stream input = fileName is null ? ArgumentStreams.Open(source, "stream") : File.OpenRead(fileName);
-        using var bytes = new MemoryStream();
-        input.CopyTo(bytes);
-        bytes.Position = 0;
+        string? fileName = inv.Args.Value(index).Kind == StoredKind.Stream ? null : inv.TextArg(index);
+        using MemoryStream bytes = ArgumentStreams.ReadAll(inv, index, "file");
         int kind = LoadKind(format, fileName, bytes);
         DocumentInfo? info = null;
         List<SheetContent> sheets = kind == Xlsx ? XlsxFormat.Read(bytes, out info)
