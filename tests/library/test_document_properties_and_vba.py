@@ -124,6 +124,9 @@ def test_custom_properties_by_name_index_and_value(tabrix, props):
     assert (p.type, p.to_bool()) == (props.PropertyType.BOOLEAN, True)
     with pytest.raises(RuntimeError, match=r"^Proxy error\(System.ArgumentException\)"):
         custom.add("", 1)
+    linked = custom.add_link_to_content("Linked", "Sheet1!A1")
+    assert (linked.is_linked_to_content, linked.source, custom[2] == linked) == (True, "Sheet1!A1", True)
+    assert not custom[0].is_linked_to_content
 
 
 def test_modules_by_kind_name_and_sheet(tabrix, vba):

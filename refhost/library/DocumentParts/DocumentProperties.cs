@@ -1,9 +1,10 @@
 // The document properties of a workbook: its built-in collection keeps the
 // built-in properties in its bag (title, author, dates ...), its custom
 // collection keeps one DocumentProperty per added property as the items of
-// its item store. A property's type follows the kind of value it holds, so a
-// value set later changes it as the library does. The worksheet collection
-// hands out the workbook's own two collections.
+// its item store (one linked to content keeps its source). A property's
+// type follows the kind of value it holds, so a value set later changes it
+// as the library does. The worksheet collection hands out the workbook's own
+// two collections.
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -34,6 +35,13 @@ static class DocumentProperties
         Behaviours.Add(CustomType, "call_002_Add", inv => Add(inv, CellEntry.OfDateWord(unchecked((ulong)inv.Args.Value(1).Integer))));
         Behaviours.Add(CustomType, "call_003_Add", inv => Add(inv, CellEntry.OfBool(inv.BoolArg(1))));
         Behaviours.Add(CustomType, "call_004_Add", inv => Add(inv, CellEntry.OfDouble(inv.RealArg(1))));
+        Behaviours.Add(CustomType, "call_000_AddLinkToContent", inv =>
+        {
+            RefObject property = Put(inv.This(), inv.TextArg(0), Value.Null);
+            Owned.Put(property, "IsLinkedToContent", Behaviours.Bool(true));
+            Owned.Put(property, "Source", Behaviours.Str(inv.TextArg(1)));
+            return Behaviours.Object(property);
+        });
         // The base collection's members serve the derived ones with their own handle.
         Behaviours.Add(BaseType, "call_000_Get", inv => Behaviours.Object(Named(inv.This(), inv.TextArg(0))));
         Behaviours.Add(BaseType, "call_001_Get", inv => Behaviours.Object(Owned.At(inv.This(), inv.IntArg(0))));
