@@ -106,12 +106,15 @@ PyObject* repr(PyObject* self, int32_t (*to_string)(uint64_t, void**)) {
 PyObject* get_type(PyObject* self, int32_t (*get_type_handle)(uint64_t, uint64_t*)) {
   uint64_t type_handle = 0;
   const int32_t status = net_call(get_type_handle, wrapper_handle(self), &type_handle);
+  // A type handle stored beside an error or a failed answer goes back at once.
   if (PyErr_Occurred()) {
-    // A type handle stored before .NET raised goes back at once.
-    if (status != 0) release_handle_keep_error(type_handle, false);
+    release_handle_keep_error(type_handle, false);
     return nullptr;
   }
-  if (status == 0) type_handle = 0;
+  if (status == 0) {
+    release_handle_keep_error(type_handle, false);
+    type_handle = 0;
+  }
   return build_reflection_type(type_handle);
 }
 

@@ -97,11 +97,7 @@ static class AutoFilterMembers
     {
         try
         {
-            string[] ends = range.Split(':');
-            if (ends.Length > 2) throw new FormatException($"Invalid range: {range}.");
-            var (startRow, startColumn) = CellReference.Parse(ends[0]);
-            var (endRow, endColumn) = ends.Length == 2 ? CellReference.Parse(ends[1]) : (startRow, startColumn);
-            return (Math.Min(startRow, endRow), Math.Min(startColumn, endColumn), Math.Max(startRow, endRow), Math.Max(startColumn, endColumn));
+            return CellReference.ParseArea(range);
         }
         catch (FormatException e)
         {
