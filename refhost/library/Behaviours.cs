@@ -40,6 +40,7 @@ public static class Behaviours
         PagesBehaviours.Register();
         DrawingFormats.Register();
         DocumentPartsBehaviours.Register();
+        TableMembers.Register();
     }
 
     internal static void Add(string typeFullName, string member, Behaviour behaviour) => Table[(typeFullName, member)] = behaviour;

@@ -71,7 +71,7 @@ static class RangeMembers
 {
     const string T = "Varnox.Tabrix.Range";
 
-    static RefObject New(CellStore store, int firstRow, int firstColumn, int rowCount, int columnCount) =>
+    internal static RefObject New(CellStore store, int firstRow, int firstColumn, int rowCount, int columnCount) =>
         new(T, false, new RangePlace(store, firstRow, firstColumn, rowCount, columnCount));
 
     static RangePlace Place(Invocation inv) =>

@@ -1,5 +1,5 @@
-// One sheet of a stored workbook: its name and its cells by zero-based row
-// and column, in row-major order (the order a file lists them in).
+// One sheet of a stored workbook: its name, its cells by zero-based row and
+// column, in row-major order (the order a file lists them in), and its tables.
 using System.Collections.Generic;
 
 namespace Varnox.Refhost;
@@ -11,6 +11,8 @@ public sealed class SheetContent
     public string Name { get; set; }
 
     public SortedDictionary<(int Row, int Column), CellContent> Cells { get; } = new();
+
+    public List<TableContent> Tables { get; } = new();
 
     public void Put(int row, int column, CellContent content) => Cells[(row, column)] = content;
 }

@@ -3,8 +3,8 @@
 // shared string table, dates are serial numbers under the built-in date-time
 // format unless their cell names another; a formula keeps its last result as
 // the cell's value. Reading takes the same forms and those other writers use
-// (inline strings, custom date formats). The document properties travel
-// in their own parts.
+// (inline strings, custom date formats). The document properties and the
+// tables of each sheet travel in their own parts.
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -34,11 +34,12 @@ public static class XlsxFormat
             var styles = new XlsxStyles();
             var shared = new SharedStrings();
             Sheets list = workbookPart.Workbook.AppendChild(new Sheets());
-            uint id = 1;
+            uint id = 1, tableId = 1;
             foreach (SheetContent sheet in sheets)
             {
                 WorksheetPart part = workbookPart.AddNewPart<WorksheetPart>();
                 part.Worksheet = new Worksheet(SheetDataOf(sheet, shared, styles));
+                XlsxTables.Write(part, sheet.Tables, ref tableId);
                 list.Append(new Sheet { Id = workbookPart.GetIdOfPart(part), SheetId = id++, Name = sheet.Name });
             }
             workbookPart.AddNewPart<SharedStringTablePart>().SharedStringTable = shared.Table();
@@ -92,6 +93,7 @@ public static class XlsxFormat
                         content.Put(row, column, value);
                     }
                 }
+                content.Tables.AddRange(XlsxTables.Read(part));
             }
             sheets.Add(content);
         }

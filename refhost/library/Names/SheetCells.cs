@@ -22,7 +22,7 @@ static class SheetCells
         return cells;
     }
 
-    static RefObject? SheetOf(CellStore store) => Sheets.TryGetValue(store, out var sheet) ? sheet : null;
+    internal static RefObject? SheetOf(CellStore store) => Sheets.TryGetValue(store, out var sheet) ? sheet : null;
 
     static bool Meets(RangePlace range, (int StartRow, int StartColumn, int EndRow, int EndColumn) area) =>
         area.StartRow <= range.LastRow && area.EndRow >= range.FirstRow &&

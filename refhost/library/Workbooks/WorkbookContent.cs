@@ -1,6 +1,6 @@
 // A workbook's sheets and cells as the file formats see them, and back: each
-// sheet with its name and the cells of its store that hold a value, a
-// formula or a style. A cell's value keeps its kind as far as a file can
+// sheet with its name, the cells of its store that hold a value, a formula
+// or a style, and its tables. A cell's value keeps its kind as far as a file can
 // carry it; a value no file holds (a handle, bytes, a time span) is refused
 // rather than written as something else.
 using System;
@@ -27,6 +27,7 @@ static class WorkbookContent
                 CellFormatting? format = formatting ? StyleFormatting.Of(StyledCells.Shown(entry)) : null;
                 lock (entry.Store) content.Put(entry.Row, entry.Column, ContentOf(entry) with { Format = format });
             }
+            content.Tables.AddRange(TableFiles.ContentsOf(sheet));
             sheets.Add(content);
         }
         return sheets;
@@ -50,6 +51,7 @@ static class WorkbookContent
                 RefObject? style = content.Format is CellFormatting format ? StyleFormatting.StyleOf(format) : null;
                 lock (store) (entry.Content, entry.Formula, entry.Style) = (ValueOf(content, integers: true), FormulaOf(content), style);
             }
+            TableFiles.Restore(sheet, sheets[i].Tables);
         }
         return workbook;
     }

@@ -1,0 +1,81 @@
+// The table parts of an XLSX worksheet: one table definition part per table,
+// named from the worksheet's tableParts, with its name and display name, its
+// area, an auto-filter over its header and data rows (when it has a header
+// row), its columns with their totals functions and labels, and its totals
+// row. Table ids are unique in the workbook.
+using System.Collections.Generic;
+using System.Linq;
+using DocumentFormat.OpenXml.Packaging;
+using DocumentFormat.OpenXml.Spreadsheet;
+
+namespace Varnox.Refhost;
+
+static class XlsxTables
+{
+    // Adds the tables to the worksheet part; `nextId` is the workbook's next table id.
+    public static void Write(WorksheetPart part, IReadOnlyList<TableContent> tables, ref uint nextId)
+    {
+        if (tables.Count == 0) return;
+        var parts = new TableParts { Count = (uint)tables.Count };
+        foreach (TableContent content in tables)
+        {
+            var definition = part.AddNewPart<TableDefinitionPart>();
+            definition.Table = TableOf(content, nextId++);
+            parts.Append(new TablePart { Id = part.GetIdOfPart(definition) });
+        }
+        part.Worksheet!.Append(parts);
+    }
+
+    static Table TableOf(TableContent content, uint id)
+    {
+        var table = new Table
+        {
+            Id = id, Name = content.Name, DisplayName = content.Name,
+            Reference = Area(content.FirstRow, content.FirstColumn, content.LastRow, content.LastColumn),
+            TotalsRowShown = content.TotalsRow,
+        };
+        if (!content.HeaderRow) table.HeaderRowCount = 0;
+        if (content.TotalsRow) table.TotalsRowCount = 1;
+        if (content.HeaderRow)  // the filter covers the header and data rows, never the totals row
+            table.Append(new AutoFilter
+            {
+                Reference = Area(content.FirstRow, content.FirstColumn, content.LastRow - (content.TotalsRow ? 1 : 0), content.LastColumn),
+            });
+        var columns = new TableColumns { Count = (uint)content.Columns.Count };
+        uint columnId = 1;
+        foreach (TableColumnContent c in content.Columns)
+        {
+            var column = new TableColumn { Id = columnId++, Name = c.Name };
+            if (c.TotalsLabel is not null) column.TotalsRowLabel = c.TotalsLabel;
+            if (c.TotalsFunction is not null) column.TotalsRowFunction = new TotalsRowFunctionValues(c.TotalsFunction);
+            if (c.TotalsFormula is not null) column.Append(new TotalsRowFormula(c.TotalsFormula));
+            columns.Append(column);
+        }
+        table.Append(columns);
+        return table;
+    }
+
+    static string Area(int firstRow, int firstColumn, int lastRow, int lastColumn) =>
+        CellReference.Name(firstRow, firstColumn) + ":" + CellReference.Name(lastRow, lastColumn);
+
+    // The tables of a worksheet part, in the order its tableParts lists them.
+    public static List<TableContent> Read(WorksheetPart part)
+    {
+        var tables = new List<TableContent>();
+        foreach (TablePart reference in part.Worksheet?.Elements<TableParts>().SelectMany(p => p.Elements<TablePart>()) ?? [])
+        {
+            if (reference.Id?.Value is not string rid || part.GetPartById(rid) is not TableDefinitionPart definition) continue;
+            if (definition.Table is not Table table || table.Reference?.Value is not string area) continue;
+            var content = new TableContent { Name = table.DisplayName?.Value ?? table.Name?.Value ?? "" };
+            (content.FirstRow, content.FirstColumn, content.LastRow, content.LastColumn) = CellReference.ParseArea(area);
+            content.HeaderRow = (table.HeaderRowCount?.Value ?? 1) != 0;
+            content.TotalsRow = (table.TotalsRowCount?.Value ?? 0) != 0;
+            foreach (TableColumn column in table.TableColumns?.Elements<TableColumn>() ?? [])
+                content.Columns.Add(new TableColumnContent(
+                    column.Name?.Value ?? "", column.TotalsRowFunction?.InnerText, column.TotalsRowLabel?.Value,
+                    column.TotalsRowFormula?.Text));
+            tables.Add(content);
+        }
+        return tables;
+    }
+}

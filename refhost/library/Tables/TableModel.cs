@@ -1,0 +1,104 @@
+// The tables (list objects) of a worksheet: its ListObjectCollection stores
+// them as the items of its item store, and each table's ListColumnCollection
+// its columns the same way (so the generic list members see them too). A
+// table covers a block of the sheet's cells; with a header row its columns
+// are named by the header cells (an empty or repeated header gets a name of
+// its own, written into its cell), without one "Column1", "Column2" ...
+// Table names are unique in the workbook regardless of case; tables of a
+// sheet never overlap.
+using System;
+using System.Collections.Generic;
+using System.Linq;
+
+namespace Varnox.Refhost;
+
+static class TableModel
+{
+    public const string Namespace = "Varnox.Tabrix.Tables.";
+    public const string CollectionType = Namespace + "ListObjectCollection";
+    public const string TableType = Namespace + "ListObject";
+    public const string ColumnType = Namespace + "ListColumn";
+    public const string ColumnsType = Namespace + "ListColumnCollection";
+    const string Property = "ListObjects";
+
+    // TotalsCalculation.NONE: a new column has no totals function.
+    public const int NoTotals = 0;
+
+    public static RefObject CollectionOf(RefObject sheet) => PivotModel.SheetChild(sheet, Property, CollectionType);
+
+    public static List<RefObject?> Tables(RefObject collection) => Owned.Elements(collection);
+
+    // The items of a sheet's collection child (none when it was never made).
+    public static List<RefObject> ItemsOf(RefObject sheet, string property)
+    {
+        RefObject? collection;
+        lock (sheet.Children) sheet.Children.TryGetValue(property, out collection);
+        return collection is null ? new List<RefObject>() : Owned.Elements(collection).OfType<RefObject>().ToList();
+    }
+
+    // The items of that child of every sheet of the sheet's workbook (of the
+    // sheet alone when it is in none).
+    public static IEnumerable<RefObject> ItemsOfWorkbook(RefObject sheet, string property)
+    {
+        List<RefObject?> sheets = Worksheets.Siblings(sheet);
+        if (!sheets.Contains(sheet)) sheets.Add(sheet);
+        return sheets.OfType<RefObject>().SelectMany(s => ItemsOf(s, property));
+    }
+
+    public static List<ListObjectState> OfSheet(RefObject sheet) =>
+        ItemsOf(sheet, Property).Select(t => t.State).OfType<ListObjectState>().ToList();
+
+    static IEnumerable<RefObject> OfWorkbook(RefObject sheet) => ItemsOfWorkbook(sheet, Property);
+
+    public static bool SameName(string a, string b) => string.Equals(a, b, StringComparison.OrdinalIgnoreCase);
+
+    public static string Name(RefObject table) => Worksheets.Text(table, "DisplayName");
+
+    // Throws ArgumentException unless no other table of the workbook has the name.
+    public static void CheckName(RefObject sheet, string? name, RefObject? self)
+    {
+        if (string.IsNullOrEmpty(name) || name.Any(char.IsWhiteSpace))
+            throw new ArgumentException($"'{name}' is not a valid table name.", "value");
+        if (OfWorkbook(sheet).Any(t => !ReferenceEquals(t, self) && SameName(Name(t), name)))
+            throw new ArgumentException($"A table named '{name}' already exists.", "value");
+    }
+
+    // Adds a table over the block; its index.
+    public static int Add(RefObject collection, int startRow, int startColumn, int endRow, int endColumn, bool hasHeaders)
+    {
+        CellStore.CheckCell(startRow, startColumn);
+        CellStore.CheckCell(endRow, endColumn);
+        RefObject sheet = PivotModel.SheetOf(collection);
+        var area = (Math.Min(startRow, endRow), Math.Min(startColumn, endColumn), Math.Max(startRow, endRow), Math.Max(startColumn, endColumn));
+        var taken = new HashSet<string>(OfWorkbook(sheet).Select(Name), StringComparer.OrdinalIgnoreCase);
+        string name = Enumerable.Range(1, int.MaxValue).Select(n => "Table" + n).First(n => !taken.Contains(n));
+        ListObjectState table = Place(sheet, name, area, hasHeaders, totals: false);
+        table.NameColumns(hasHeaders ? table.HeaderTexts() : null);
+        return Append(collection, table);
+    }
+
+    // A table made over the block, not yet in its collection.
+    public static ListObjectState Place(RefObject sheet, string name, (int, int, int, int) area, bool hasHeaders, bool totals)
+    {
+        var table = new ListObjectState(sheet, area, hasHeaders, totals);
+        foreach (ListObjectState other in OfSheet(sheet))
+            if (other.Overlaps(table))
+                throw new ArgumentException($"The range {table.Address} overlaps the table '{Name(other.Table)}'.");
+        Worksheets.Put(table.Table, "DisplayName", Behaviours.Str(name));
+        return table;
+    }
+
+    public static int Append(RefObject collection, ListObjectState table) => Owned.Append(collection, table.Table);
+
+    public static RefObject? At(RefObject collection, int index) => Owned.At(collection, index);
+
+    public static RefObject? Named(RefObject collection, string? name) =>
+        name is null ? null : Owned.FirstWhere(collection, t => SameName(Name(t), name));
+
+    public static ListObjectState State(RefObject? table) =>
+        table?.State as ListObjectState ?? throw new ArgumentException("The table belongs to no worksheet.", "table");
+
+    // Takes the table out of its sheet's collection; its cells stay as they are.
+    public static void Remove(ListObjectState table) =>
+        Owned.RemoveWhere(CollectionOf(table.Sheet), t => ReferenceEquals(t, table.Table));
+}
