@@ -134,6 +134,10 @@ def test_the_totals_row_lies_below_the_data(tabrix, sheet, tb):
     assert sales.totals_calculation == tb.TotalsCalculation.AVERAGE and sales.range.address == "C1:C6"
     table.show_totals = False
     assert area(table) == (0, 0, 4, 2) and table.list_columns[0].totals_row_label == "Total"
+    sheet.list_objects.add("C6", "D7", True)
+    with pytest.raises(RuntimeError, match=PROXY_ARGUMENT_ERROR):
+        table.show_totals = True  # the row below the data is another table's
+    assert area(table) == (0, 0, 4, 2) and table.show_totals is False
 
 
 def test_columns_are_renamed_in_their_header_cells(sheet):
@@ -149,6 +153,41 @@ def test_columns_are_renamed_in_their_header_cells(sheet):
     sheet.cells.get("A1").put_value("Area")
     sheet.list_objects.update_column_name()
     assert names(columns) == ["Area", "Item", "Amount"]
+
+
+def test_a_resized_table_keeps_the_columns_it_keeps(sheet):
+    tables = sheet.list_objects
+    table = tables[tables.add("A1", "B5", True)]
+    table.list_columns[1].name = "Goods"
+    sheet.cells.get("D1").put_value("Extra")
+    table.resize(0, 0, 4, 3, True)
+    assert area(table) == (0, 0, 4, 3) and names(table.list_columns) == ["Region", "Goods", "Sales", "Extra"]
+    table.resize(3, 0, 0, 0, False)
+    assert area(table) == (0, 0, 3, 0) and names(table.list_columns) == ["Region"]
+    assert table.show_header_row is False
+    tables.add("C1", "C2", True)
+    with pytest.raises(RuntimeError, match=PROXY_ARGUMENT_ERROR):
+        table.resize(0, 0, 4, 2, True)
+    assert area(table) == (0, 0, 3, 0)
+
+
+def test_values_and_formulas_go_into_the_tables_cells(sheet, tb):
+    table = sheet.list_objects[sheet.list_objects.add("A1", "C5", True)]
+    table.show_totals = True
+    table.put_cell_value(1, 2, 99)
+    table.put_cell_formula(2, 2, "=C2*2")
+    table.put_cell_value(5, 0, "Total", True)
+    table.put_cell_formula(5, 2, "=SUBTOTAL(109,C2:C5)", True)
+    assert (sheet.cells.get("C2").value, sheet.cells.get("C3").formula) == (99, "=C2*2")
+    assert (sheet.cells.get("A6").value, sheet.cells.get("C6").formula) == ("Total", "=SUBTOTAL(109,C2:C5)")
+    region, _, sales = table.list_columns
+    assert region.totals_row_label == "Total" and sales.totals_calculation == tb.TotalsCalculation.CUSTOM
+    assert sales.get_custom_totals_row_formula(False, False) == "SUBTOTAL(109,C2:C5)"
+    for put in (lambda: table.put_cell_value(6, 0, 1), lambda: table.put_cell_value(0, -1, 1),
+                lambda: table.put_cell_value(1, 0, "x", True), lambda: table.put_cell_formula(4, 0, "=1", True)):
+        with pytest.raises(RuntimeError, match=PROXY_ARGUMENT_ERROR):
+            put()
+    assert sheet.cells.get("A2").value == "North"
 
 
 def test_a_table_converted_to_a_range_leaves_its_cells(sheet):

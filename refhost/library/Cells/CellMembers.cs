@@ -13,24 +13,35 @@ static class CellMembers
 
     static Stored? Put(Invocation inv, Value value)
     {
-        CellEntry e = Entry(inv);
+        Put(Entry(inv), value);
+        return null;
+    }
+
+    // A value in place of the cell's value and formula.
+    internal static void Put(CellEntry e, Value value)
+    {
         lock (e.Store)
         {
             e.Content = value;
             e.Formula = null;
         }
-        return null;
     }
 
     static Stored? SetFormula(Invocation inv, string? formula, Value? value)
     {
-        CellEntry e = Entry(inv);
+        SetFormula(Entry(inv), formula, value);
+        return null;
+    }
+
+    // The cell's formula (none for null or empty), with its leading '=',
+    // and its value when one is given.
+    internal static void SetFormula(CellEntry e, string? formula, Value? value)
+    {
         lock (e.Store)
         {
             e.Formula = string.IsNullOrEmpty(formula) ? null : formula.StartsWith('=') ? formula : "=" + formula;
             if (value is not null) e.Content = value;
         }
-        return null;
     }
 
     static Stored Read(Invocation inv, Func<CellEntry, Stored> read)

@@ -49,26 +49,54 @@ sealed class ListObjectState : ObjectState
                 .Select(c => store.Find(StartRow, c)?.DisplayText ?? "").ToList();
     }
 
-    // Names the columns by the texts (null: no header row) or "Column<n>";
-    // a name taken already becomes the text followed by the first free
-    // number. A header cell whose text is not its column's name is given the
-    // name. The columns are made when the table has none yet.
+    // Names the columns by the texts (null: no header row) or "Column<n>".
+    // The columns are made when the table has none yet.
     public void NameColumns(List<string>? texts)
     {
         var names = new List<string>();
-        for (int k = 0; k <= EndColumn - StartColumn; ++k)
-        {
-            string text = texts?[k] ?? "";
-            string stem = text.Length == 0 ? "Column" : text;
-            string name = text.Length == 0 ? stem + (k + 1) : text;
-            for (int n = 2; names.Contains(name, StringComparer.OrdinalIgnoreCase); ++n) name = stem + n;
-            names.Add(name);
-            if (texts is not null && name != text) PutHeader(k, name);
-        }
+        for (int k = 0; k <= EndColumn - StartColumn; ++k) names.Add(NameOf(k, texts, names));
         List<RefObject> columns = Columns;
         if (columns.Count == 0) SetColumns(names.Select(NewColumn));
         else
             for (int k = 0; k < columns.Count && k < names.Count; ++k) Worksheets.Put(columns[k], "Name", Behaviours.Str(names[k]));
+    }
+
+    // The name of column k: its header text, or "Column<k+1>" for none; a
+    // name taken already becomes the text followed by the first free number.
+    // A header cell whose text is not its column's name is given the name.
+    string NameOf(int k, List<string>? texts, List<string> taken)
+    {
+        string text = texts?[k] ?? "";
+        string stem = text.Length == 0 ? "Column" : text;
+        string name = text.Length == 0 ? stem + (k + 1) : text;
+        for (int n = 2; taken.Contains(name, StringComparer.OrdinalIgnoreCase); ++n) name = stem + n;
+        if (texts is not null && name != text) PutHeader(k, name);
+        return name;
+    }
+
+    // Moves the table to the block: the columns it keeps keep their names,
+    // those it gains are named as a new table's are.
+    public void Resize((int, int, int, int) area, bool headerRow)
+    {
+        (StartRow, StartColumn, EndRow, EndColumn) = area;
+        HeaderRow = headerRow;
+        List<string>? texts = headerRow ? HeaderTexts() : null;
+        List<RefObject> columns = Columns.Take(EndColumn - StartColumn + 1).ToList();
+        List<string> names = columns.Select(Worksheets.Name).ToList();
+        for (int k = columns.Count; k <= EndColumn - StartColumn; ++k)
+        {
+            names.Add(NameOf(k, texts, names));
+            columns.Add(NewColumn(names[k]));
+        }
+        SetColumns(columns);
+    }
+
+    // The cell at the offsets from the table's top left cell; ArgumentException outside the table.
+    public CellEntry CellAt(int rowOffset, int columnOffset)
+    {
+        if (!Covers(StartRow + rowOffset, StartColumn + columnOffset))
+            throw new ArgumentException($"The offsets ({rowOffset}, {columnOffset}) lie outside the table {Address}.");
+        return Store.Get(StartRow + rowOffset, StartColumn + columnOffset);
     }
 
     public RefObject NewColumn(string name)
@@ -106,12 +134,7 @@ sealed class ListObjectState : ObjectState
         if (HeaderRow && Columns.IndexOf(column) is int k and >= 0) PutHeader(k, name);
     }
 
-    void PutHeader(int column, string text)
-    {
-        CellStore store = Store;
-        CellEntry entry = store.Get(StartRow, StartColumn + column);
-        lock (store) (entry.Content, entry.Formula) = (CellEntry.OfText(text), null);
-    }
+    void PutHeader(int column, string text) => CellMembers.Put(Store.Get(StartRow, StartColumn + column), CellEntry.OfText(text));
 
     public void ShowTotals(bool show)
     {

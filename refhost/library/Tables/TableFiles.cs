@@ -14,7 +14,7 @@ static class TableFiles
     // The file's totals function of each TotalsCalculation value (NONE = 0
     // has none; CUSTOM = 9 stands for the column's own formula).
     static readonly string?[] Functions = { null, "average", "count", "countNums", "max", "min", "sum", "stdDev", "var", "custom" };
-    const int Custom = 9;
+    public const int Custom = 9;
 
     public static List<TableContent> ContentsOf(RefObject sheet) => TableModel.OfSheet(sheet).Select(ContentOf).ToList();
 

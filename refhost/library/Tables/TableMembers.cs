@@ -26,13 +26,12 @@ static class TableMembers
         });
 
         Behaviours.Guard(Tables, PivotModel.IsSheetCollection);
-        Behaviours.Add(Tables, "call_000_Add", inv => Behaviours.Integer(
-            TableModel.Add(inv.This(), inv.IntArg(0), inv.IntArg(1), inv.IntArg(2), inv.IntArg(3), inv.BoolArg(4))));
+        Behaviours.Add(Tables, "call_000_Add", inv => Behaviours.Integer(TableModel.Add(inv.This(), Corners(inv), inv.BoolArg(4))));
         Behaviours.Add(Tables, "call_001_Add", inv =>
         {
             (int r1, int c1) = Cell(inv.TextArg(0), "startCell");
             (int r2, int c2) = Cell(inv.TextArg(1), "endCell");
-            return Behaviours.Integer(TableModel.Add(inv.This(), r1, c1, r2, c2, inv.BoolArg(2)));
+            return Behaviours.Integer(TableModel.Add(inv.This(), TableModel.Block(r1, c1, r2, c2), inv.BoolArg(2)));
         });
         Behaviours.Add(Tables, "call_000_Get", inv => Behaviours.Object(TableModel.At(inv.This(), inv.IntArg(0))));
         Behaviours.Add(Tables, "call_001_Get", inv => Behaviours.Object(TableModel.Named(inv.This(), inv.TextArg(0))));
@@ -50,7 +49,7 @@ static class TableMembers
         Behaviours.Add(Table, "get_ShowHeaderRow", inv => Behaviours.Bool(State(inv).HeaderRow));
         Behaviours.Add(Table, "set_ShowHeaderRow", inv => Done(() => State(inv).HeaderRow = inv.BoolArg(0)));
         Behaviours.Add(Table, "get_ShowTotals", inv => Behaviours.Bool(State(inv).TotalsRow));
-        Behaviours.Add(Table, "set_ShowTotals", inv => Done(() => State(inv).ShowTotals(inv.BoolArg(0))));
+        Behaviours.Add(Table, "set_ShowTotals", inv => Done(() => TableModel.ShowTotals(State(inv), inv.BoolArg(0))));
         Behaviours.Add(Table, "set_DisplayName", inv => Done(() =>
         {
             ListObjectState s = State(inv);
@@ -64,6 +63,11 @@ static class TableMembers
             return Behaviours.Object(last < first ? null : RangeOf(s, first, s.StartColumn, last, s.EndColumn));
         });
         Behaviours.Add(Table, "call_000_UpdateColumnName", inv => Done(() => Reread(State(inv))));
+        Behaviours.Add(Table, "call_000_Resize", inv => Done(() => TableModel.Resize(State(inv), Corners(inv), inv.BoolArg(4))));
+        Behaviours.Add(Table, "call_000_PutCellValue", inv => PutValue(inv, label: false));
+        Behaviours.Add(Table, "call_001_PutCellValue", inv => PutValue(inv, inv.BoolArg(3)));
+        Behaviours.Add(Table, "call_000_PutCellFormula", inv => PutFormula(inv, totals: false));
+        Behaviours.Add(Table, "call_001_PutCellFormula", inv => PutFormula(inv, inv.BoolArg(3)));
         Behaviours.Add(Table, inv => Done(() => TableModel.Remove(State(inv))), "call_000_ConvertToRange", "call_001_ConvertToRange");
 
         Behaviours.Guard(Columns, c => c.State is ListColumnsOwner);
@@ -86,6 +90,9 @@ static class TableMembers
         Slicers.Register();
     }
 
+    // The block of a member's first four arguments.
+    static (int, int, int, int) Corners(Invocation inv) => TableModel.Block(inv.IntArg(0), inv.IntArg(1), inv.IntArg(2), inv.IntArg(3));
+
     static (int Row, int Column) Cell(string? name, string parameter) => CellReference.ParseArgument(name?.Replace("$", ""), parameter);
 
     static ListObjectState State(Invocation inv) => (ListObjectState)inv.This().State!;
@@ -97,6 +104,43 @@ static class TableMembers
     static RefObject RangeOf(ListObjectState s, int firstRow, int firstColumn, int lastRow, int lastColumn) =>
         RangeMembers.New(CellStore.Of(WorkbookContent.CellsOf(s.Sheet)), firstRow, firstColumn,
                          lastRow - firstRow + 1, lastColumn - firstColumn + 1);
+
+    // A value into the table's cell at the offsets; a totals-row label also
+    // names the totals of its column.
+    static Stored? PutValue(Invocation inv, bool label)
+    {
+        ListObjectState s = State(inv);
+        RefObject? column = label ? TotalsColumn(s, inv.IntArg(0), inv.IntArg(1)) : null;
+        CellEntry e = s.CellAt(inv.IntArg(0), inv.IntArg(1));
+        CellMembers.Put(e, inv.ValueArg(2));
+        if (column is not null)
+            lock (e.Store) Worksheets.Put(column, "TotalsRowLabel", Behaviours.Str(e.DisplayText));
+        return null;
+    }
+
+    // A formula into the table's cell at the offsets; a totals-row formula
+    // also becomes the custom totals function of its column.
+    static Stored? PutFormula(Invocation inv, bool totals)
+    {
+        ListObjectState s = State(inv);
+        RefObject? column = totals ? TotalsColumn(s, inv.IntArg(0), inv.IntArg(1)) : null;
+        string? formula = inv.TextArg(2);
+        CellMembers.SetFormula(s.CellAt(inv.IntArg(0), inv.IntArg(1)), formula, null);
+        if (column is not null)
+        {
+            Worksheets.Put(column, TableFiles.CustomTotals, Behaviours.Str(formula?.TrimStart('=')));
+            Worksheets.Put(column, "TotalsCalculation", Behaviours.Enum(TableFiles.Custom));
+        }
+        return null;
+    }
+
+    // The column of a cell of the totals row; ArgumentException for a cell elsewhere.
+    static RefObject TotalsColumn(ListObjectState s, int rowOffset, int columnOffset)
+    {
+        if (!s.TotalsRow || s.StartRow + rowOffset != s.EndRow)
+            throw new ArgumentException($"The row offset {rowOffset} is not that of the totals row of the table.", "rowOffset");
+        return s.Column(columnOffset);
+    }
 
     // The header cells name the columns again.
     static void Reread(ListObjectState s)

@@ -63,13 +63,18 @@ static class TableModel
             throw new ArgumentException($"A table named '{name}' already exists.", "value");
     }
 
-    // Adds a table over the block; its index.
-    public static int Add(RefObject collection, int startRow, int startColumn, int endRow, int endColumn, bool hasHeaders)
+    // The block between two corners, first and last in order; ArgumentException outside the sheet.
+    public static (int, int, int, int) Block(int startRow, int startColumn, int endRow, int endColumn)
     {
         CellStore.CheckCell(startRow, startColumn);
         CellStore.CheckCell(endRow, endColumn);
+        return (Math.Min(startRow, endRow), Math.Min(startColumn, endColumn), Math.Max(startRow, endRow), Math.Max(startColumn, endColumn));
+    }
+
+    // Adds a table over the block; its index.
+    public static int Add(RefObject collection, (int, int, int, int) area, bool hasHeaders)
+    {
         RefObject sheet = PivotModel.SheetOf(collection);
-        var area = (Math.Min(startRow, endRow), Math.Min(startColumn, endColumn), Math.Max(startRow, endRow), Math.Max(startColumn, endColumn));
         var taken = new HashSet<string>(OfWorkbook(sheet).Select(Name), StringComparer.OrdinalIgnoreCase);
         string name = Enumerable.Range(1, int.MaxValue).Select(n => "Table" + n).First(n => !taken.Contains(n));
         ListObjectState table = Place(sheet, name, area, hasHeaders, totals: false);
@@ -81,11 +86,33 @@ static class TableModel
     public static ListObjectState Place(RefObject sheet, string name, (int, int, int, int) area, bool hasHeaders, bool totals)
     {
         var table = new ListObjectState(sheet, area, hasHeaders, totals);
-        foreach (ListObjectState other in OfSheet(sheet))
-            if (other.Overlaps(table))
-                throw new ArgumentException($"The range {table.Address} overlaps the table '{Name(other.Table)}'.");
+        CheckFree(table, null);
         Worksheets.Put(table.Table, "DisplayName", Behaviours.Str(name));
         return table;
+    }
+
+    // Throws ArgumentException when the table's block meets another table
+    // of its sheet than `self`.
+    static void CheckFree(ListObjectState table, ListObjectState? self)
+    {
+        foreach (ListObjectState other in OfSheet(table.Sheet))
+            if (!ReferenceEquals(other, self) && other.Overlaps(table))
+                throw new ArgumentException($"The range {table.Address} overlaps the table '{Name(other.Table)}'.");
+    }
+
+    // Shows or hides the totals row: a row shown below the data may meet no other table.
+    public static void ShowTotals(ListObjectState table, bool show)
+    {
+        if (show && !table.TotalsRow && table.EndRow + 1 < CellReference.MaxRows)
+            CheckFree(new ListObjectState(table.Sheet, (table.EndRow + 1, table.StartColumn, table.EndRow + 1, table.EndColumn), false, false), table);
+        table.ShowTotals(show);
+    }
+
+    // Moves the table to the block, which may meet no other table of its sheet.
+    public static void Resize(ListObjectState table, (int, int, int, int) area, bool hasHeaders)
+    {
+        CheckFree(new ListObjectState(table.Sheet, area, hasHeaders, table.TotalsRow), table);
+        table.Resize(area, hasHeaders);
     }
 
     public static int Append(RefObject collection, ListObjectState table) => Owned.Append(collection, table.Table);
