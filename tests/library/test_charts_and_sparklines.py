@@ -9,6 +9,7 @@ import sys
 
 import pytest
 from PIL import Image
+from cell_rows import put_rows
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 # A column of the standard width is 64 pixels wide, a row of the standard
@@ -26,9 +27,7 @@ def charts(tabrix):
 def sheet(tabrix):
     """A sheet with TABLE in A1:C3."""
     sheet = tabrix.Workbook().worksheets[0]
-    for row, values in enumerate(TABLE):
-        for column, value in enumerate(values):
-            sheet.cells.get(row, column).put_value(value)
+    put_rows(sheet.cells, TABLE)
     return sheet
 
 

@@ -4,6 +4,7 @@ base fields are the headers of its source, in order; adding a field to an
 area moves it there and the area lists it; refreshing and calculating read
 the source cells again; timelines are stored per sheet over a table."""
 import pytest
+from cell_rows import put_rows
 
 ROWS = [("Region", "Product", "Sales"), ("North", "Tea", 10), ("South", "Tea", 20), ("North", "Coffee", 5),
         ("East", "Coffee", 7)]
@@ -12,9 +13,7 @@ ROWS = [("Region", "Product", "Sales"), ("North", "Tea", 10), ("South", "Tea", 2
 @pytest.fixture
 def sheet(tabrix):
     sheet = tabrix.Workbook().worksheets[0]
-    for r, row in enumerate(ROWS):
-        for c, value in enumerate(row):
-            sheet.cells.get(r, c).put_value(value)
+    put_rows(sheet.cells, ROWS)
     return sheet
 
 

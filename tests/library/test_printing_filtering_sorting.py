@@ -2,6 +2,7 @@
 and globalization settings, driven through the public Python API: a user's
 script first, then each behaviour by its cases."""
 import pytest
+from cell_rows import put_rows
 
 
 @pytest.fixture
@@ -54,10 +55,7 @@ SORTS = [
 @pytest.mark.parametrize("case, keys, options, moved", SORTS, ids=[s[0] for s in SORTS])
 def test_the_sorter_sorts_the_stored_rows_by_its_keys(tabrix, book, case, keys, options, moved):
     cells = book.worksheets[0].cells
-    for row, values in enumerate(ROWS):
-        for column, value in enumerate(values):
-            if value is not None:
-                cells.get(row, column).put_value(value)
+    put_rows(cells, ROWS)
     sorter = book.data_sorter
     keys(tabrix, sorter)
     for name, value in options.items():

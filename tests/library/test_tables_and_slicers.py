@@ -7,23 +7,17 @@ a pivot field. Connections, query tables and the data model keep what is set
 on them."""
 import openpyxl
 import pytest
+from cell_rows import put_rows
 
 ROWS = [("Region", "Product", "Sales"), ("North", "Tea", 10), ("South", "Tea", 20), ("North", "Coffee", 5),
         ("East", "Coffee", 7)]
 PROXY_ARGUMENT_ERROR = r"^Proxy error\(System.ArgumentException\)"
 
 
-def fill(sheet, rows, at=(0, 0)):
-    for r, row in enumerate(rows):
-        for c, value in enumerate(row):
-            if value is not None:
-                sheet.cells.get(at[0] + r, at[1] + c).put_value(value)
-
-
 @pytest.fixture
 def book(tabrix):
     book = tabrix.Workbook()
-    fill(book.worksheets[0], ROWS)
+    put_rows(book.worksheets[0].cells, ROWS)
     return book
 
 
@@ -101,7 +95,7 @@ def test_tables_are_named_in_turn_across_the_workbook(book, sheet):
 ], ids=["no header row", "empty and repeated", "empty text and repeated"])
 def test_columns_are_named_by_the_header_row_or_in_turn(tabrix, header, columns, cells):
     sheet = tabrix.Workbook().worksheets[0]
-    fill(sheet, ([header] if header else []) + [(1, 2, 3)])
+    put_rows(sheet.cells, ([header] if header else []) + [(1, 2, 3)])
     table = sheet.list_objects[sheet.list_objects.add(0, 0, 1, 2, header is not None)]
     assert names(table.list_columns) == columns and table.show_header_row is (header is not None)
     assert [sheet.cells.get(0, c).value for c in range(3)] == (cells if header else [1, 2, 3])
@@ -208,7 +202,7 @@ def test_tables_travel_in_xlsx_files(tabrix, book, sheet, tb, tmp_path):
     columns[2].set_custom_totals_row_formula("SUBTOTAL(109,[Sales])", False, False)
     first.show_totals = True
     other = book.worksheets.add("Raw")
-    fill(other, [(1, 2), (3, 4)], at=(2, 1))
+    put_rows(other.cells, [(1, 2), (3, 4)], at=(2, 1))
     other.list_objects.add("B3", "C4", False)
     path = str(tmp_path / "tables.xlsx")
     book.save(path)

@@ -7,6 +7,7 @@ import io
 import zipfile
 
 import pytest
+from cell_rows import put_rows
 
 ROWS = [["name", "amount", "share"], ["north", 12, 0.25], ["south; west", -3, 1.5]]
 
@@ -14,10 +15,7 @@ ROWS = [["name", "amount", "share"], ["north", 12, 0.25], ["south; west", -3, 1.
 @pytest.fixture
 def book(tabrix):
     wb = tabrix.Workbook()
-    cells = wb.worksheets[0].cells
-    for r, row in enumerate(ROWS):
-        for c, value in enumerate(row):
-            cells.get(r, c).put_value(value)
+    put_rows(wb.worksheets[0].cells, ROWS)
     return wb
 
 
