@@ -25,16 +25,6 @@ def png_size(data):
     return struct.unpack(">II", data[16:24])
 
 
-@pytest.fixture
-def drawing(tabrix):
-    return tabrix.drawing
-
-
-@pytest.fixture
-def sheet(tabrix):
-    return tabrix.Workbook().worksheets[0]
-
-
 def test_a_users_script_adds_finds_groups_and_reads_back_shapes(tabrix, drawing, tmp_path):
     logo, photo = png(3, 2, 0x20), png(5, 4, 0xC0)
     (tmp_path / "logo.png").write_bytes(logo)

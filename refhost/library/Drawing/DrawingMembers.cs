@@ -46,6 +46,7 @@ static class DrawingMembers
         });
         Behaviours.Add(Group, "call_000_GetGroupedShapes", inv => Behaviours.Object(GroupedShapes(inv.This())));
         ShapeImages.Register();
+        ActiveXControls.Register();
     }
 
     // The adds of the kind collections: each makes a shape of its kind
