@@ -41,6 +41,7 @@ public static class Behaviours
         DrawingFormats.Register();
         DocumentPartsBehaviours.Register();
         TableMembers.Register();
+        DrawingTexts.Register();
     }
 
     internal static void Add(string typeFullName, string member, Behaviour behaviour) => Table[(typeFullName, member)] = behaviour;
