@@ -133,8 +133,10 @@ class Kind:
     category: str
     name: str
     element: Optional["Kind"] = None
-    type: Optional["TypeDef"] = None
-    array: Optional["ArrayDef"] = None
+    # The resolved definitions are left out of the text: the definitions
+    # refer to one another, and spelling each out would spell out the API.
+    type: Optional["TypeDef"] = field(default=None, repr=False)
+    array: Optional["ArrayDef"] = field(default=None, repr=False)
 
     def __str__(self):
         if self.category == "array":
@@ -219,7 +221,7 @@ class TypeDef:
     module: str
     where: str
     base_name: Optional[str] = None
-    base: Optional["TypeDef"] = None
+    base: Optional["TypeDef"] = field(default=None, repr=False)  # named by base_name
     interop_base: Optional[str] = None
     abstract: bool = False
     replaces_converter_errors: bool = False
