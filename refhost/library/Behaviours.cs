@@ -61,6 +61,13 @@ public static class Behaviours
         return behaviour;
     }
 
+    // The answer of a member that returns nothing, after its work.
+    public static Stored? Done(Action work)
+    {
+        work();
+        return null;
+    }
+
     // Results as behaviours give them.
     public static Stored Object(RefObject? obj) => new() { Kind = StoredKind.Class, Null = obj is null, Object = obj };
 

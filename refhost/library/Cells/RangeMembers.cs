@@ -33,7 +33,7 @@ sealed class RangePlace : ObjectState, IEnumerableState
     public string Address =>
         RowCount == 1 && ColumnCount == 1
             ? CellReference.Name(FirstRow, FirstColumn)
-            : CellReference.Name(FirstRow, FirstColumn) + ":" + CellReference.Name(LastRow, LastColumn);
+            : CellReference.AreaName(FirstRow, FirstColumn, LastRow, LastColumn);
 
     public RefObject? GetEnumerator(Call call, RefObject self) => ObjectsEnumerator.OverCells(Store.Entries(Covers));
 }

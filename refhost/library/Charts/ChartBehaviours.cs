@@ -29,9 +29,9 @@ static class ChartBehaviours
         Behaviours.Guard(Collection, ChartModel.IsModelCollection);
 
         Behaviours.Add(Chart, "get_NSeries", inv => Behaviours.Object(SeriesModel.SeriesOf(inv.This())));
-        Behaviours.Add(Chart, inv => Done(() => SeriesModel.RefreshAll(inv.This())), "call_000_Calculate", "call_001_Calculate");
+        Behaviours.Add(Chart, inv => Behaviours.Done(() => SeriesModel.RefreshAll(inv.This())), "call_000_Calculate", "call_001_Calculate");
         Behaviours.Add(Chart, "call_000_SetChartDataRange", inv =>
-            Done(() => SeriesModel.SetDataRange(inv.This(), inv.TextArg(0), inv.BoolArg(1))));
+            Behaviours.Done(() => SeriesModel.SetDataRange(inv.This(), inv.TextArg(0), inv.BoolArg(1))));
         Behaviours.Add(Chart, "call_000_GetChartDataRange", inv => Behaviours.Str(Worksheets.Text(inv.This(), "ChartDataRange")));
         Behaviours.Add(Chart, "call_000_ChangeTemplate", _ => throw NoTemplates());
         ChartRendering.Register();
@@ -41,10 +41,10 @@ static class ChartBehaviours
         Behaviours.Add(Series, "call_000_Add", inv => Behaviours.Integer(SeriesModel.Add(inv.This(), inv.TextArg(0), inv.BoolArg(1), false)));
         Behaviours.Add(Series, "call_001_Add", inv =>
             Behaviours.Integer(SeriesModel.Add(inv.This(), inv.TextArg(0), inv.BoolArg(1), inv.BoolArg(2))));
-        Behaviours.Add(Series, "set_CategoryData", inv => Done(() => SeriesModel.SetCategoryData(inv.This(), inv.TextArg(0))));
+        Behaviours.Add(Series, "set_CategoryData", inv => Behaviours.Done(() => SeriesModel.SetCategoryData(inv.This(), inv.TextArg(0))));
         Behaviours.Guard(Series, SeriesModel.IsModelCollection);
 
-        Behaviours.Add(SeriesModel.SeriesType, "set_Values", inv => Done(() => SeriesModel.SetValues(inv.This(), inv.TextArg(0))));
+        Behaviours.Add(SeriesModel.SeriesType, "set_Values", inv => Behaviours.Done(() => SeriesModel.SetValues(inv.This(), inv.TextArg(0))));
         Behaviours.Add(SeriesModel.SeriesType, "get_CountOfDataValues", inv => Behaviours.Integer(SeriesModel.Count(inv.This())));
         Behaviours.Guard(SeriesModel.SeriesType, SeriesModel.IsModelSeries);
 
@@ -66,11 +66,5 @@ static class ChartBehaviours
         int index = ChartModel.AddOverCells(inv, inv.IntArg(0), firstCorner);
         SeriesModel.SetDataRange(ChartModel.At(inv.This(), index), range, vertical ?? region.RowCount >= region.ColumnCount);
         return Behaviours.Integer(index);
-    }
-
-    static Stored? Done(Action work)
-    {
-        work();
-        return null;
     }
 }

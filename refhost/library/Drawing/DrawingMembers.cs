@@ -32,12 +32,12 @@ static class DrawingMembers
         Behaviours.Add(Shapes, "call_000_Get", inv => Behaviours.Object(Layer(inv).Find("Shapes", inv.TextArg(0))));
         Behaviours.Add(Ns + "TextBoxCollection", "call_000_Get",
             inv => Behaviours.Object(Layer(inv).Find("TextBoxes", inv.TextArg(0))));
-        Behaviours.Add(Shapes, inv => Done(() => Layer(inv).Remove(Required(inv, 0, "shape"))),
+        Behaviours.Add(Shapes, inv => Behaviours.Done(() => Layer(inv).Remove(Required(inv, 0, "shape"))),
                        "call_000_DeleteShape", "call_000_RemoveAShape");
         Behaviours.Add(Shapes, "call_000_Group", inv => Behaviours.Object(Layer(inv).Group(Members(inv))));
-        Behaviours.Add(Shapes, "call_000_Ungroup", inv => Done(() => Layer(inv).Ungroup(Required(inv, 0, "group"))));
+        Behaviours.Add(Shapes, "call_000_Ungroup", inv => Behaviours.Done(() => Layer(inv).Ungroup(Required(inv, 0, "group"))));
 
-        Behaviours.Add(Group, "call_000_Ungroup", inv => Done(() => DrawingLayer.Drawn(inv.This())!.Layer.Ungroup(inv.This())));
+        Behaviours.Add(Group, "call_000_Ungroup", inv => Behaviours.Done(() => DrawingLayer.Drawn(inv.This())!.Layer.Ungroup(inv.This())));
         Behaviours.Add(Group, "btp_SqGetItem", inv =>
         {
             List<RefObject> members = DrawingLayer.Drawn(inv.This())!.Members;
@@ -109,11 +109,5 @@ static class DrawingMembers
         foreach (RefObject member in DrawingLayer.Drawn(group)!.Members)
             state.Items.Add(Behaviours.Object(member));
         return array;
-    }
-
-    static Stored? Done(Action work)
-    {
-        work();
-        return null;
     }
 }

@@ -33,15 +33,15 @@ static class EquationMembers
     {
         Behaviours.Guard(T, EquationTree.Made);
         Behaviours.Add(T, "call_000_AddChild", inv => Added(inv.This(), inv.IntArg(0)));
-        Behaviours.Add(T, "call_001_AddChild", inv => Done(() => EquationTree.Attach(inv.This(), Node(inv, 0, "node"))));
-        Behaviours.Add(T, "call_000_RemoveChild", inv => Done(() =>
+        Behaviours.Add(T, "call_001_AddChild", inv => Behaviours.Done(() => EquationTree.Attach(inv.This(), Node(inv, 0, "node"))));
+        Behaviours.Add(T, "call_000_RemoveChild", inv => Behaviours.Done(() =>
         {
             RefObject node = Node(inv, 0, "node");
             if (!ReferenceEquals(EquationTree.Of(node).Parent, inv.This()))
                 throw new ArgumentException("The node is not a child of this node.", "node");
             EquationTree.Detach(node);
         }));
-        Behaviours.Add(T, "call_001_RemoveChild", inv => Done(() =>
+        Behaviours.Add(T, "call_001_RemoveChild", inv => Behaviours.Done(() =>
         {
             EquationTree.CheckIndex(inv.This(), inv.IntArg(0));
             EquationTree.Detach(EquationTree.ChildrenOf(inv.This())[inv.IntArg(0)]);
@@ -58,8 +58,8 @@ static class EquationMembers
             EquationTree.CheckIndex(inv.This(), inv.IntArg(0));
             return Behaviours.Object(EquationTree.ChildrenOf(inv.This())[inv.IntArg(0)]);
         });
-        Behaviours.Add(T, "call_000_Remove", inv => Done(() => EquationTree.Detach(inv.This())));
-        Behaviours.Add(T, "call_000_RemoveAllChildren", inv => Done(() =>
+        Behaviours.Add(T, "call_000_Remove", inv => Behaviours.Done(() => EquationTree.Detach(inv.This())));
+        Behaviours.Add(T, "call_000_RemoveAllChildren", inv => Behaviours.Done(() =>
         {
             foreach (RefObject child in EquationTree.ChildrenOf(inv.This()).ToArray()) EquationTree.Detach(child);
         }));
@@ -71,7 +71,7 @@ static class EquationMembers
             return Behaviours.Object(node);
         });
         Behaviours.Add(T, "get_ParentNode", inv => Behaviours.Object(EquationTree.Of(inv.This()).Parent));
-        Behaviours.Add(T, "set_ParentNode", inv => Done(() =>
+        Behaviours.Add(T, "set_ParentNode", inv => Behaviours.Done(() =>
         {
             if (inv.ObjectArg(0) is RefObject parent) EquationTree.Attach(parent, inv.This());
             else EquationTree.Detach(inv.This());
@@ -99,11 +99,5 @@ static class EquationMembers
                 textBox.Children["EquationParagraph"] = root = EquationTree.New(EquationKinds.Paragraph);
             return root;
         }
-    }
-
-    static Stored? Done(Action work)
-    {
-        work();
-        return null;
     }
 }

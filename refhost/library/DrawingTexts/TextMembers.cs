@@ -22,16 +22,16 @@ static class TextMembers
         Behaviours.Guard(Paragraphs, paragraphs => ShapeText.Of(paragraphs) is not null);
         // Drawn shapes only (the Shape guard): a bare shape keeps the generic model.
         Behaviours.Add(Shape, "get_TextBody", inv => Behaviours.Object(ShapeText.OfShape(inv.This()).Body));
-        Behaviours.Add(Shape, "set_Text", inv => Done(() => ShapeText.OfShape(inv.This()).Text = inv.TextArg(0)));
+        Behaviours.Add(Shape, "set_Text", inv => Behaviours.Done(() => ShapeText.OfShape(inv.This()).Text = inv.TextArg(0)));
 
         Behaviours.Add(Body, "get_Text", inv => Behaviours.Str(Text(inv).Text));
-        Behaviours.Add(Body, "set_Text", inv => Done(() => Text(inv).Text = inv.TextArg(0)));
-        Behaviours.Add(Body, "call_000_AppendText", inv => Done(() => Text(inv).Text = Text(inv).Text + inv.TextArg(0)));
-        Behaviours.Add(Body, "call_000_InsertText", inv => Done(() => Text(inv).Insert(inv.IntArg(0), inv.TextArg(1))));
-        Behaviours.Add(Body, "call_000_DeleteText", inv => Done(() => Text(inv).Delete(inv.IntArg(0), inv.IntArg(1))));
+        Behaviours.Add(Body, "set_Text", inv => Behaviours.Done(() => Text(inv).Text = inv.TextArg(0)));
+        Behaviours.Add(Body, "call_000_AppendText", inv => Behaviours.Done(() => Text(inv).Text = Text(inv).Text + inv.TextArg(0)));
+        Behaviours.Add(Body, "call_000_InsertText", inv => Behaviours.Done(() => Text(inv).Insert(inv.IntArg(0), inv.TextArg(1))));
+        Behaviours.Add(Body, "call_000_DeleteText", inv => Behaviours.Done(() => Text(inv).Delete(inv.IntArg(0), inv.IntArg(1))));
         Behaviours.Add(Body, "call_000_Replace",
-            inv => Done(() => Text(inv).Replace(inv.IntArg(0), inv.IntArg(1), inv.TextArg(2))));
-        Behaviours.Add(Body, "call_001_Replace", inv => Done(() => Text(inv).Replace(inv.TextArg(0), inv.TextArg(1))));
+            inv => Behaviours.Done(() => Text(inv).Replace(inv.IntArg(0), inv.IntArg(1), inv.TextArg(2))));
+        Behaviours.Add(Body, "call_001_Replace", inv => Behaviours.Done(() => Text(inv).Replace(inv.TextArg(0), inv.TextArg(1))));
         Behaviours.Add(Body, "get_TextParagraphs", inv =>
         {
             ShapeText text = Text(inv);
@@ -58,11 +58,5 @@ static class TextMembers
             store.Touch();
             return Behaviours.Integer(store.Items.Count - 1);
         });
-    }
-
-    static Stored? Done(Action work)
-    {
-        work();
-        return null;
     }
 }

@@ -54,6 +54,10 @@ public static class CellReference
         }
     }
 
+    // The name "A1:C3" of the area between two corners.
+    public static string AreaName(int firstRow, int firstColumn, int lastRow, int lastColumn) =>
+        Name(firstRow, firstColumn) + ":" + Name(lastRow, lastColumn);
+
     // The rows and columns of an area "A1" or "A1:C3" (with or without '$'),
     // first and last in order whichever corners are named; FormatException
     // for anything else.

@@ -31,7 +31,7 @@ static class XlsxTables
         var table = new Table
         {
             Id = id, Name = content.Name, DisplayName = content.Name,
-            Reference = Area(content.FirstRow, content.FirstColumn, content.LastRow, content.LastColumn),
+            Reference = CellReference.AreaName(content.FirstRow, content.FirstColumn, content.LastRow, content.LastColumn),
             TotalsRowShown = content.TotalsRow,
         };
         if (!content.HeaderRow) table.HeaderRowCount = 0;
@@ -39,7 +39,7 @@ static class XlsxTables
         if (content.HeaderRow)  // the filter covers the header and data rows, never the totals row
             table.Append(new AutoFilter
             {
-                Reference = Area(content.FirstRow, content.FirstColumn, content.LastRow - (content.TotalsRow ? 1 : 0), content.LastColumn),
+                Reference = CellReference.AreaName(content.FirstRow, content.FirstColumn, content.LastRow - (content.TotalsRow ? 1 : 0), content.LastColumn),
             });
         var columns = new TableColumns { Count = (uint)content.Columns.Count };
         uint columnId = 1;
@@ -54,9 +54,6 @@ static class XlsxTables
         table.Append(columns);
         return table;
     }
-
-    static string Area(int firstRow, int firstColumn, int lastRow, int lastColumn) =>
-        CellReference.Name(firstRow, firstColumn) + ":" + CellReference.Name(lastRow, lastColumn);
 
     // The tables of a worksheet part, in the order its tableParts lists them.
     public static List<TableContent> Read(WorksheetPart part)

@@ -27,7 +27,7 @@ static class AutoFilterMembers
             CellStore.CheckCell(row, start);
             CellStore.CheckCell(row, end);
             if (start > end) throw new ArgumentException($"Invalid columns: {start} to {end}.", "start_column");
-            return SetRange(inv.This(), CellReference.Name(row, start) + ":" + CellReference.Name(row, end));
+            return SetRange(inv.This(), CellReference.AreaName(row, start, row, end));
         });
         Behaviours.Add(T, inv => Behaviours.Object(AreaOf(inv.This())), "call_000_GetCellArea", "call_001_GetCellArea");
 

@@ -26,9 +26,9 @@ static class PivotMembers
         Behaviours.Add(Tables, inv => AddAt(inv, PivotModel.Cell(inv.TextArg(1)), 2), "call_000_Add", "call_001_Add", "call_005_Add");
         Behaviours.Add(Tables, inv => AddAt(inv, (inv.IntArg(1), inv.IntArg(2)), 3), "call_002_Add", "call_003_Add", "call_004_Add");
         Behaviours.Add(Tables, "call_000_Get", inv => Behaviours.Object(PivotModel.Named(inv.This(), inv.TextArg(0))));
-        Behaviours.Add(Tables, inv => Done(() => PivotModel.Remove(inv.This(), inv.ObjectArg(0))),
+        Behaviours.Add(Tables, inv => Behaviours.Done(() => PivotModel.Remove(inv.This(), inv.ObjectArg(0))),
                        "call_000_RemovePivotTable", "call_000_RemovePivotTableData");
-        Behaviours.Add(Tables, inv => Done(() => PivotModel.RemoveAt(inv.This(), inv.IntArg(0))),
+        Behaviours.Add(Tables, inv => Behaviours.Done(() => PivotModel.RemoveAt(inv.This(), inv.IntArg(0))),
                        "call_000_RemoveByIndex", "call_000_RemoveAt");
 
         Behaviours.Guard(Table, t => t.State is PivotTableState);
@@ -60,9 +60,9 @@ static class PivotMembers
             Behaviours.Object(ListOf(inv).Fields.Find(f => Worksheets.Name(f) == inv.TextArg(0))));
         Behaviours.Add(Fields, "call_000_Add", inv => AddToList(inv, ListOf(inv).Table.OwnField(inv.ObjectArg(0))));
         Behaviours.Add(Fields, "call_000_AddByBaseIndex", inv => AddToList(inv, ListOf(inv).Table.BaseField(inv.IntArg(0))));
-        Behaviours.Add(Fields, "call_000_Clear", inv => Done(() => ListOf(inv).Table.Clear(ListOf(inv).Area)));
+        Behaviours.Add(Fields, "call_000_Clear", inv => Behaviours.Done(() => ListOf(inv).Table.Clear(ListOf(inv).Area)));
         Behaviours.Add(Fields, "call_000_Move", inv =>
-            Done(() => ListOf(inv).Table.Move(ListOf(inv).Area, inv.IntArg(0), inv.IntArg(1))));
+            Behaviours.Done(() => ListOf(inv).Table.Move(ListOf(inv).Area, inv.IntArg(0), inv.IntArg(1))));
 
         Timelines.Register();
     }
@@ -89,7 +89,7 @@ static class PivotMembers
 
     static Stored? Place(Invocation inv, RefObject field) => Behaviours.Integer(TableOf(inv).Place(field, inv.IntArg(0)));
 
-    static Stored? Take(Invocation inv, RefObject field) => Done(() => TableOf(inv).Take(field, inv.IntArg(0)));
+    static Stored? Take(Invocation inv, RefObject field) => Behaviours.Done(() => TableOf(inv).Take(field, inv.IntArg(0)));
 
     static Stored? AddToList(Invocation inv, RefObject field)
     {
@@ -103,11 +103,5 @@ static class PivotMembers
     {
         TableOf(inv).Read();
         return result;
-    }
-
-    static Stored? Done(Action work)
-    {
-        work();
-        return null;
     }
 }

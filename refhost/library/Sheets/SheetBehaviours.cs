@@ -15,10 +15,10 @@ static class SheetBehaviours
         add(Book, "get_Worksheets", inv => Behaviours.Object(Worksheets.Of(inv.Self!)));
 
         const string Sheet = Worksheets.SheetType;
-        add(Sheet, "set_Name", inv => Done(() => Worksheets.Rename(inv.Self!, Str(inv, 0))));
+        add(Sheet, "set_Name", inv => Behaviours.Done(() => Worksheets.Rename(inv.Self!, Str(inv, 0))));
         add(Sheet, "get_Index", inv => Worksheets.CollectionOf(inv.Self!) is null ? null
                                            : Behaviours.Integer(Worksheets.IndexOf(inv.Self!)));
-        add(Sheet, "call_000_MoveTo", inv => Done(() => Worksheets.Move(inv.Self!, Int(inv, 0))));
+        add(Sheet, "call_000_MoveTo", inv => Behaviours.Done(() => Worksheets.Move(inv.Self!, Int(inv, 0))));
         add(Sheet, "call_000_Copy", CopySheet);
         add(Sheet, "call_001_Copy", CopySheet);
 
@@ -35,18 +35,18 @@ static class SheetBehaviours
         add(Sheets, "call_002_AddCopy", AddCopies);
         add(Sheets, "call_000_GetSheetByCodeName", inv =>
             Behaviours.Object(Worksheets.Find(inv.Self!, "CodeName", Str(inv, 0))));
-        add(Sheets, "call_000_SortNames", inv => Done(() => Worksheets.SortByName(inv.Self!)));
-        add(Sheets, "call_000_SwapSheet", inv => Done(() => Worksheets.Swap(inv.Self!, Int(inv, 0), Int(inv, 1))));
-        add(Sheets, "call_000_RemoveByIndex", inv => Done(() => Worksheets.RemoveAt(inv.Self!, Int(inv, 0))));
+        add(Sheets, "call_000_SortNames", inv => Behaviours.Done(() => Worksheets.SortByName(inv.Self!)));
+        add(Sheets, "call_000_SwapSheet", inv => Behaviours.Done(() => Worksheets.Swap(inv.Self!, Int(inv, 0), Int(inv, 1))));
+        add(Sheets, "call_000_RemoveByIndex", inv => Behaviours.Done(() => Worksheets.RemoveAt(inv.Self!, Int(inv, 0))));
         foreach (string byName in new[] { "call_000_RemoveByName", "call_000_RemoveAt" })
             add(Sheets, byName, inv =>
-                Done(() => Worksheets.RemoveAt(inv.Self!, Worksheets.IndexByName(inv.Self!, Str(inv, 0)))));
+                Behaviours.Done(() => Worksheets.RemoveAt(inv.Self!, Worksheets.IndexByName(inv.Self!, Str(inv, 0)))));
 
         add(ProtectedRanges.CollectionType, "call_000_Add", inv => Behaviours.Integer(
             ProtectedRanges.Add(inv.Self!, Str(inv, 0), Int(inv, 1), Int(inv, 2), Int(inv, 3), Int(inv, 4))));
         const string Range = ProtectedRanges.RangeType;
         add(Range, "call_000_AddArea", inv =>
-            Done(() => ProtectedRanges.AddArea(inv.Self!, Int(inv, 0), Int(inv, 1), Int(inv, 2), Int(inv, 3))));
+            Behaviours.Done(() => ProtectedRanges.AddArea(inv.Self!, Int(inv, 0), Int(inv, 1), Int(inv, 2), Int(inv, 3))));
         add(Range, "call_000_GetAreas", inv => Behaviours.Object(ProtectedRanges.AreaArray(inv.Self!)));
         add(Range, "get_CellArea", inv => Behaviours.Object(ProtectedRanges.FirstArea(inv.Self!)));
     }
@@ -59,11 +59,6 @@ static class SheetBehaviours
     static RefObject? Obj(Invocation inv, int index) => inv.Args.Value(index).Object;
 
     // A member without a result.
-    static Stored? Done(Action work)
-    {
-        work();
-        return null;
-    }
 
     static Stored? CopySheet(Invocation inv)
     {

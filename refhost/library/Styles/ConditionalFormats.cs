@@ -38,16 +38,10 @@ static class ConditionalFormats
         lock (list) return index >= 0 && index < list.Count ? list[index] : null;
     }
 
-    static Stored? Done(Action work)
-    {
-        work();
-        return null;
-    }
-
     internal static void Register()
     {
         Behaviours.Add(Formattings, "call_000_Add", inv => Behaviours.Integer(Validations.Append(inv.This(), new RefObject(Conditions, false))));
-        Behaviours.Add(Formattings, "call_000_RemoveArea", inv => Done(() =>
+        Behaviours.Add(Formattings, "call_000_RemoveArea", inv => Behaviours.Done(() =>
         {
             var cut = new Area(inv.IntArg(0), inv.IntArg(1), inv.IntArg(0) + inv.IntArg(2) - 1, inv.IntArg(1) + inv.IntArg(3) - 1);
             VariantCollection store = ItemStore.Of(inv.This());
@@ -74,11 +68,11 @@ static class ConditionalFormats
         });
         Behaviours.Add(Conditions, "call_000_AddArea", inv => Behaviours.Integer(AreaLists.Add(inv.This(), Area.Of(inv.ObjectArg(0)))));
         Behaviours.Add(Conditions, "call_000_GetCellArea", inv => Behaviours.Object(AreaLists.At(inv.This(), inv.IntArg(0)).ToCellArea()));
-        Behaviours.Add(Conditions, "call_000_RemoveArea", inv => Done(() => AreaLists.RemoveAt(inv.This(), inv.IntArg(0))));
+        Behaviours.Add(Conditions, "call_000_RemoveArea", inv => Behaviours.Done(() => AreaLists.RemoveAt(inv.This(), inv.IntArg(0))));
         // Whether the collection is left without areas (and so is of no more use).
         Behaviours.Add(Conditions, "call_001_RemoveArea", inv => Behaviours.Bool(!AreaLists.Remove(inv.This(),
             new Area(inv.IntArg(0), inv.IntArg(1), inv.IntArg(0) + inv.IntArg(2) - 1, inv.IntArg(1) + inv.IntArg(3) - 1))));
-        Behaviours.Add(Conditions, "call_000_RemoveCondition", inv => Done(() =>
+        Behaviours.Add(Conditions, "call_000_RemoveCondition", inv => Behaviours.Done(() =>
         {
             List<RefObject> list = Of(inv.This());
             int index = inv.IntArg(0);

@@ -43,14 +43,8 @@ static class StyleMembers
 
     static void ColorPair(string type, string color, string argb)
     {
-        Behaviours.Add(type, "set_" + color, inv => Done(() => PutColor(inv.This(), color, argb, inv.Args.Value(0).Bytes)));
-        Behaviours.Add(type, "set_" + argb, inv => Done(() => PutArgb(inv.This(), color, argb, inv.IntArg(0))));
-    }
-
-    static Stored? Done(Action work)
-    {
-        work();
-        return null;
+        Behaviours.Add(type, "set_" + color, inv => Behaviours.Done(() => PutColor(inv.This(), color, argb, inv.Args.Value(0).Bytes)));
+        Behaviours.Add(type, "set_" + argb, inv => Behaviours.Done(() => PutArgb(inv.This(), color, argb, inv.IntArg(0))));
     }
 
     public static void PutSize(RefObject font, double size)
@@ -85,8 +79,8 @@ static class StyleMembers
         ColorPair(Style, "ForegroundColor", "ForegroundArgbColor");
         ColorPair(Style, "BackgroundColor", "BackgroundArgbColor");
         ColorPair("Varnox.Tabrix.TabrixColor", "Color", "Argb");
-        Behaviours.Add(Font, "set_Size", inv => Done(() => PutSize(inv.This(), inv.IntArg(0))));
-        Behaviours.Add(Font, "set_DoubleSize", inv => Done(() => PutSize(inv.This(), inv.RealArg(0))));
+        Behaviours.Add(Font, "set_Size", inv => Behaviours.Done(() => PutSize(inv.This(), inv.IntArg(0))));
+        Behaviours.Add(Font, "set_DoubleSize", inv => Behaviours.Done(() => PutSize(inv.This(), inv.RealArg(0))));
         Behaviours.Add(Font, "call_000_Equals", inv => Behaviours.Bool(
             inv.ObjectArg(0) is RefObject other && Bags.Of(other).StateEquals(Bags.Of(inv.This()))));
 
@@ -95,11 +89,11 @@ static class StyleMembers
         Behaviours.Add(Borders, "get_DiagonalStyle", inv =>
             Behaviours.Enum((int)(StyleObjects.Value(inv.This(), "DiagonalStyle")?.Integer ?? 0)));
         Behaviours.Add(Borders, "call_000_Get", inv => Behaviours.Object(StyleObjects.Edge(inv.This(), inv.IntArg(0))));
-        Behaviours.Add(Borders, "call_000_SetColor", inv => Done(() =>
+        Behaviours.Add(Borders, "call_000_SetColor", inv => Behaviours.Done(() =>
         {
             foreach (int edge in Edges) PutColor(StyleObjects.Edge(inv.This(), edge), "Color", "ArgbColor", inv.Args.Value(0).Bytes);
         }));
-        Behaviours.Add(Borders, "call_000_SetStyle", inv => Done(() =>
+        Behaviours.Add(Borders, "call_000_SetStyle", inv => Behaviours.Done(() =>
         {
             foreach (int edge in Edges) StyleObjects.Put(StyleObjects.Edge(inv.This(), edge), "LineStyle", Behaviours.Enum(inv.IntArg(0)));
         }));
@@ -114,14 +108,14 @@ static class StyleMembers
             SetEdges(inv.This(), inv.IntArg(0), inv.IntArg(1), RecordOf(inv.ObjectArg(2)));
             return Behaviours.Bool(true);
         });
-        Behaviours.Add(Style, "call_000_SetPatternColor", inv => Done(() =>
+        Behaviours.Add(Style, "call_000_SetPatternColor", inv => Behaviours.Done(() =>
         {
             RefObject style = inv.This();
             StyleObjects.Put(style, "Pattern", Behaviours.Enum(inv.IntArg(0)));
             PutColor(style, "ForegroundColor", "ForegroundArgbColor", inv.Args.Value(1).Bytes);
             PutColor(style, "BackgroundColor", "BackgroundArgbColor", inv.Args.Value(2).Bytes);
         }));
-        Behaviours.Add(Style, "call_000_Copy", inv => Done(() =>
+        Behaviours.Add(Style, "call_000_Copy", inv => Behaviours.Done(() =>
             StyleObjects.CopyInto(inv.This(), inv.ObjectArg(0) ?? throw new ArgumentNullException("style"))));
         Behaviours.Add(Style, "get_HasBorders", inv => Behaviours.Bool(HasBorders(inv.This())));
 

@@ -112,39 +112,33 @@ static class StyledCells
     static RangePlace Block(Invocation inv) => (RangePlace)inv.This().State!;
     static CellStore Store(Invocation inv) => CellStore.Of(inv.This());
 
-    static Stored? Done(Action work)
-    {
-        work();
-        return null;
-    }
-
     internal static void Register()
     {
         Behaviours.Add(Cell, inv => CopyOut(Shown(Entry(inv))),
                        "call_000_GetStyle", "call_001_GetStyle",
                        "call_000_GetDisplayStyle", "call_001_GetDisplayStyle", "call_002_GetDisplayStyle");
-        Behaviours.Add(Cell, inv => Done(() => SetCell(Entry(inv), StyleArg(inv, 0))), "call_000_SetStyle", "call_001_SetStyle");
-        Behaviours.Add(Cell, "call_002_SetStyle", inv => Done(() => SetCell(Entry(inv), StyleArg(inv, 0), inv.ObjectArg(1))));
+        Behaviours.Add(Cell, inv => Behaviours.Done(() => SetCell(Entry(inv), StyleArg(inv, 0))), "call_000_SetStyle", "call_001_SetStyle");
+        Behaviours.Add(Cell, "call_002_SetStyle", inv => Behaviours.Done(() => SetCell(Entry(inv), StyleArg(inv, 0), inv.ObjectArg(1))));
         Behaviours.Add(Cell, inv => Behaviours.Bool(Entry(inv).Style is not null), "get_IsStyleSet", "get_HasCustomStyle");
 
         foreach (var (type, rows) in new[] { (Row, true), (Column, false) })
         {
             Behaviours.Add(type, inv => CopyOut(LineStyle(Line(inv).Store, rows, Line(inv).Index)), "call_000_GetStyle", "get_Style");
-            Behaviours.Add(type, "call_000_SetStyle", inv => Done(() => SetLine(Line(inv).Store, rows, Line(inv).Index, StyleArg(inv, 0), null)));
-            Behaviours.Add(type, "call_000_ApplyStyle", inv => Done(() =>
+            Behaviours.Add(type, "call_000_SetStyle", inv => Behaviours.Done(() => SetLine(Line(inv).Store, rows, Line(inv).Index, StyleArg(inv, 0), null)));
+            Behaviours.Add(type, "call_000_ApplyStyle", inv => Behaviours.Done(() =>
                 SetLine(Line(inv).Store, rows, Line(inv).Index, StyleArg(inv, 0), inv.ObjectArg(1) ?? throw new ArgumentNullException("flag"))));
             Behaviours.Add(type, "get_HasCustomStyle", inv => Behaviours.Bool(LineStyle(Line(inv).Store, rows, Line(inv).Index) is not null));
         }
 
-        Behaviours.Add(Range, inv => Done(() => SetRange(Block(inv), StyleArg(inv, 0), null)), "call_000_SetStyle", "call_001_SetStyle");
-        Behaviours.Add(Range, "call_000_ApplyStyle", inv => Done(() =>
+        Behaviours.Add(Range, inv => Behaviours.Done(() => SetRange(Block(inv), StyleArg(inv, 0), null)), "call_000_SetStyle", "call_001_SetStyle");
+        Behaviours.Add(Range, "call_000_ApplyStyle", inv => Behaviours.Done(() =>
             SetRange(Block(inv), StyleArg(inv, 0), inv.ObjectArg(1) ?? throw new ArgumentNullException("flag"))));
 
         Behaviours.Add(Cells, inv => CopyOut(ShownAt(Store(inv), inv.IntArg(0), inv.IntArg(1))),
                        "call_000_GetCellStyle", "call_000_GetCellDisplayStyle", "call_001_GetCellDisplayStyle");
-        Behaviours.Add(Cells, "call_000_ApplyRowStyle", inv => Done(() =>
+        Behaviours.Add(Cells, "call_000_ApplyRowStyle", inv => Behaviours.Done(() =>
             SetLine(Store(inv), true, inv.IntArg(0), StyleArg(inv, 1), inv.ObjectArg(2) ?? throw new ArgumentNullException("flag"))));
-        Behaviours.Add(Cells, "call_000_ApplyColumnStyle", inv => Done(() =>
+        Behaviours.Add(Cells, "call_000_ApplyColumnStyle", inv => Behaviours.Done(() =>
             SetLine(Store(inv), false, inv.IntArg(0), StyleArg(inv, 1), inv.ObjectArg(2) ?? throw new ArgumentNullException("flag"))));
     }
 }

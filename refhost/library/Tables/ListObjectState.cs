@@ -26,7 +26,7 @@ sealed class ListObjectState : ObjectState
 
     public override ObjectState Clone() => this;
 
-    public string Address => CellReference.Name(StartRow, StartColumn) + ":" + CellReference.Name(EndRow, EndColumn);
+    public string Address => CellReference.AreaName(StartRow, StartColumn, EndRow, EndColumn);
 
     public bool Overlaps(ListObjectState other) =>
         StartRow <= other.EndRow && other.StartRow <= EndRow && StartColumn <= other.EndColumn && other.StartColumn <= EndColumn;

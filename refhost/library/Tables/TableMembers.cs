@@ -35,7 +35,7 @@ static class TableMembers
         });
         Behaviours.Add(Tables, "call_000_Get", inv => Behaviours.Object(TableModel.At(inv.This(), inv.IntArg(0))));
         Behaviours.Add(Tables, "call_001_Get", inv => Behaviours.Object(TableModel.Named(inv.This(), inv.TextArg(0))));
-        Behaviours.Add(Tables, "call_000_UpdateColumnName", inv => Done(() =>
+        Behaviours.Add(Tables, "call_000_UpdateColumnName", inv => Behaviours.Done(() =>
         {
             foreach (RefObject? t in TableModel.Tables(inv.This())) if (t?.State is ListObjectState s) Reread(s);
         }));
@@ -47,10 +47,10 @@ static class TableMembers
         Behaviours.Add(Table, "get_EndColumn", inv => Behaviours.Integer(State(inv).EndColumn));
         Behaviours.Add(Table, "get_ListColumns", inv => Behaviours.Object(State(inv).ColumnsObject));
         Behaviours.Add(Table, "get_ShowHeaderRow", inv => Behaviours.Bool(State(inv).HeaderRow));
-        Behaviours.Add(Table, "set_ShowHeaderRow", inv => Done(() => State(inv).HeaderRow = inv.BoolArg(0)));
+        Behaviours.Add(Table, "set_ShowHeaderRow", inv => Behaviours.Done(() => State(inv).HeaderRow = inv.BoolArg(0)));
         Behaviours.Add(Table, "get_ShowTotals", inv => Behaviours.Bool(State(inv).TotalsRow));
-        Behaviours.Add(Table, "set_ShowTotals", inv => Done(() => TableModel.ShowTotals(State(inv), inv.BoolArg(0))));
-        Behaviours.Add(Table, "set_DisplayName", inv => Done(() =>
+        Behaviours.Add(Table, "set_ShowTotals", inv => Behaviours.Done(() => TableModel.ShowTotals(State(inv), inv.BoolArg(0))));
+        Behaviours.Add(Table, "set_DisplayName", inv => Behaviours.Done(() =>
         {
             ListObjectState s = State(inv);
             TableModel.CheckName(s.Sheet, inv.TextArg(0), s.Table);
@@ -62,20 +62,20 @@ static class TableMembers
             (int first, int last) = s.DataRows;
             return Behaviours.Object(last < first ? null : RangeOf(s, first, s.StartColumn, last, s.EndColumn));
         });
-        Behaviours.Add(Table, "call_000_UpdateColumnName", inv => Done(() => Reread(State(inv))));
-        Behaviours.Add(Table, "call_000_Resize", inv => Done(() => TableModel.Resize(State(inv), Corners(inv), inv.BoolArg(4))));
+        Behaviours.Add(Table, "call_000_UpdateColumnName", inv => Behaviours.Done(() => Reread(State(inv))));
+        Behaviours.Add(Table, "call_000_Resize", inv => Behaviours.Done(() => TableModel.Resize(State(inv), Corners(inv), inv.BoolArg(4))));
         Behaviours.Add(Table, "call_000_PutCellValue", inv => PutValue(inv, label: false));
         Behaviours.Add(Table, "call_001_PutCellValue", inv => PutValue(inv, inv.BoolArg(3)));
         Behaviours.Add(Table, "call_000_PutCellFormula", inv => PutFormula(inv, totals: false));
         Behaviours.Add(Table, "call_001_PutCellFormula", inv => PutFormula(inv, inv.BoolArg(3)));
-        Behaviours.Add(Table, inv => Done(() => TableModel.Remove(State(inv))), "call_000_ConvertToRange", "call_001_ConvertToRange");
+        Behaviours.Add(Table, inv => Behaviours.Done(() => TableModel.Remove(State(inv))), "call_000_ConvertToRange", "call_001_ConvertToRange");
 
         Behaviours.Guard(Columns, c => c.State is ListColumnsOwner);
         Behaviours.Add(Columns, "call_000_Get", inv => Behaviours.Object(Owner(inv).Column(inv.IntArg(0))));
         Behaviours.Add(Columns, "call_001_Get", inv => Behaviours.Object(Owner(inv).ColumnNamed(inv.TextArg(0))));
 
         Behaviours.Guard(Column, c => c.State is ListColumnState);
-        Behaviours.Add(Column, "set_Name", inv => Done(() => TableOf(inv).Rename(inv.This(), inv.TextArg(0))));
+        Behaviours.Add(Column, "set_Name", inv => Behaviours.Done(() => TableOf(inv).Rename(inv.This(), inv.TextArg(0))));
         Behaviours.Add(Column, "get_Range", inv =>
         {
             ListObjectState s = TableOf(inv);
@@ -83,7 +83,7 @@ static class TableMembers
             return Behaviours.Object(k < 0 ? null : RangeOf(s, s.StartRow, s.StartColumn + k, s.EndRow, s.StartColumn + k));
         });
         Behaviours.Add(Column, "call_000_SetCustomTotalsRowFormula", inv =>
-            Done(() => Worksheets.Put(inv.This(), TableFiles.CustomTotals, Behaviours.Str(inv.TextArg(0)))));
+            Behaviours.Done(() => Worksheets.Put(inv.This(), TableFiles.CustomTotals, Behaviours.Str(inv.TextArg(0)))));
         Behaviours.Add(Column, "call_000_GetCustomTotalsRowFormula", inv =>
             Behaviours.Str(Bags.Get(inv.This(), TableFiles.CustomTotals) is { Null: false } f ? f.Text : ""));
 
@@ -146,11 +146,5 @@ static class TableMembers
     static void Reread(ListObjectState s)
     {
         if (s.HeaderRow) s.NameColumns(s.HeaderTexts());
-    }
-
-    static Stored? Done(Action work)
-    {
-        work();
-        return null;
     }
 }
