@@ -12,7 +12,7 @@ if ! command -v dotnet >/dev/null 2>&1 || ! dotnet --list-sdks 2>/dev/null | gre
 fi
 
 packages=(cmake ninja-build g++ python3 python3-dev python3-pytest python3-openpyxl python3-pil python3.11-dbg libpython3.11-dbg libgtest-dev
-          valgrind pybind11-dev libpython3.11-testsuite)
+          valgrind pybind11-dev libpython3.11-testsuite python3-pytest-xdist)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -5,7 +5,11 @@
 #   --leak-hunt  on the debug interpreter, run the in-process tests repeatedly
 #                and fail those whose reference count or reference-host handle
 #                count grows with every run (the leakhunt plugin in tests/)
+#   --jobs N     pytest processes (default: one per core); --jobs 1 runs the
+#                suite in this one process
 #   any other arguments go to pytest
+# Tests marked `alone` run first, one after another in one process; the rest
+# are spread over the processes (pytest-xdist).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
@@ -14,8 +18,15 @@ sanitize=0
 python=/usr/bin/python3
 pytest_args=()
 targets=("$root/tests")
+jobs="$(nproc)"
+next_is_jobs=0
 for arg in "$@"; do
+  if [ "$next_is_jobs" = 1 ]; then
+    jobs="$arg"; next_is_jobs=0; continue
+  fi
   case "$arg" in
+    --jobs) next_is_jobs=1 ;;
+    --jobs=*) jobs="${arg#--jobs=}" ;;
     --sanitize) sanitize=1 ;;
     --debug-python) python=/usr/bin/python3.11-dbg ;;
     --leak-hunt)
@@ -52,4 +63,17 @@ fi
 cd "$root"
 # the leakhunt plugin loads before the test folders join sys.path
 [ "${targets[0]}" = "$root/tests" ] || export PYTHONPATH="$PYTHONPATH:$root/tests"
-exec "$python" -m pytest -q "${targets[@]}" "${pytest_args[@]}"
+case "$jobs" in
+  ''|*[!0-9]*|0) echo "test.sh: --jobs takes a positive number of processes, not '$jobs'" >&2; exit 2 ;;
+esac
+if [ "$jobs" = 1 ]; then
+  exec "$python" -m pytest -q "${targets[@]}" "${pytest_args[@]}"
+fi
+# pytest exits 5 when a selection holds no test: no `alone` test is no failure.
+status=0
+"$python" -m pytest -q -m alone "${targets[@]}" "${pytest_args[@]}" || status=$?
+[ "$status" = 5 ] && status=0
+rest=0
+"$python" -m pytest -q -n "$jobs" -m "not alone" "${targets[@]}" "${pytest_args[@]}" || rest=$?
+[ "$status" = 0 ] && status=$rest
+exit "$status"

@@ -34,6 +34,11 @@ if str(PY_DIR) not in sys.path:
     sys.path.insert(0, str(PY_DIR))
 
 
+def pytest_configure(config):
+    config.addinivalue_line(
+        "markers", "alone: the test runs in a process of its own, before the suite is spread over the cores")
+
+
 class Stage:
     py_dir = PY_DIR
     runtime_root = RUNTIME_ROOT

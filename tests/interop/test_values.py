@@ -7,6 +7,7 @@ import ctypes
 import datetime as dtm
 import decimal
 import sys
+import re
 import uuid
 from ctypes import POINTER, Structure, c_char_p, c_int32, c_uint64
 from datetime import date, datetime, time, timedelta, timezone
@@ -141,6 +142,8 @@ def test_round_trip(codec, kind, value, read, back):
         assert sys.getrefcount(value) == before  # .NET kept no reference
 
 
+# The ids leave out object addresses: every process of a parallel run must
+# name the cases alike.
 @pytest.mark.parametrize("kind, value, error", [
     (6, 2**64, "TypeError: can't build integer value from 'int'\n"),
     (6, -2**63 - 1, "TypeError: can't build integer value from 'int'\n"),
@@ -152,7 +155,7 @@ def test_round_trip(codec, kind, value, read, back):
     (4, 5, "BufferError: can't get internal buffer\n"),
     (4, memoryview(b"abcdef")[::2], "BufferError: can't get internal buffer\n"),
     (15, [1, object()], "TypeError: unknown variant type\n"),
-], ids=lambda v: repr(v)[:40])
+], ids=lambda v: re.sub(r" at 0x[0-9a-f]+", "", repr(v))[:40])
 def test_python_errors_surface_as_proxy_errors(codec, kind, value, error):
     """A Python error met while .NET reads or builds a value is taken with the
     catch-and-format callback and thrown; it reaches Python as the
