@@ -31,7 +31,8 @@ public sealed class CellEntry : ObjectState
     public bool HasData => Content.Kind != ValueKind.Null || Formula is not null;
 
     // Values of Varnox.Tabrix.CellValueType.
-    public const int TypeNull = 1, TypeNumeric = 2, TypeDateTime = 4, TypeString = 8, TypeBool = 16, TypeUnknown = 0;
+    public const int TypeNull = 1, TypeNumeric = 2, TypeDateTime = 4, TypeString = 8, TypeBool = 16, TypeError = 32,
+                     TypeUnknown = 0;
 
     public int ValueType => TypeOf(Content);
 
@@ -40,7 +41,7 @@ public sealed class CellEntry : ObjectState
         ValueKind.Null => TypeNull,
         ValueKind.Integer or ValueKind.Double or ValueKind.Decimal => TypeNumeric,
         ValueKind.DateTime or ValueKind.DateTimeOffset => TypeDateTime,
-        ValueKind.String => TypeString,
+        ValueKind.String => ErrorValues.Is(value) ? TypeError : TypeString,
         ValueKind.Bool => TypeBool,
         _ => TypeUnknown,
     };
@@ -104,6 +105,7 @@ public sealed class CellEntry : ObjectState
     // Values of the put_value overloads.
     public static Value OfBool(bool b) => new() { Kind = ValueKind.Bool, Boolean = b };
     public static Value OfInt32(int n) => new() { Kind = ValueKind.Integer, IntegerKind = IntegerKind.Int32, Integer = unchecked((ulong)(long)n) };
+    public static Value OfInt64(long n) => new() { Kind = ValueKind.Integer, IntegerKind = IntegerKind.Int64, Integer = unchecked((ulong)n) };
     public static Value OfDouble(double d) => new() { Kind = ValueKind.Double, Number = d };
     public static Value OfText(string? text) => text is null ? Value.Null : new() { Kind = ValueKind.String, Text = text };
     public static Value OfDateWord(ulong word) => new() { Kind = ValueKind.DateTime, Date = new DateTimeRecord { Value = word } };

@@ -73,7 +73,7 @@ static class CellMembers
         Behaviours.Add(T, "get_BoolValue", inv => Read(inv, e => Behaviours.Bool(e.Boolean)));
         Behaviours.Add(T, "get_DateTimeValue", inv => Read(inv, e => Behaviours.DateTimeWord(e.DateWord)));
         Behaviours.Add(T, "get_IsNumericValue", inv => Read(inv, e => Behaviours.Bool(e.IsNumeric)));
-        Behaviours.Add(T, "get_IsErrorValue", _ => Behaviours.Bool(false));
+        Behaviours.Add(T, "get_IsErrorValue", inv => Read(inv, e => Behaviours.Bool(e.ValueType == CellEntry.TypeError)));
 
         Behaviours.Add(T, inv => Read(inv, e => Behaviours.Str(e.Formula)),
                        "get_Formula", "get_FormulaLocal", "call_000_GetFormula");

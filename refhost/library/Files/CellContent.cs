@@ -12,8 +12,13 @@ public sealed record class CellContent(CellKind Kind, string? Text = null, doubl
                                        DateTime Date = default, string? Formula = null,
                                        CellFormatting? Format = null)
 {
+    public const string NumberError = "#NUM!";
+
     public static CellContent OfText(string text) => new(CellKind.Text, Text: text);
-    public static CellContent OfNumber(double number) => new(CellKind.Number, Number: number);
+    // A number no file can hold (NaN, an infinity) is the error a spreadsheet
+    // shows for it, so every format writes it as the same value.
+    public static CellContent OfNumber(double number) =>
+        double.IsFinite(number) ? new(CellKind.Number, Number: number) : OfError(NumberError);
     public static CellContent OfBoolean(bool value) => new(CellKind.Boolean, Boolean: value);
     public static CellContent OfDate(DateTime date) => new(CellKind.DateTime, Date: date);
     public static CellContent OfError(string code) => new(CellKind.Error, Text: code);

@@ -85,7 +85,8 @@ public static class CsvFormat
 
     static CellContent ValueOf(string text)
     {
-        if (double.TryParse(text, NumberStyles.Float, CultureInfo.InvariantCulture, out double number))
+        // "NaN" and "Infinity" are words to a spreadsheet, not numbers.
+        if (double.TryParse(text, NumberStyles.Float, CultureInfo.InvariantCulture, out double number) && double.IsFinite(number))
             return CellContent.OfNumber(number);
         if (text.Equals("TRUE", StringComparison.OrdinalIgnoreCase)) return CellContent.OfBoolean(true);
         if (text.Equals("FALSE", StringComparison.OrdinalIgnoreCase)) return CellContent.OfBoolean(false);

@@ -1,8 +1,9 @@
 // XLSX files of stored workbooks, through the Open XML SDK: every sheet in
 // order with its values, formulas and cell formatting. Strings go to the
-// shared string table, dates are serial numbers under the built-in date-time
-// format unless their cell names another; a formula keeps its last result as
-// the cell's value. Reading takes the same forms and those other writers use
+// shared string table, dates are serial numbers of the workbook's date system
+// under the built-in date-time format unless their cell names another; a
+// formula keeps its last result as the cell's value. Texts go through the
+// file escape for what XML cannot carry. Reading takes the same forms and those other writers use
 // (inline strings, custom date formats). The document properties and the
 // tables of each sheet travel in their own parts.
 using System;
@@ -22,7 +23,7 @@ public static class XlsxFormat
     // The number format of dates without one of their own: the built-in date and time.
     const int DateFormat = 22;
 
-    public static void Write(Stream stream, IReadOnlyList<SheetContent> sheets, DocumentInfo? info = null)
+    public static void Write(Stream stream, IReadOnlyList<SheetContent> sheets, DocumentInfo? info = null, bool date1904 = false)
     {
         // The package needs a seekable stream; the target may be a Python
         // file object that only writes.
@@ -31,6 +32,7 @@ public static class XlsxFormat
         {
             WorkbookPart workbookPart = document.AddWorkbookPart();
             workbookPart.Workbook = new Workbook();
+            if (date1904) workbookPart.Workbook.AppendChild(new WorkbookProperties { Date1904 = true });
             var styles = new XlsxStyles();
             var shared = new SharedStrings();
             Sheets list = workbookPart.Workbook.AppendChild(new Sheets());
@@ -38,9 +40,9 @@ public static class XlsxFormat
             foreach (SheetContent sheet in sheets)
             {
                 WorksheetPart part = workbookPart.AddNewPart<WorksheetPart>();
-                part.Worksheet = new Worksheet(SheetDataOf(sheet, shared, styles));
+                part.Worksheet = new Worksheet(SheetDataOf(sheet, shared, styles, date1904));
                 XlsxTables.Write(part, sheet.Tables, ref tableId);
-                list.Append(new Sheet { Id = workbookPart.GetIdOfPart(part), SheetId = id++, Name = sheet.Name });
+                list.Append(new Sheet { Id = workbookPart.GetIdOfPart(part), SheetId = id++, Name = OoxmlText.Escape(sheet.Name) });
             }
             workbookPart.AddNewPart<SharedStringTablePart>().SharedStringTable = shared.Table();
             workbookPart.AddNewPart<WorkbookStylesPart>().Stylesheet = styles.Stylesheet();
@@ -50,10 +52,11 @@ public static class XlsxFormat
         buffer.CopyTo(stream);
     }
 
-    public static List<SheetContent> Read(Stream stream) => Read(stream, out _);
+    public static List<SheetContent> Read(Stream stream) => Read(stream, out _, out _);
 
-    // The sheets, and the document properties the file holds.
-    public static List<SheetContent> Read(Stream stream, out DocumentInfo info)
+    // The sheets, the document properties the file holds and whether its
+    // dates count in the 1904 date system.
+    public static List<SheetContent> Read(Stream stream, out DocumentInfo info, out bool date1904)
     {
         using var buffer = new MemoryStream();
         stream.CopyTo(buffer);
@@ -62,7 +65,8 @@ public static class XlsxFormat
         {
             using SpreadsheetDocument document = SpreadsheetDocument.Open(buffer, false);
             info = XlsxDocumentProperties.Read(document);
-            return ReadDocument(document);
+            date1904 = document.WorkbookPart?.Workbook?.WorkbookProperties?.Date1904?.Value ?? false;
+            return ReadDocument(document, date1904);
         }
         catch (Exception e) when (e is not NotSupportedException)
         {
@@ -70,24 +74,24 @@ public static class XlsxFormat
         }
     }
 
-    static List<SheetContent> ReadDocument(SpreadsheetDocument document)
+    static List<SheetContent> ReadDocument(SpreadsheetDocument document, bool date1904)
     {
         WorkbookPart workbookPart = document.WorkbookPart ?? throw new NotSupportedException("The file holds no workbook.");
         string[] shared = workbookPart.SharedStringTablePart?.SharedStringTable?.Elements<SharedStringItem>()
-            .Select(item => item.InnerText).ToArray() ?? [];
+            .Select(item => OoxmlText.Unescape(item.InnerText)).ToArray() ?? [];
         Stylesheet? stylesheet = workbookPart.WorkbookStylesPart?.Stylesheet;
         bool[] dateStyles = DateStyles(stylesheet);
         CellFormatting?[] formats = XlsxStyles.Read(stylesheet);
         var sheets = new List<SheetContent>();
         foreach (Sheet sheet in workbookPart.Workbook?.Sheets?.Elements<Sheet>() ?? [])
         {
-            var content = new SheetContent(sheet.Name?.Value ?? "");
+            var content = new SheetContent(OoxmlText.Unescape(sheet.Name?.Value ?? ""));
             if (sheet.Id?.Value is string id && workbookPart.GetPartById(id) is WorksheetPart part)
             {
                 foreach (Cell cell in part.Worksheet?.Descendants<Cell>() ?? [])
                 {
                     if (cell.CellReference?.Value is not string name) continue;  // every writer we read names its cells
-                    if (ReadCell(cell, shared, dateStyles, formats) is CellContent value)
+                    if (ReadCell(cell, shared, dateStyles, formats, date1904) is CellContent value)
                     {
                         (int row, int column) = CellReference.Parse(name);
                         content.Put(row, column, value);
@@ -100,7 +104,7 @@ public static class XlsxFormat
         return sheets;
     }
 
-    static SheetData SheetDataOf(SheetContent sheet, SharedStrings shared, XlsxStyles styles)
+    static SheetData SheetDataOf(SheetContent sheet, SharedStrings shared, XlsxStyles styles, bool date1904)
     {
         var data = new SheetData();
         Row? row = null;
@@ -112,12 +116,12 @@ public static class XlsxFormat
                 row = new Row { RowIndex = (uint)(r + 1) };
                 data.Append(row);
             }
-            row.Append(CellOf(CellReference.Name(r, c), content, shared, styles));
+            row.Append(CellOf(CellReference.Name(r, c), content, shared, styles, date1904));
         }
         return data;
     }
 
-    static Cell CellOf(string name, CellContent content, SharedStrings shared, XlsxStyles styles)
+    static Cell CellOf(string name, CellContent content, SharedStrings shared, XlsxStyles styles, bool date1904)
     {
         var cell = new Cell { CellReference = name };
         CellFormatting format = content.Format ?? CellFormatting.None;
@@ -133,7 +137,7 @@ public static class XlsxFormat
                 break;
             case CellKind.Text:  // a formula's string result stands in the cell
                 cell.DataType = CellValues.String;
-                cell.CellValue = new CellValue(content.Text ?? "");
+                cell.CellValue = new CellValue(OoxmlText.Escape(content.Text ?? ""));
                 break;
             case CellKind.Number:
                 cell.CellValue = new CellValue(content.Number);
@@ -143,7 +147,7 @@ public static class XlsxFormat
                 cell.CellValue = new CellValue(content.Boolean ? "1" : "0");
                 break;
             case CellKind.DateTime:
-                cell.CellValue = new CellValue(content.Date.ToOADate());
+                cell.CellValue = new CellValue(SerialDates.ToSerial(content.Date, date1904));
                 break;
             case CellKind.Error:
                 cell.DataType = CellValues.Error;
@@ -153,7 +157,7 @@ public static class XlsxFormat
         return cell;
     }
 
-    static CellContent? ReadCell(Cell cell, string[] shared, bool[] dateStyles, CellFormatting?[] formats)
+    static CellContent? ReadCell(Cell cell, string[] shared, bool[] dateStyles, CellFormatting?[] formats, bool date1904)
     {
         uint style = cell.StyleIndex?.Value ?? 0;
         CellFormatting? format = style < formats.Length ? formats[style] : null;
@@ -163,7 +167,7 @@ public static class XlsxFormat
         CellValues? type = cell.DataType?.Value;
         CellContent content;
         if (type == CellValues.InlineString)
-            content = CellContent.OfText(cell.InlineString?.InnerText ?? "");
+            content = CellContent.OfText(OoxmlText.Unescape(cell.InlineString?.InnerText ?? ""));
         else if (value is null)
         {
             if (formula is null && format is null) return null;
@@ -177,7 +181,7 @@ public static class XlsxFormat
             content = CellContent.OfText(shared[index]);
         }
         else if (type == CellValues.String)
-            content = CellContent.OfText(value);
+            content = CellContent.OfText(OoxmlText.Unescape(value));
         else if (type == CellValues.Boolean)
             content = CellContent.OfBoolean(value == "1" || value.Equals("true", StringComparison.OrdinalIgnoreCase));
         else if (type == CellValues.Error)
@@ -187,8 +191,9 @@ public static class XlsxFormat
         else
         {
             double number = double.Parse(value, NumberStyles.Float, CultureInfo.InvariantCulture);
-            content = style < dateStyles.Length && dateStyles[style]
-                ? CellContent.OfDate(DateTime.FromOADate(number)) : CellContent.OfNumber(number);
+            // A serial that names no date (1900-02-29) stays the number it is.
+            content = style < dateStyles.Length && dateStyles[style] && SerialDates.FromSerial(number, date1904) is DateTime date
+                ? CellContent.OfDate(date) : CellContent.OfNumber(number);
         }
         return content with { Formula = formula, Format = format };
     }
@@ -247,7 +252,7 @@ public static class XlsxFormat
             foreach (string text in texts)
             {
                 // Leading or trailing blanks survive only with xml:space="preserve".
-                table.Append(new SharedStringItem(new SpreadsheetText(text) { Space = SpaceProcessingModeValues.Preserve }));
+                table.Append(new SharedStringItem(new SpreadsheetText(OoxmlText.Escape(text)) { Space = SpaceProcessingModeValues.Preserve }));
             }
             return table;
         }

@@ -31,12 +31,17 @@ static class ArgumentStreams
         return bytes;
     }
 
-    // Writes the bytes to the file or stream argument at `index`.
+    // Writes the bytes to the file or stream argument at `index`; a file
+    // is replaced only once the new one is whole.
     public static void WriteAll(Invocation inv, int index, Stream bytes, string fileParameter)
     {
         Stored target = inv.Args.Value(index);
-        using Stream output = target.Kind == StoredKind.Stream ? Open(target, "stream")
-            : File.Create(inv.TextArg(index) ?? throw new ArgumentNullException(fileParameter));
+        if (target.Kind != StoredKind.Stream)
+        {
+            AtomicFile.Write(inv.TextArg(index) ?? throw new ArgumentNullException(fileParameter), bytes);
+            return;
+        }
+        using Stream output = Open(target, "stream");
         bytes.CopyTo(output);
     }
 

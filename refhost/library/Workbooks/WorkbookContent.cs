@@ -67,20 +67,27 @@ static class WorkbookContent
         }
     }
 
-    // The stored value of a file's cell. Numbers become doubles, or Int32s
-    // when `integers` asks for whole numbers in that range to read back as
-    // the integers they were put as; errors are their text.
+    // The stored value of a file's cell. Numbers become doubles, or with
+    // `integers` every whole number a double holds exactly in the 64-bit
+    // range becomes the integer it is (an Int32 when it fits), -0.0 staying
+    // a double; errors are their text, marked as errors.
     public static Value ValueOf(CellContent content, bool integers) => content.Kind switch
     {
-        CellKind.Number when integers && IsInt32(content.Number) => CellEntry.OfInt32((int)content.Number),
+        CellKind.Number when integers && IsWhole(content.Number) => content.Number is >= int.MinValue and <= int.MaxValue
+            ? CellEntry.OfInt32((int)content.Number) : CellEntry.OfInt64((long)content.Number),
         CellKind.Number => CellEntry.OfDouble(content.Number),
         CellKind.Boolean => CellEntry.OfBool(content.Boolean),
         CellKind.DateTime => CellEntry.OfDateWord(CellEntry.WordOf(content.Date)),
         CellKind.Empty => Value.Null,
+        CellKind.Error => ErrorValues.Of(content.Text ?? ""),
         _ => CellEntry.OfText(content.Text),
     };
 
-    static bool IsInt32(double number) => number == Math.Floor(number) && number >= int.MinValue && number <= int.MaxValue;
+    // 2**63, a double: the Int64 range lies from its negative up to below it.
+    const double Int64Limit = 9223372036854775808.0;
+
+    static bool IsWhole(double number) =>
+        number == Math.Floor(number) && number >= -Int64Limit && number < Int64Limit && !(number == 0 && double.IsNegative(number));
 
     static string? FormulaOf(CellContent content) => content.Formula is null ? null : "=" + content.Formula;
 
@@ -91,7 +98,7 @@ static class WorkbookContent
         CellContent content = v.Kind switch
         {
             ValueKind.Null => new CellContent(CellKind.Empty),
-            ValueKind.String => CellContent.OfText(v.Text),
+            ValueKind.String => ErrorValues.Is(v) ? CellContent.OfError(v.Text) : CellContent.OfText(v.Text),
             ValueKind.Bool => CellContent.OfBoolean(v.Boolean),
             ValueKind.Integer or ValueKind.Double => CellContent.OfNumber(entry.Number),
             ValueKind.Decimal => CellContent.OfNumber((double)DecimalOf(v.Decimal)),

@@ -2,9 +2,11 @@
 // the first sheet as CSV or tab-delimited text, to a path or a stream; the
 // constructors that take a file or a stream open XLSX (known by its zip
 // signature or its extension), CSV or TSV into sheets and cells. Text files
-// are laid out as their text options say. Any other format is refused with
-// NotSupportedException before anything is written, so a failed save leaves
-// no file behind and is never reported as done.
+// are laid out as their text options say; XLSX files count dates in the
+// workbook's date system. Any other format is refused with
+// NotSupportedException before anything is written, and a save to a path
+// replaces the file only once the new one is whole, so a failed save leaves
+// the old file as it was and is never reported as done.
 using System;
 using System.Collections.Generic;
 using System.IO;
@@ -100,7 +102,8 @@ static class WorkbookFiles
         // The whole file is made before the target is touched: a value that
         // cannot be saved leaves no half-written file.
         using var bytes = new MemoryStream();
-        if (format == Xlsx) XlsxFormat.Write(bytes, sheets, WorkbookDocumentInfo.Of(inv.This()));
+        if (format == Xlsx)
+            XlsxFormat.Write(bytes, sheets, WorkbookDocumentInfo.Of(inv.This()), WorkbookDateSystem.Is1904(inv.This()));
         else CsvFormat.Write(bytes, sheets[0], TextOptions.ToSave(options, format));
         bytes.Position = 0;
         ArgumentStreams.WriteAll(inv, 0, bytes, "file_name");
@@ -116,10 +119,12 @@ static class WorkbookFiles
         using MemoryStream bytes = ArgumentStreams.ReadAll(inv, index, "file");
         int kind = LoadKind(format, fileName, bytes);
         DocumentInfo? info = null;
-        List<SheetContent> sheets = kind == Xlsx ? XlsxFormat.Read(bytes, out info)
+        bool date1904 = false;
+        List<SheetContent> sheets = kind == Xlsx ? XlsxFormat.Read(bytes, out info, out date1904)
             : [CsvFormat.Read(bytes, format: TextOptions.ToLoad(options, kind))];
         RefObject workbook = WorkbookContent.NewWorkbook(kind, sheets);
         if (info is not null) WorkbookDocumentInfo.Restore(workbook, info);
+        if (date1904) WorkbookDateSystem.Set1904(workbook, true);
         return Behaviours.Object(workbook);
     }
 
