@@ -43,7 +43,7 @@ public static unsafe partial class Control
     {
         try
         {
-            using var file = File.OpenRead(ControlText.Read(path) ?? "");
+            using var file = Sources.OpenFile(ControlText.Read(path) ?? "");
             List<SheetContent> sheets = ControlText.Read(format) == "csv" ? [CsvFormat.Read(file)] : XlsxFormat.Read(file);
             filesError = null;
             return ControlText.Hand(JsonOf(sheets));

@@ -57,9 +57,7 @@ static class ImportMembers
     // becomes one when it converts values, else every field is text.
     static Stored? ImportCsv(Invocation inv, TextFormat format, int firstRow, int firstColumn)
     {
-        Stored source = inv.Args.Value(0);
-        using Stream stream = source.Kind == StoredKind.Stream ? ArgumentStreams.Open(source, "stream")
-            : File.OpenRead(inv.TextArg(0) ?? throw new ArgumentNullException("file_name"));
+        using Stream stream = Sources.Open(inv, 0, "file_name");
         SheetContent sheet = CsvFormat.Read(stream, "Sheet1", format);
         CellStore store = CellStore.Of(inv.This());
         foreach (var ((r, c), content) in sheet.Cells)

@@ -12,13 +12,10 @@ static class PictureContent
     // name names.
     public static byte[] Read(Invocation inv, int index)
     {
-        Stored source = inv.Args.Value(index);
-        if (source.Kind != StoredKind.Stream)
-            return ImageData.Checked(File.ReadAllBytes(inv.TextArg(index) ?? throw new ArgumentNullException("file_name")), "file_name");
-        using Stream input = ArgumentStreams.Open(source, "stream");
-        using var bytes = new MemoryStream();
-        input.CopyTo(bytes);
-        return ImageData.Checked(bytes.ToArray(), "stream");
+        string parameter = inv.Args.Value(index).Kind == StoredKind.Stream ? "stream" : "file_name";
+        using Stream input = Sources.Open(inv, index, parameter);
+        using MemoryStream bytes = Sources.Copy(input);
+        return ImageData.Checked(bytes.ToArray(), parameter);
     }
 
     // The image as the picture's data; the shape takes the image's size in

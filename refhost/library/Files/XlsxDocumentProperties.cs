@@ -64,7 +64,7 @@ static class XlsxDocumentProperties
 
     static SpreadsheetDocument Opened(MemoryStream package, bool editable)
     {
-        try { return SpreadsheetDocument.Open(package, editable); }
+        try { return PackageBounds.Open(package, editable); }
         catch (Exception e) { throw new NotSupportedException($"The file is not a readable XLSX workbook: {e.Message}", e); }
     }
 

@@ -58,12 +58,12 @@ public static class XlsxFormat
     // dates count in the 1904 date system.
     public static List<SheetContent> Read(Stream stream, out DocumentInfo info, out bool date1904)
     {
-        using var buffer = new MemoryStream();
-        stream.CopyTo(buffer);
-        buffer.Position = 0;
+        // The package must seek: a file is read where it lies, another stream copied.
+        Stream package = Sources.Seekable(stream);
+        using Stream? copy = package == stream ? null : package;
         try
         {
-            using SpreadsheetDocument document = SpreadsheetDocument.Open(buffer, false);
+            using SpreadsheetDocument document = PackageBounds.Open(package, false);
             info = XlsxDocumentProperties.Read(document);
             date1904 = document.WorkbookPart?.Workbook?.WorkbookProperties?.Date1904?.Value ?? false;
             return ReadDocument(document, date1904);
@@ -83,11 +83,14 @@ public static class XlsxFormat
         bool[] dateStyles = DateStyles(stylesheet);
         CellFormatting?[] formats = XlsxStyles.Read(stylesheet);
         var sheets = new List<SheetContent>();
+        var sheetOfPart = new Dictionary<Uri, string>();  // one part is the content of one sheet only
         foreach (Sheet sheet in workbookPart.Workbook?.Sheets?.Elements<Sheet>() ?? [])
         {
             var content = new SheetContent(OoxmlText.Unescape(sheet.Name?.Value ?? ""));
             if (sheet.Id?.Value is string id && workbookPart.GetPartById(id) is WorksheetPart part)
             {
+                if (!sheetOfPart.TryAdd(part.Uri, content.Name))
+                    throw new NotSupportedException($"The sheet '{content.Name}' names the part of the sheet '{sheetOfPart[part.Uri]}'.");
                 foreach (Cell cell in part.Worksheet?.Descendants<Cell>() ?? [])
                 {
                     if (cell.CellReference?.Value is not string name) continue;  // every writer we read names its cells

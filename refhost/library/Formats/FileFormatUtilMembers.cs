@@ -15,9 +15,9 @@ static class FileFormatUtilMembers
 
     public static void Register()
     {
-        Behaviours.Add(T, inv => Detect(ArgumentStreams.Open(inv.Args.Value(0), "stream")),
+        Behaviours.Add(T, inv => Detect(Sources.Open(inv, 0, "stream")),
                        "call_000_DetectFileFormat", "call_001_DetectFileFormat");
-        Behaviours.Add(T, inv => Detect(File.OpenRead(Text(inv, "file_path"))),
+        Behaviours.Add(T, inv => Detect(Sources.OpenFile(Text(inv, "file_path"))),
                        "call_002_DetectFileFormat", "call_003_DetectFileFormat");
 
         Behaviours.Add(T, "call_000_FileFormatToSaveFormat", inv => SaveFormat(FormatTable.OfFileFormat(inv.IntArg(0))));
@@ -37,16 +37,13 @@ static class FileFormatUtilMembers
 
     static Stored SaveFormat(FormatRow? row) => Behaviours.Enum(row?.SaveFormat ?? FormatTable.Unknown);
 
-    // The whole content is read: a package is told by its last part, the
-    // zip's directory. The files this library writes are not encrypted, so
-    // a password changes nothing.
+    // The files this library writes are not encrypted, so a password changes
+    // nothing.
     static Stored Detect(Stream input)
     {
         using (input)
         {
-            using var bytes = new MemoryStream();
-            input.CopyTo(bytes);
-            int fileFormat = FormatDetection.FileFormatOf(bytes.ToArray());
+            int fileFormat = FormatDetection.FileFormatOf(input);
             var info = new RefObject(InfoType, false);
             Worksheets.Put(info, "FileFormatType", Behaviours.Enum(fileFormat));
             Worksheets.Put(info, "LoadFormat", Behaviours.Enum(FormatTable.OfFileFormat(fileFormat)?.LoadFormat ?? FormatTable.Unknown));

@@ -3,7 +3,9 @@
 // XLSM, XLTX, XLTM, XLAM), else text (no NUL or other control characters
 // but tabs, line breaks and form feeds; any byte order mark) as TSV when its
 // first line holds a tab and as CSV otherwise. Everything else, an empty
-// file and a zip package without a workbook among it, is UNKNOWN.
+// file and a zip package without a workbook among it, is UNKNOWN. Only what
+// tells the format is read: the start of a text, and of a package its
+// directory and its content types (a package that cannot seek is copied).
 using System;
 using System.IO;
 using System.IO.Compression;
@@ -31,22 +33,27 @@ public static class FormatDetection
     public static bool IsZip(ReadOnlySpan<byte> data) =>
         data.Length >= 4 && data[0] == 'P' && data[1] == 'K' && data[2] == 3 && data[3] == 4;
 
-    // The FileFormatType of the bytes.
-    public static int FileFormatOf(byte[] data)
+    // The FileFormatType of the source.
+    public static int FileFormatOf(Stream source)
     {
+        Stream whole = Sources.Peek(source, Sample, out byte[] data);
         if (data.Length == 0) return FormatTable.Unknown;
-        if (IsZip(data)) return PackageFormat(data);
+        if (IsZip(data))
+        {
+            using Stream package = Sources.Seekable(whole);
+            return PackageFormat(package);
+        }
         return TextOf(data) is string text ? (FirstLine(text).Contains('\t') ? Tsv : Csv) : FormatTable.Unknown;
     }
 
-    static int PackageFormat(byte[] data)
+    static int PackageFormat(Stream package)
     {
         try
         {
-            using var zip = new ZipArchive(new MemoryStream(data, writable: false), ZipArchiveMode.Read);
+            using var zip = new ZipArchive(package, ZipArchiveMode.Read, leaveOpen: true);
             ZipArchiveEntry? types = zip.GetEntry("[Content_Types].xml");
             if (types is null) return FormatTable.Unknown;
-            using var reader = new StreamReader(types.Open());
+            using var reader = new StreamReader(PackageBounds.OpenPart(types));
             string content = reader.ReadToEnd();
             foreach ((string contentType, int format) in Packages)
                 if (content.Contains('"' + contentType + '"', StringComparison.Ordinal)) return format;

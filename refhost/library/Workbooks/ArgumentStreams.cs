@@ -1,7 +1,7 @@
 // The System.IO.Stream a Stream argument stands for: a Python file object
 // lent for the call (driven through the stream callbacks) or a .NET memory
-// stream made through the module. Neither seeks: the file formats read all
-// bytes first and write them out in one go.
+// stream made through the module. Neither seeks: a reader copies what must
+// seek (Sources), and the file formats write their bytes out in one go.
 using System;
 using System.IO;
 using Varnox.Bindrel.Interop;
@@ -19,16 +19,11 @@ static class ArgumentStreams
         throw new NotSupportedException("The stream is neither a Python file object nor a .NET memory stream.");
     }
 
-    // All bytes of the file or stream argument at `index`.
+    // All bytes of the file or stream argument at `index` (within the source bound).
     public static MemoryStream ReadAll(Invocation inv, int index, string fileParameter)
     {
-        Stored source = inv.Args.Value(index);
-        using Stream input = source.Kind == StoredKind.Stream ? Open(source, "stream")
-            : File.OpenRead(inv.TextArg(index) ?? throw new ArgumentNullException(fileParameter));
-        var bytes = new MemoryStream();
-        input.CopyTo(bytes);
-        bytes.Position = 0;
-        return bytes;
+        using Stream input = Sources.Open(inv, index, fileParameter);
+        return Sources.Copy(input);
     }
 
     // Writes the bytes to the file or stream argument at `index`; a file
@@ -45,7 +40,7 @@ static class ArgumentStreams
         bytes.CopyTo(output);
     }
 
-    abstract class ForwardStream : Stream
+    internal abstract class ForwardStream : Stream
     {
         public override bool CanSeek => false;
         public override long Length => throw new NotSupportedException("Stream does not support seeking.");

@@ -116,12 +116,13 @@ static class WorkbookFiles
         int format = options is null ? Auto : LoadFormatOf(options);
         if (format != Auto && !Handled(format)) throw Unsupported($"Loading format {format}");
         string? fileName = inv.Args.Value(index).Kind == StoredKind.Stream ? null : inv.TextArg(index);
-        using MemoryStream bytes = ArgumentStreams.ReadAll(inv, index, "file");
-        int kind = LoadKind(format, fileName, bytes);
+        using Stream source = Sources.Open(inv, index, "file");
+        Stream whole = Sources.Peek(source, 4, out byte[] head);
+        int kind = LoadKind(format, fileName, head);
         DocumentInfo? info = null;
         bool date1904 = false;
-        List<SheetContent> sheets = kind == Xlsx ? XlsxFormat.Read(bytes, out info, out date1904)
-            : [CsvFormat.Read(bytes, format: TextOptions.ToLoad(options, kind))];
+        List<SheetContent> sheets = kind == Xlsx ? XlsxFormat.Read(whole, out info, out date1904)
+            : [CsvFormat.Read(whole, format: TextOptions.ToLoad(options, kind))];
         RefObject workbook = WorkbookContent.NewWorkbook(kind, sheets);
         if (info is not null) WorkbookDocumentInfo.Restore(workbook, info);
         if (date1904) WorkbookDateSystem.Set1904(workbook, true);
@@ -131,10 +132,10 @@ static class WorkbookFiles
     // XLSX for a zip package, else the format of the name's extension (.xlsx,
     // .csv, .tsv); a named format as named. Anything else is not a file this
     // library reads.
-    static int LoadKind(int format, string? fileName, MemoryStream bytes)
+    static int LoadKind(int format, string? fileName, byte[] head)
     {
         if (format != Auto) return format;
-        if (FormatDetection.IsZip(bytes.GetBuffer().AsSpan(0, (int)bytes.Length))) return Xlsx;
+        if (FormatDetection.IsZip(head)) return Xlsx;
         // a name ending in .xlsx that is no zip package: the reader says what is wrong
         return (fileName is null ? null : KindOfExtension(fileName))
             ?? throw Unsupported(fileName is null ? "Loading a stream of unknown format"

@@ -1,0 +1,229 @@
+"""Hostile sources are read within bounds: a path that names no regular file
+(a FIFO, a device, a directory) is refused before anything is opened, a file
+or stream larger than the source bound or endless ends in an error, a zip
+part that inflates too far and a workbook that gives one part to several
+sheets are refused, and format detection reads only what tells the format.
+Whatever could block or read without end runs in a fresh interpreter with a
+time limit."""
+import io
+import os
+import zipfile
+
+import pytest
+
+MIB = 1 << 20
+SOURCE_LIMIT = 64 * MIB  # the most read of one file or stream
+PART_LIMIT = 32 * MIB  # the most inflated of one zip part
+
+# Members that read a file by path or a stream, as code run on `source`.
+READERS = {
+    "Workbook": "t.Workbook(source)",
+    "Workbook, load options": "t.Workbook(source, t.LoadOptions(t.LoadFormat.CSV))",
+    "detect_file_format": "t.FileFormatUtil.detect_file_format(source)",
+    "pictures.add": "t.Workbook().worksheets[0].pictures.add(0, 0, source)",
+    "import_csv": "t.Workbook().worksheets[0].cells.import_csv(source, ',', True, 0, 0)",
+    "WorkbookMetadata": "t.metadata.WorkbookMetadata(source, t.metadata.MetadataOptions("
+                        "t.metadata.MetadataType.DOCUMENT_PROPERTIES))",
+}
+
+# Prints the error the code raises ("no error" when it raises none).
+CALL = """
+import varnox.tabrix as t
+{setup}
+try:
+    {code}
+    print("no error")
+except RuntimeError as e:
+    print(e)
+"""
+
+# An endless stream that starts as `head` (a zip's signature looks like a
+# package, and every reader must take more than the start).
+ENDLESS = """
+import io
+
+class Endless(io.RawIOBase):
+    def __init__(self, head):
+        self.head = head
+
+    def readable(self):
+        return True
+
+    def readinto(self, buffer):
+        view = memoryview(buffer)
+        n = min(len(self.head), len(view))
+        view[:n], self.head = self.head[:n], self.head[n:]
+        view[n:] = b"a" * (len(view) - n)
+        return len(view)
+
+source = Endless({head!r})
+"""
+
+
+def error_of(run_py, code, setup=""):
+    return run_py(CALL.format(setup=setup, code=code), timeout=30).check().stdout.strip()
+
+
+def not_regular(path, kind):
+    return f"Proxy error(System.IO.IOException): The path '{path}' names {kind}, not a regular file."
+
+
+@pytest.fixture(params=["fifo", "device", "directory"])
+def no_regular_file(request, tmp_path):
+    """A path (named as a workbook) that is no regular file, and what it names."""
+    if request.param == "device":
+        return "/dev/zero", "a character device"
+    path = tmp_path / "book.xlsx"
+    if request.param == "fifo":
+        os.mkfifo(path)  # no writer ever comes: an open for reading would block
+        return str(path), "a FIFO"
+    path.mkdir()
+    return str(path), "a directory"
+
+
+@pytest.mark.parametrize("member", READERS)
+def test_a_path_that_is_no_regular_file_is_refused_before_it_is_opened(run_py, no_regular_file, member):
+    path, kind = no_regular_file
+    assert error_of(run_py, READERS[member], f"source = {path!r}") == not_regular(path, kind)
+
+
+def test_the_file_layer_refuses_a_path_that_is_no_regular_file(run_py, no_regular_file):
+    path, kind = no_regular_file
+    code = f"""
+        from refhost_control import RefHost
+        import varnox.tabrix
+        host = RefHost()
+        assert host.files_read({path.encode()!r}, b"xlsx") is None
+        print(host.files_error().decode())
+    """
+    message = run_py(code, timeout=30).check().stdout.strip()
+    assert message == f"System.IO.IOException: The path '{path}' names {kind}, not a regular file."
+
+
+@pytest.mark.parametrize("member", READERS)
+def test_an_endless_stream_ends_at_the_source_bound(run_py, member):
+    assert error_of(run_py, READERS[member], ENDLESS.format(head=b"PK\x03\x04")) == (
+        "Proxy error(System.IO.IOException): The stream gives more than 64 MiB, the most read of a file or stream.")
+
+
+def test_detection_tells_an_endless_text_by_its_start(run_py):
+    code = "print(t.FileFormatUtil.detect_file_format(source).file_format_type.name)"
+    assert error_of(run_py, code, ENDLESS.format(head=b"")) == "CSV\nno error"
+
+
+class CountingStream(io.RawIOBase):
+    """A text of `size` bytes that counts what was read of it."""
+
+    def __init__(self, size):
+        self.left, self.given = size, 0
+
+    def readable(self):
+        return True
+
+    def readinto(self, buffer):
+        view = memoryview(buffer)
+        n = min(len(view), self.left)
+        view[:n] = b"x" * n
+        self.left -= n
+        self.given += n
+        return n
+
+
+def test_detection_reads_no_more_of_a_text_than_it_needs(tabrix):
+    stream = CountingStream(16 * MIB)
+    assert tabrix.FileFormatUtil.detect_file_format(stream).file_format_type == tabrix.FileFormatType.CSV
+    assert stream.given <= 64 * 1024
+
+
+def test_a_file_larger_than_the_source_bound_is_not_read(tabrix, tmp_path):
+    path = tmp_path / "huge.csv"
+    with open(path, "wb") as f:
+        f.truncate(SOURCE_LIMIT + 1)  # sparse: nothing is written
+    with pytest.raises(RuntimeError) as raised:
+        tabrix.Workbook(str(path))
+    assert str(raised.value) == (f"Proxy error(System.IO.IOException): The file '{path}' holds more than 64 MiB, "
+                                 "the most read of a file or stream.")
+
+
+def saved_package(tabrix, *sheets):
+    book = tabrix.Workbook()
+    book.worksheets[0].cells.get("A1").put_value(1)
+    for name in sheets:
+        book.worksheets.add(name)
+    saved = io.BytesIO()
+    book.save(saved, tabrix.SaveFormat.XLSX)
+    with zipfile.ZipFile(saved) as package:
+        return {name: package.read(name) for name in package.namelist()}
+
+
+def packed(parts, method=zipfile.ZIP_DEFLATED):
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", method, compresslevel=1) as package:
+        for name, data in parts.items():
+            package.writestr(name, data)
+    return out.getvalue()
+
+
+def with_padded_sheet(parts, size):
+    """The package with `size` bytes of blanks in a comment of its first sheet."""
+    sheet = "xl/worksheets/sheet1.xml"
+    padding = b"<!--" + b" " * size + b"-->"
+    return {**parts, sheet: parts[sheet].replace(b"<x:sheetData", padding + b"<x:sheetData", 1)}
+
+
+def with_extra_parts(parts, count, size):
+    """The package with `count` more parts of `size` bytes each that deflate
+    to about a tenth (a random byte in every twenty)."""
+    block = b"".join(bytes([b]) + bytes(19) for b in os.urandom(1 << 16))
+    data = (block * (size // len(block) + 1))[:size]
+    return {**parts, **{f"extra/part{i}.bin": data for i in range(count)}}
+
+
+@pytest.mark.parametrize("grow, method, message", [
+    (lambda p: with_padded_sheet(p, 40 * MIB), zipfile.ZIP_DEFLATED,
+     "The part 'xl/worksheets/sheet1.xml' inflates to more than 100 times its compressed size."),
+    (lambda p: with_padded_sheet(p, PART_LIMIT), zipfile.ZIP_STORED,
+     "The part 'xl/worksheets/sheet1.xml' inflates to more than 32 MiB, the most read of one part."),
+    (lambda p: with_extra_parts(p, 3, PART_LIMIT - 4 * MIB), zipfile.ZIP_DEFLATED,
+     "The parts of the package inflate to more than 64 MiB, the most read of one package."),
+], ids=["ratio", "size", "package"])
+def test_a_package_that_inflates_too_far_is_refused(tabrix, grow, method, message):
+    data = packed(grow(saved_package(tabrix)), method)
+    with pytest.raises(RuntimeError) as raised:
+        tabrix.Workbook(io.BytesIO(data))
+    assert str(raised.value) == \
+        "Proxy error(System.NotSupportedException): The file is not a readable XLSX workbook: " + message
+
+
+def test_detection_does_not_inflate_a_bomb_of_content_types(tabrix):
+    parts = saved_package(tabrix)
+    types = "[Content_Types].xml"
+    parts[types] = parts[types].replace(b"<Types", b"<!--" + b" " * (40 * MIB) + b"--><Types", 1)
+    stream = io.BytesIO(packed(parts))
+    assert tabrix.FileFormatUtil.detect_file_format(stream).file_format_type == tabrix.FileFormatType.UNKNOWN
+
+
+def one_id_for_all(parts):
+    """The workbook's second sheet and 50 more listed with the first sheet's relationship."""
+    book = parts["xl/workbook.xml"].decode()
+    first = book.split('r:id="')[1].split('"')[0]
+    second = book.split('r:id="')[2].split('"')[0]
+    extra = "".join(f'<x:sheet name="More{i}" sheetId="{i + 3}" r:id="{first}" xmlns:r="http://schemas.openxml'
+                    f'formats.org/officeDocument/2006/relationships" />' for i in range(50))
+    book = book.replace(second, first).replace("</x:sheets>", extra + "</x:sheets>")
+    return {**parts, "xl/workbook.xml": book.encode()}
+
+
+def one_target_for_all(parts):
+    """The workbook's second relationship aimed at the first sheet's part."""
+    rels = "xl/_rels/workbook.xml.rels"
+    return {**parts, rels: parts[rels].replace(b"/xl/worksheets/sheet2.xml", b"/xl/worksheets/sheet1.xml")}
+
+
+@pytest.mark.parametrize("aim", [one_id_for_all, one_target_for_all], ids=["one relationship", "one target"])
+def test_one_part_is_the_content_of_one_sheet_only(tabrix, aim):
+    data = packed(aim(saved_package(tabrix, "Two")))
+    with pytest.raises(RuntimeError) as raised:
+        tabrix.Workbook(io.BytesIO(data))
+    assert str(raised.value) == \
+        "Proxy error(System.NotSupportedException): The sheet 'Two' names the part of the sheet 'Sheet1'."
