@@ -23,8 +23,10 @@ public static class Behaviours
     static Behaviours()
     {
         SheetBehaviours.Register(Add);
+        SheetVisibility.Register();
         CellMembers.Register();
         CellsMembers.Register();
+        MergedAreas.Register();
         RowsMembers.Register();
         RangeMembers.Register();
         CellAreaMembers.Register();

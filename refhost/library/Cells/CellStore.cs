@@ -195,6 +195,18 @@ public sealed class CellStore
                 else (rows ? hiddenRows : hiddenColumns).Remove(i);
     }
 
+    // The heights set on rows (or the widths set on columns), and the rows
+    // (or columns) hidden, by index.
+    public SortedDictionary<int, double> Sizes(bool rows)
+    {
+        lock (this) return new(rows ? rowHeights : columnWidths);
+    }
+
+    public SortedSet<int> Hidden(bool rows)
+    {
+        lock (this) return new(rows ? hiddenRows : hiddenColumns);
+    }
+
     // Unit conversions: rows in points, columns in characters of the
     // standard font (7 pixels each plus 5 pixels of padding).
     public static int PointsToPixels(double points) => (int)Math.Round(points * PixelsPerInch / PointsPerInch);

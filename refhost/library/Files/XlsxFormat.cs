@@ -39,8 +39,11 @@ public static class XlsxFormat
             {
                 WorksheetPart part = workbookPart.AddNewPart<WorksheetPart>();
                 part.Worksheet = new Worksheet(SheetDataOf(sheet, shared, styles));
+                XlsxSheetLayout.Write(part.Worksheet, sheet.Layout);
                 XlsxTables.Write(part, sheet.Tables, ref tableId);
-                list.Append(new Sheet { Id = workbookPart.GetIdOfPart(part), SheetId = id++, Name = sheet.Name });
+                var entry = new Sheet { Id = workbookPart.GetIdOfPart(part), SheetId = id++, Name = sheet.Name };
+                XlsxSheetLayout.SetState(entry, sheet.Layout);
+                list.Append(entry);
             }
             workbookPart.AddNewPart<SharedStringTablePart>().SharedStringTable = shared.Table();
             workbookPart.AddNewPart<WorkbookStylesPart>().Stylesheet = styles.Stylesheet();
@@ -94,6 +97,7 @@ public static class XlsxFormat
                     }
                 }
                 content.Tables.AddRange(XlsxTables.Read(part));
+                XlsxSheetLayout.Read(sheet, part.Worksheet, content.Layout);
             }
             sheets.Add(content);
         }
