@@ -140,6 +140,7 @@ public sealed class CellStore
             ShiftKeys(rows ? rowHeights : columnWidths, at, count);
             ShiftSet(rows ? hiddenRows : hiddenColumns, at, count);
         }
+        MergedAreas.Shift(this, rows, at, count);
     }
 
     static void ShiftKeys(Dictionary<int, double> sizes, int at, int count)

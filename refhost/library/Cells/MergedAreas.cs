@@ -66,6 +66,30 @@ static class MergedAreas
         }
     }
 
+    // Rows (or columns) inserted before `at`, or deleted from it when `count`
+    // is negative: the areas behind move, an area they cut into grows or
+    // shrinks, and one that shrinks to a single cell is merged no more.
+    public static void Shift(CellStore store, bool rows, int at, int count)
+    {
+        int deletedEnd = at - Math.Min(count, 0);
+        int First(int i) => i < at ? i : count > 0 ? i + count : i >= deletedEnd ? i + count : at;
+        int Last(int i) => i < at ? i : count > 0 ? i + count : i >= deletedEnd ? i + count : at - 1;
+        List<Area> areas = Of(store);
+        lock (areas)
+        {
+            var moved = new List<Area>();
+            foreach (Area a in areas)
+            {
+                Area b = rows ? a with { StartRow = First(a.StartRow), EndRow = Last(a.EndRow) }
+                              : a with { StartColumn = First(a.StartColumn), EndColumn = Last(a.EndColumn) };
+                if (b.StartRow <= b.EndRow && b.StartColumn <= b.EndColumn && (b.StartRow < b.EndRow || b.StartColumn < b.EndColumn))
+                    moved.Add(b);
+            }
+            areas.Clear();
+            areas.AddRange(moved);
+        }
+    }
+
     public static void UnMerge(CellStore store, Area block)
     {
         List<Area> areas = Of(store);
