@@ -33,6 +33,7 @@ public static class Behaviours
         CellNameMembers.Register();
         ImportMembers.Register();
         WorkbookFiles.Register();
+        WorkbookLook.Register();
         DrawingMembers.Register();
         NamesModel.Register();
         StyleBehaviours.Register();

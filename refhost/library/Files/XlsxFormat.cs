@@ -22,7 +22,7 @@ public static class XlsxFormat
     // The number format of dates without one of their own: the built-in date and time.
     const int DateFormat = 22;
 
-    public static void Write(Stream stream, IReadOnlyList<SheetContent> sheets, DocumentInfo? info = null)
+    public static void Write(Stream stream, IReadOnlyList<SheetContent> sheets, DocumentInfo? info = null, BookDefaults? defaults = null)
     {
         // The package needs a seekable stream; the target may be a Python
         // file object that only writes.
@@ -31,7 +31,7 @@ public static class XlsxFormat
         {
             WorkbookPart workbookPart = document.AddWorkbookPart();
             workbookPart.Workbook = new Workbook();
-            var styles = new XlsxStyles();
+            var styles = new XlsxStyles(defaults);
             var shared = new SharedStrings();
             Sheets list = workbookPart.Workbook.AppendChild(new Sheets());
             uint id = 1, tableId = 1;
@@ -53,10 +53,10 @@ public static class XlsxFormat
         buffer.CopyTo(stream);
     }
 
-    public static List<SheetContent> Read(Stream stream) => Read(stream, out _);
+    public static List<SheetContent> Read(Stream stream) => Read(stream, out _, out _);
 
-    // The sheets, and the document properties the file holds.
-    public static List<SheetContent> Read(Stream stream, out DocumentInfo info)
+    // The sheets, and the document properties and workbook defaults the file holds.
+    public static List<SheetContent> Read(Stream stream, out DocumentInfo info, out BookDefaults defaults)
     {
         using var buffer = new MemoryStream();
         stream.CopyTo(buffer);
@@ -65,6 +65,7 @@ public static class XlsxFormat
         {
             using SpreadsheetDocument document = SpreadsheetDocument.Open(buffer, false);
             info = XlsxDocumentProperties.Read(document);
+            defaults = XlsxBookDefaults.Read(document.WorkbookPart?.WorkbookStylesPart?.Stylesheet);
             return ReadDocument(document);
         }
         catch (Exception e) when (e is not NotSupportedException)

@@ -100,7 +100,7 @@ static class WorkbookFiles
         // The whole file is made before the target is touched: a value that
         // cannot be saved leaves no half-written file.
         using var bytes = new MemoryStream();
-        if (format == Xlsx) XlsxFormat.Write(bytes, sheets, WorkbookDocumentInfo.Of(inv.This()));
+        if (format == Xlsx) XlsxFormat.Write(bytes, sheets, WorkbookDocumentInfo.Of(inv.This()), WorkbookLook.ContentOf(inv.This()));
         else CsvFormat.Write(bytes, sheets[0], TextOptions.ToSave(options, format));
         bytes.Position = 0;
         ArgumentStreams.WriteAll(inv, 0, bytes, "file_name");
@@ -116,10 +116,12 @@ static class WorkbookFiles
         using MemoryStream bytes = ArgumentStreams.ReadAll(inv, index, "file");
         int kind = LoadKind(format, fileName, bytes);
         DocumentInfo? info = null;
-        List<SheetContent> sheets = kind == Xlsx ? XlsxFormat.Read(bytes, out info)
+        BookDefaults? defaults = null;
+        List<SheetContent> sheets = kind == Xlsx ? XlsxFormat.Read(bytes, out info, out defaults)
             : [CsvFormat.Read(bytes, format: TextOptions.ToLoad(options, kind))];
         RefObject workbook = WorkbookContent.NewWorkbook(kind, sheets);
         if (info is not null) WorkbookDocumentInfo.Restore(workbook, info);
+        if (defaults is not null) WorkbookLook.Restore(workbook, defaults);
         return Behaviours.Object(workbook);
     }
 
