@@ -266,6 +266,17 @@ def test_the_last_visible_sheet_cannot_be_hidden(tabrix, hide):
     assert not first.is_visible
 
 
+def test_the_last_visible_sheet_cannot_be_removed_while_hidden_ones_remain(tabrix):
+    wb = tabrix.Workbook()
+    wb.worksheets.add("Hidden").is_visible = False
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.InvalidOperationException\): "
+                                           r"A workbook must contain at least one visible worksheet\.$"):
+        wb.worksheets.remove_at("Sheet1")
+    wb.worksheets.add("Shown")
+    wb.worksheets.remove_at("Sheet1")
+    assert [(s.name, s.is_visible) for s in wb.worksheets] == [("Hidden", False), ("Shown", True)]
+
+
 def test_hiding_a_very_hidden_sheet_keeps_it_very_hidden(tabrix):
     wb = tabrix.Workbook()
     sheet = wb.worksheets.add("Second")

@@ -107,7 +107,7 @@ static class XlsxSheetLayout
             int first = (int)Math.Max(1, column.Min?.Value ?? 1), last = (int)Math.Min(CellReference.MaxColumns, column.Max?.Value ?? 0);
             for (int index = first - 1; index < last; ++index)
             {
-                if (column.Width?.Value is double width) layout.ColumnWidths[index] = Characters(width);
+                if (column.Width?.Value is double width && double.IsFinite(width)) layout.ColumnWidths[index] = Characters(width);
                 if (column.Hidden?.Value == true) layout.HiddenColumns.Add(index);
             }
         }
@@ -115,7 +115,7 @@ static class XlsxSheetLayout
         {
             if (row.RowIndex?.Value is not uint r || r < 1 || r > CellReference.MaxRows) continue;
             int index = (int)r - 1;
-            if (row.Height?.Value is double height) layout.RowHeights[index] = Math.Clamp(height, 0, MaxHeight);
+            if (row.Height?.Value is double height && double.IsFinite(height)) layout.RowHeights[index] = Math.Clamp(height, 0, MaxHeight);
             if (row.Hidden?.Value == true) layout.HiddenRows.Add(index);
         }
         foreach (MergeCell merged in worksheet.Elements<MergeCells>().SelectMany(m => m.Elements<MergeCell>()))

@@ -2,7 +2,8 @@
 // hidden, which only code can show again), a new sheet being visible. A
 // workbook keeps at least one visible sheet, since no spreadsheet program
 // opens a workbook without one: hiding the last one is refused, or left
-// undone when the caller asks for errors to be ignored.
+// undone when the caller asks for errors to be ignored, and so is removing
+// it while hidden sheets remain.
 using System;
 using System.Linq;
 
@@ -26,10 +27,17 @@ static class SheetVisibility
         if (type != Visible && IsLastVisible(sheet))
         {
             if (ignoreError) return;
-            throw new InvalidOperationException("A workbook must contain at least one visible worksheet.");
+            throw LastVisible();
         }
         Worksheets.Put(sheet, Property, Behaviours.Enum(type));
     }
+
+    public static void CheckRemoval(RefObject sheet)
+    {
+        if (IsLastVisible(sheet) && Worksheets.Siblings(sheet).Count > 1) throw LastVisible();
+    }
+
+    static InvalidOperationException LastVisible() => new("A workbook must contain at least one visible worksheet.");
 
     // A file's visibility, as the file holds it.
     public static void Restore(RefObject sheet, int type) => Worksheets.Put(sheet, Property, Behaviours.Enum(type));
