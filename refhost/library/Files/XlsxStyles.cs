@@ -2,7 +2,7 @@
 // (cellXfs) a workbook's cells name by index, with the fonts, solid fills and
 // custom number formats they use, and back. Format 0 is the default one;
 // each distinct formatting is written once. Font 0 is the workbook's
-// default font, and a font names its name and size where it sets none.
+// default font, whose name and size a font that sets none takes.
 using System;
 using System.Collections.Generic;
 using System.Globalization;
