@@ -23,14 +23,17 @@ public static class Behaviours
     static Behaviours()
     {
         SheetBehaviours.Register(Add);
+        SheetVisibility.Register();
         CellMembers.Register();
         CellsMembers.Register();
+        MergedAreas.Register();
         RowsMembers.Register();
         RangeMembers.Register();
         CellAreaMembers.Register();
         CellNameMembers.Register();
         ImportMembers.Register();
         WorkbookFiles.Register();
+        WorkbookLook.Register();
         DrawingMembers.Register();
         NamesModel.Register();
         StyleBehaviours.Register();

@@ -333,7 +333,7 @@ def test_array_results_are_wrapped_in_their_array_types(tabrix, refhost, wb):
     assert type(colors).__name__ == "_ArrayWrapper_ADFCB9C9"
     assert type(colors).__module__ == "varnox.tabrix._bindrel._generic"
     assert isinstance(colors, tabrix._bindrel._interop._ArrayWrapper)
-    assert wb.get_fonts() is None
+    assert type(wb.get_fonts()).__name__ == "_ArrayWrapper_90621FEC"
     refhost.returns(WORKBOOK + "call_000_GetFonts", "new")
     assert type(wb.get_fonts()).__name__ == "_ArrayWrapper_90621FEC"
 

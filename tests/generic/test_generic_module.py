@@ -75,11 +75,11 @@ def test_arrays_iterate_through_their_element_iterator(tabrix, generic, refhost)
     assert type(it) is generic._IterWrapper_ADFCB9C9
     assert iter(it) is it
     assert iter(colors) is not it  # a new .NET enumerator each time
-    assert list(it) == []
+    assert len(list(it)) == 56  # the palette
     with pytest.raises(StopIteration):
         next(it)  # MoveNext is asked again past the end
     moves = [e for e in refhost.journal() if "SiApiEnumerator_ADFCB9C9.MoveNext" in e]
-    assert len(moves) == 2
+    assert len(moves) == 58
     assert len([e for e in refhost.journal() if "SiApiEnumerable_ADFCB9C9.GetEnumerator" in e]) == 2
     with iter(colors) as entered:
         assert type(entered) is generic._IterWrapper_ADFCB9C9

@@ -140,6 +140,7 @@ public sealed class CellStore
             ShiftKeys(rows ? rowHeights : columnWidths, at, count);
             ShiftSet(rows ? hiddenRows : hiddenColumns, at, count);
         }
+        MergedAreas.Shift(this, rows, at, count);
     }
 
     static void ShiftKeys(Dictionary<int, double> sizes, int at, int count)
@@ -193,6 +194,18 @@ public sealed class CellStore
             for (int i = index; i < index + count; ++i)
                 if (hidden) (rows ? hiddenRows : hiddenColumns).Add(i);
                 else (rows ? hiddenRows : hiddenColumns).Remove(i);
+    }
+
+    // The heights set on rows (or the widths set on columns), and the rows
+    // (or columns) hidden, by index.
+    public SortedDictionary<int, double> Sizes(bool rows)
+    {
+        lock (this) return new(rows ? rowHeights : columnWidths);
+    }
+
+    public SortedSet<int> Hidden(bool rows)
+    {
+        lock (this) return new(rows ? hiddenRows : hiddenColumns);
     }
 
     // Unit conversions: rows in points, columns in characters of the

@@ -1,5 +1,6 @@
 // One sheet of a stored workbook: its name, its cells by zero-based row and
-// column, in row-major order (the order a file lists them in), and its tables.
+// column, in row-major order (the order a file lists them in), its tables
+// and its layout.
 using System.Collections.Generic;
 
 namespace Varnox.Refhost;
@@ -13,6 +14,8 @@ public sealed class SheetContent
     public SortedDictionary<(int Row, int Column), CellContent> Cells { get; } = new();
 
     public List<TableContent> Tables { get; } = new();
+
+    public SheetLayout Layout { get; } = new();
 
     public void Put(int row, int column, CellContent content) => Cells[(row, column)] = content;
 }

@@ -23,7 +23,8 @@ public static class XlsxFormat
     // The number format of dates without one of their own: the built-in date and time.
     const int DateFormat = 22;
 
-    public static void Write(Stream stream, IReadOnlyList<SheetContent> sheets, DocumentInfo? info = null, bool date1904 = false)
+    public static void Write(Stream stream, IReadOnlyList<SheetContent> sheets, DocumentInfo? info = null,
+                             bool date1904 = false, BookDefaults? defaults = null)
     {
         // The package needs a seekable stream; the target may be a Python
         // file object that only writes.
@@ -33,7 +34,7 @@ public static class XlsxFormat
             WorkbookPart workbookPart = document.AddWorkbookPart();
             workbookPart.Workbook = new Workbook();
             if (date1904) workbookPart.Workbook.AppendChild(new WorkbookProperties { Date1904 = true });
-            var styles = new XlsxStyles();
+            var styles = new XlsxStyles(defaults);
             var shared = new SharedStrings();
             Sheets list = workbookPart.Workbook.AppendChild(new Sheets());
             uint id = 1, tableId = 1;
@@ -41,8 +42,11 @@ public static class XlsxFormat
             {
                 WorksheetPart part = workbookPart.AddNewPart<WorksheetPart>();
                 part.Worksheet = new Worksheet(SheetDataOf(sheet, shared, styles, date1904));
+                XlsxSheetLayout.Write(part.Worksheet, sheet.Layout);
                 XlsxTables.Write(part, sheet.Tables, ref tableId);
-                list.Append(new Sheet { Id = workbookPart.GetIdOfPart(part), SheetId = id++, Name = OoxmlText.Escape(sheet.Name) });
+                var entry = new Sheet { Id = workbookPart.GetIdOfPart(part), SheetId = id++, Name = OoxmlText.Escape(sheet.Name) };
+                XlsxSheetLayout.SetState(entry, sheet.Layout);
+                list.Append(entry);
             }
             workbookPart.AddNewPart<SharedStringTablePart>().SharedStringTable = shared.Table();
             workbookPart.AddNewPart<WorkbookStylesPart>().Stylesheet = styles.Stylesheet();
@@ -52,11 +56,11 @@ public static class XlsxFormat
         buffer.CopyTo(stream);
     }
 
-    public static List<SheetContent> Read(Stream stream) => Read(stream, out _, out _);
+    public static List<SheetContent> Read(Stream stream) => Read(stream, out _, out _, out _);
 
-    // The sheets, the document properties the file holds and whether its
-    // dates count in the 1904 date system.
-    public static List<SheetContent> Read(Stream stream, out DocumentInfo info, out bool date1904)
+    // The sheets, the document properties and workbook defaults the file
+    // holds, and whether its dates count in the 1904 date system.
+    public static List<SheetContent> Read(Stream stream, out DocumentInfo info, out bool date1904, out BookDefaults defaults)
     {
         // The package must seek: a file is read where it lies, another stream copied.
         Stream package = Sources.Seekable(stream);
@@ -66,6 +70,7 @@ public static class XlsxFormat
             using SpreadsheetDocument document = PackageBounds.Open(package, false);
             info = XlsxDocumentProperties.Read(document);
             date1904 = document.WorkbookPart?.Workbook?.WorkbookProperties?.Date1904?.Value ?? false;
+            defaults = XlsxBookDefaults.Read(document.WorkbookPart?.WorkbookStylesPart?.Stylesheet);
             return ReadDocument(document, date1904);
         }
         catch (Exception e) when (e is not NotSupportedException)
@@ -101,6 +106,7 @@ public static class XlsxFormat
                     }
                 }
                 content.Tables.AddRange(XlsxTables.Read(part));
+                XlsxSheetLayout.Read(sheet, part.Worksheet, content.Layout);
             }
             sheets.Add(content);
         }

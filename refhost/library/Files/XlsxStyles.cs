@@ -1,7 +1,8 @@
 // The styles part of XLSX files: cell formattings to the cell formats
 // (cellXfs) a workbook's cells name by index, with the fonts, solid fills and
 // custom number formats they use, and back. Format 0 is the default one;
-// each distinct formatting is written once.
+// each distinct formatting is written once. Font 0 is the workbook's
+// default font, whose name and size a font that sets none takes.
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -15,8 +16,10 @@ sealed class XlsxStyles
 {
     // The first custom number format id; lower ids are built in.
     const int FirstCustomFormat = 164;
-    const string DefaultFontName = "Calibri";
-    const double DefaultFontSize = 11;
+
+    readonly BookDefaults defaults;
+
+    public XlsxStyles(BookDefaults? defaults = null) => this.defaults = defaults ?? BookDefaults.Standard();
 
     readonly List<CellFormatting> formats = [CellFormatting.None];
     readonly Dictionary<CellFormatting, uint> indices = new() { [CellFormatting.None] = 0 };
@@ -33,22 +36,23 @@ sealed class XlsxStyles
         return index;
     }
 
-    static string Hex(int argb) => unchecked((uint)argb).ToString("X8", CultureInfo.InvariantCulture);
+    internal static string Hex(int argb) => unchecked((uint)argb).ToString("X8", CultureInfo.InvariantCulture);
 
-    static int? ArgbOf(string? hex) =>
+    internal static int? ArgbOf(string? hex) =>
         hex is { Length: 8 } && uint.TryParse(hex, NumberStyles.HexNumber, CultureInfo.InvariantCulture, out uint v)
             ? unchecked((int)v)
             : hex is { Length: 6 } && uint.TryParse(hex, NumberStyles.HexNumber, CultureInfo.InvariantCulture, out uint rgb)
                 ? unchecked((int)(0xFF000000 | rgb)) : null;
 
-    static Font FontOf(CellFormatting f)
+    Font FontOf(CellFormatting f)
     {
+        CellFormatting standard = defaults.Font;
         var font = new Font();
         if (f.Bold) font.Append(new Bold());
         if (f.Italic) font.Append(new Italic());
-        font.Append(new FontSize { Val = f.FontSize > 0 ? f.FontSize : DefaultFontSize });
+        font.Append(new FontSize { Val = f.FontSize > 0 ? f.FontSize : standard.FontSize });
         if (f.FontArgb is int argb) font.Append(new Color { Rgb = Hex(argb) });
-        font.Append(new FontName { Val = f.FontName ?? DefaultFontName });
+        font.Append(new FontName { Val = f.FontName ?? standard.FontName });
         return font;
     }
 
@@ -59,7 +63,7 @@ sealed class XlsxStyles
 
     public Stylesheet Stylesheet()
     {
-        var fonts = new List<Font> { FontOf(CellFormatting.None) };
+        var fonts = new List<Font> { FontOf(defaults.Font) };
         var fontIds = new Dictionary<(string?, double, bool, bool, int?), uint>();
         var fills = new List<Fill>
         {
@@ -119,6 +123,7 @@ sealed class XlsxStyles
                      new CellStyleFormats(new CellFormat()) { Count = 1 },
                      cellFormats,
                      new CellStyles(new CellStyle { Name = "Normal", FormatId = 0, BuiltinId = 0 }) { Count = 1 });
+        if (XlsxBookDefaults.ColorsOf(defaults) is Colors palette) sheet.Append(palette);
         return sheet;
     }
 
@@ -135,24 +140,23 @@ sealed class XlsxStyles
         return cellFormats.Elements<CellFormat>().Select(xf => FormattingOf(xf, fonts, fills, codes)).ToArray();
     }
 
+    // The formatting with the name, size, bold and italic flags and colour of a file's font.
+    internal static CellFormatting WithFont(CellFormatting f, Font font) => f with
+    {
+        FontName = font.FontName?.Val?.Value,
+        FontSize = font.FontSize?.Val?.Value ?? 0,
+        Bold = IsOn(font.Bold),
+        Italic = IsOn(font.Italic),
+        FontArgb = ArgbOf(font.Color?.Rgb?.Value),
+    };
+
     static bool IsOn(BooleanPropertyType? flag) => flag is not null && (flag.Val is null || flag.Val.Value);
 
     static CellFormatting? FormattingOf(CellFormat xf, Font[] fonts, Fill[] fills, Dictionary<uint, string> codes)
     {
         var f = CellFormatting.None;
         uint fontId = xf.FontId?.Value ?? 0;
-        if (fontId != 0 && fontId < fonts.Length)
-        {
-            Font font = fonts[fontId];
-            f = f with
-            {
-                FontName = font.FontName?.Val?.Value,
-                FontSize = font.FontSize?.Val?.Value ?? 0,
-                Bold = IsOn(font.Bold),
-                Italic = IsOn(font.Italic),
-                FontArgb = ArgbOf(font.Color?.Rgb?.Value),
-            };
-        }
+        if (fontId != 0 && fontId < fonts.Length) f = WithFont(f, fonts[fontId]);
         uint fillId = xf.FillId?.Value ?? 0;
         if (fillId < fills.Length && fills[fillId].PatternFill is PatternFill pattern && pattern.PatternType?.Value == PatternValues.Solid)
             f = f with { FillArgb = ArgbOf(pattern.ForegroundColor?.Rgb?.Value) };

@@ -136,7 +136,11 @@ static class Worksheets
     {
         List<RefObject?> sheets = Sheets(collection);
         CheckIndex(sheets, index, "index");
-        if (sheets[index] is RefObject sheet) Collections.Remove(sheet);
+        if (sheets[index] is RefObject sheet)
+        {
+            SheetVisibility.CheckRemoval(sheet);
+            Collections.Remove(sheet);
+        }
         sheets.RemoveAt(index);
         ItemStore.SetElements(ItemStore.Of(collection), sheets);
     }

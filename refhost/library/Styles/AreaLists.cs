@@ -9,7 +9,7 @@ using System.Runtime.CompilerServices;
 
 namespace Varnox.Refhost;
 
-readonly record struct Area(int StartRow, int StartColumn, int EndRow, int EndColumn)
+public readonly record struct Area(int StartRow, int StartColumn, int EndRow, int EndColumn)
 {
     public static Area Of(RefObject? cellArea)
     {
@@ -21,7 +21,7 @@ readonly record struct Area(int StartRow, int StartColumn, int EndRow, int EndCo
 
     public bool Covers(int row, int column) => row >= StartRow && row <= EndRow && column >= StartColumn && column <= EndColumn;
 
-    bool Overlaps(Area o) => o.StartRow <= EndRow && o.EndRow >= StartRow && o.StartColumn <= EndColumn && o.EndColumn >= StartColumn;
+    public bool Overlaps(Area o) => o.StartRow <= EndRow && o.EndRow >= StartRow && o.StartColumn <= EndColumn && o.EndColumn >= StartColumn;
 
     // What is left of this area without `cut`: up to four areas (the rows
     // above and below it, then the columns left and right of it).
@@ -96,12 +96,14 @@ static class AreaLists
     public static bool Covers(RefObject owner, int row, int column) => Get(owner).Any(a => a.Covers(row, column));
 
     // The areas as a new CellArea[].
-    public static RefObject Array(RefObject owner)
+    public static RefObject Array(RefObject owner) => ArrayOf(Get(owner));
+
+    public static RefObject ArrayOf(IEnumerable<Area> areas)
     {
         RefObject array = Catalog.Array_FAC80651.NewObject();
         var state = (ArrayState)array.State!;
         lock (state)
-            foreach (Area area in Get(owner))
+            foreach (Area area in areas)
                 state.Items.Add(new Stored { Kind = StoredKind.Struct, Null = false, Object = area.ToCellArea() });
         return array;
     }

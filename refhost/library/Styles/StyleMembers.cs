@@ -84,6 +84,8 @@ static class StyleMembers
         Behaviours.Add(Font, "call_000_Equals", inv => Behaviours.Bool(
             inv.ObjectArg(0) is RefObject other && Bags.Of(other).StateEquals(Bags.Of(inv.This()))));
 
+        // A pattern never set is no pattern (BackgroundType NONE), not the enumeration's first member.
+        Behaviours.Add(Style, "get_Pattern", inv => Behaviours.Enum((int)(StyleObjects.Value(inv.This(), "Pattern")?.Integer ?? 0)));
         // A line style never set is no line (CellBorderType NONE), not the enumeration's first member.
         Behaviours.Add(Border, "get_LineStyle", inv => Behaviours.Enum((int)(StyleObjects.Value(inv.This(), "LineStyle")?.Integer ?? 0)));
         Behaviours.Add(Borders, "get_DiagonalStyle", inv =>

@@ -1,8 +1,8 @@
 // A workbook's sheets and cells as the file formats see them, and back: each
 // sheet with its name, the cells of its store that hold a value, a formula
-// or a style, and its tables. A cell's value keeps its kind as far as a file can
-// carry it; a value no file holds (a handle, bytes, a time span) is refused
-// rather than written as something else.
+// or a style, its tables and its layout. A cell's value keeps its kind as far
+// as a file can carry it; a value no file holds (a handle, bytes, a time span)
+// is refused rather than written as something else.
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -28,6 +28,7 @@ static class WorkbookContent
                 lock (entry.Store) content.Put(entry.Row, entry.Column, ContentOf(entry) with { Format = format });
             }
             content.Tables.AddRange(TableFiles.ContentsOf(sheet));
+            SheetLayoutFiles.Fill(content.Layout, sheet);
             sheets.Add(content);
         }
         return sheets;
@@ -52,6 +53,7 @@ static class WorkbookContent
                 lock (store) (entry.Content, entry.Formula, entry.Style) = (ValueOf(content, integers: true), FormulaOf(content), style);
             }
             TableFiles.Restore(sheet, sheets[i].Tables);
+            SheetLayoutFiles.Restore(sheet, sheets[i].Layout);
         }
         return workbook;
     }

@@ -103,7 +103,8 @@ static class WorkbookFiles
         // cannot be saved leaves no half-written file.
         using var bytes = new MemoryStream();
         if (format == Xlsx)
-            XlsxFormat.Write(bytes, sheets, WorkbookDocumentInfo.Of(inv.This()), WorkbookDateSystem.Is1904(inv.This()));
+            XlsxFormat.Write(bytes, sheets, WorkbookDocumentInfo.Of(inv.This()), WorkbookDateSystem.Is1904(inv.This()),
+                             WorkbookLook.ContentOf(inv.This()));
         else CsvFormat.Write(bytes, sheets[0], TextOptions.ToSave(options, format));
         bytes.Position = 0;
         ArgumentStreams.WriteAll(inv, 0, bytes, "file_name");
@@ -121,11 +122,13 @@ static class WorkbookFiles
         int kind = LoadKind(format, fileName, head);
         DocumentInfo? info = null;
         bool date1904 = false;
-        List<SheetContent> sheets = kind == Xlsx ? XlsxFormat.Read(whole, out info, out date1904)
+        BookDefaults? defaults = null;
+        List<SheetContent> sheets = kind == Xlsx ? XlsxFormat.Read(whole, out info, out date1904, out defaults)
             : [CsvFormat.Read(whole, format: TextOptions.ToLoad(options, kind))];
         RefObject workbook = WorkbookContent.NewWorkbook(kind, sheets);
         if (info is not null) WorkbookDocumentInfo.Restore(workbook, info);
         if (date1904) WorkbookDateSystem.Set1904(workbook, true);
+        if (defaults is not null) WorkbookLook.Restore(workbook, defaults);
         return Behaviours.Object(workbook);
     }
 

@@ -1,0 +1,98 @@
+// A workbook's palette and default font: `colors` gives the 56 colours of
+// the palette (the standard ones until one is changed or a file brings its
+// own), `get_fonts` the default font followed by each other font its cells
+// show, once each; files carry both.
+using System;
+using System.Collections.Generic;
+using System.Linq;
+using System.Runtime.CompilerServices;
+
+namespace Varnox.Refhost;
+
+static class WorkbookLook
+{
+    sealed class Look
+    {
+        public int[] Palette = BookDefaults.StandardPalette();
+        public CellFormatting Font = BookDefaults.StandardFont;
+    }
+
+    static readonly ConditionalWeakTable<RefObject, Look> Looks = new();
+
+    static Look Of(RefObject workbook) => Looks.GetValue(workbook, _ => new Look());
+
+    public static BookDefaults ContentOf(RefObject workbook)
+    {
+        Look look = Of(workbook);
+        lock (look) return new BookDefaults(look.Palette.ToArray(), look.Font);
+    }
+
+    public static void Restore(RefObject workbook, BookDefaults defaults)
+    {
+        Look look = Of(workbook);
+        lock (look) (look.Palette, look.Font) = (defaults.Palette.ToArray(), defaults.Font);
+    }
+
+    static int[] Palette(RefObject workbook)
+    {
+        Look look = Of(workbook);
+        lock (look) return look.Palette.ToArray();
+    }
+
+    static int ArgbArg(Invocation inv, int index) =>
+        StyleMembers.ArgbOf(inv.Args.Value(index).Bytes) ?? throw new ArgumentException("The colour is empty.", "color");
+
+    static void ChangePalette(RefObject workbook, int argb, int index)
+    {
+        if (index < 0 || index >= BookDefaults.PaletteSize)
+            throw new ArgumentOutOfRangeException(nameof(index), $"The palette index must be between 0 and {BookDefaults.PaletteSize - 1}.");
+        Look look = Of(workbook);
+        lock (look) look.Palette[index] = argb;
+    }
+
+    static RefObject ColorArray(IEnumerable<int> colors)
+    {
+        RefObject array = Catalog.Array_ADFCB9C9.NewObject();
+        var state = (ArrayState)array.State!;
+        lock (state)
+            foreach (int argb in colors)
+                state.Items.Add(new Stored { Kind = StoredKind.Color, Null = false, Bytes = StyleMembers.ColorRecord(argb) });
+        return array;
+    }
+
+    // The font fields of a formatting, the default's name and size filled in.
+    static CellFormatting FontPart(CellFormatting f, CellFormatting standard) => new(
+        FontName: f.FontName ?? standard.FontName, FontSize: f.FontSize > 0 ? f.FontSize : standard.FontSize,
+        Bold: f.Bold, Italic: f.Italic, FontArgb: f.FontArgb);
+
+    // The default font, then the other fonts the cells of every sheet show.
+    static RefObject FontArray(RefObject workbook)
+    {
+        CellFormatting standard;
+        Look look = Of(workbook);
+        lock (look) standard = look.Font;
+        var fonts = new List<CellFormatting> { FontPart(standard, standard) };
+        foreach (RefObject? sheet in Worksheets.Sheets(Worksheets.Of(workbook)))
+        {
+            if (sheet is null) continue;
+            foreach (CellEntry entry in CellStore.Of(WorkbookContent.CellsOf(sheet)).Entries())
+                if (StyleFormatting.Of(StyledCells.Shown(entry)) is CellFormatting f && FontPart(f, standard) is var font && !fonts.Contains(font))
+                    fonts.Add(font);
+        }
+        RefObject array = Catalog.Array_90621FEC.NewObject();
+        var state = (ArrayState)array.State!;
+        lock (state)
+            foreach (CellFormatting font in fonts)
+                state.Items.Add(new Stored { Kind = StoredKind.Class, Null = false, Object = StyleObjects.Font(StyleFormatting.StyleOf(font)) });
+        return array;
+    }
+
+    internal static void Register()
+    {
+        const string Book = Worksheets.WorkbookType;
+        Behaviours.Add(Book, "get_Colors", inv => Behaviours.Object(ColorArray(Palette(inv.This()))));
+        Behaviours.Add(Book, "call_000_GetFonts", inv => Behaviours.Object(FontArray(inv.This())));
+        Behaviours.Add(Book, "call_000_ChangePalette", inv => Behaviours.Done(() => ChangePalette(inv.This(), ArgbArg(inv, 0), inv.IntArg(1))));
+        Behaviours.Add(Book, "call_000_IsColorInPalette", inv => Behaviours.Bool(Palette(inv.This()).Contains(ArgbArg(inv, 0))));
+    }
+}
