@@ -26,9 +26,15 @@ ROOT = Path(__file__).resolve().parents[2]
 BRIDGE_ROOT = "BdrNs_Varnox.BdrNs_Tabrix"
 
 
+# The generator's modules (apidesc, kinds, naming) read the description as the
+# build does; the folder joins sys.path once, so that no call grows it.
+BINDGEN = str(ROOT / "tools" / "bindgen")
+if BINDGEN not in sys.path:
+    sys.path.insert(0, BINDGEN)
+
+
 @functools.lru_cache(maxsize=None)
 def description():
-    sys.path.insert(0, str(ROOT / "tools" / "bindgen"))
     import apidesc
     return apidesc.load(str(ROOT / "api"))
 
@@ -36,13 +42,11 @@ def description():
 def param_modes(o):
     """(keyword, Kind, mode) of each parameter; the array a CopyTo writes
     into has the mode 'into' (only a .NET array or None passes there)."""
-    sys.path.insert(0, str(ROOT / "tools" / "bindgen"))
     import kinds
     return [(p.name, p.kind, "into" if kinds.is_copy_target(o, p) else p.mode) for p in o.params]
 
 
 def bridge_of(t):
-    sys.path.insert(0, str(ROOT / "tools" / "bindgen"))
     import naming
     naming.slots(t)  # names each overload's bridge member
     return naming.bridge_class(t)
