@@ -15,6 +15,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
 cmake_args=()
 sanitize=0
+leak_hunt=0
 python=/usr/bin/python3
 pytest_args=()
 targets=("$root/tests")
@@ -30,6 +31,7 @@ for arg in "$@"; do
     --sanitize) sanitize=1 ;;
     --debug-python) python=/usr/bin/python3.11-dbg ;;
     --leak-hunt)
+      leak_hunt=1
       python=/usr/bin/python3.11-dbg
       pytest_args+=(-p leakhunt.plugin --leaks=2:4)
       targets=("$root/tests/interop" "$root/tests/generated") ;;
@@ -68,6 +70,27 @@ case "$jobs" in
 esac
 if [ "$jobs" = 1 ]; then
   exec "$python" -m pytest -q "${targets[@]}" "${pytest_args[@]}"
+fi
+if [ "$leak_hunt" = 1 ]; then
+  # Each shard is a process of its own that runs its tests one after another:
+  # a parallel runner's worker thread would allocate while a run is measured.
+  logs="$(mktemp -d)"
+  trap 'rm -rf "$logs"' EXIT
+  pids=()
+  for ((k = 0; k < jobs; k++)); do
+    "$python" -m pytest -q -p no:cacheprovider "--leak-shard=$k/$jobs" "${targets[@]}" "${pytest_args[@]}" \
+      >"$logs/$k.log" 2>&1 &
+    pids+=($!)
+  done
+  status=0
+  for ((k = 0; k < jobs; k++)); do
+    shard=0
+    wait "${pids[$k]}" || shard=$?
+    echo "== leak hunt shard $k/$jobs (exit $shard)"
+    grep -E '^(FAILED|ERROR)|leaked|^[0-9]+ (passed|failed)|^=+ .* in [0-9.]+s' "$logs/$k.log" || tail -n 20 "$logs/$k.log"
+    [ "$shard" = 0 ] || [ "$shard" = 5 ] || status=$shard
+  done
+  exit "$status"
 fi
 # pytest exits 5 when a selection holds no test: no `alone` test is no failure.
 status=0

@@ -10,6 +10,10 @@ sys.path) and select the measurement with `--leaks=WARMUP:RUNS`, for example
 
     python3.11-dbg -m pytest -p leakhunt.plugin --leaks=2:4 tests/interop
 
+`--leak-shard=K/N` keeps every N-th test from the K-th on (K from 0), so
+that N processes share the hunt; each process runs its tests alone (no
+worker thread of a parallel runner allocates while a run is measured).
+
 Without `--leaks` the plugin does nothing. The
 reference host's handle count is read from the interop assembly once the
 runtime runs in the process (the wrapper library of the stage tree is
@@ -34,6 +38,29 @@ def pytest_addoption(parser):
                     help="run each test WARMUP times, then RUNS measured times, and fail tests whose "
                          "reference count or reference-host handle count grew in every measured run "
                          f"(for example --leaks={DEFAULT_LEAKS})")
+    group.addoption("--leak-shard", action="store", default=None, metavar="K/N",
+                    help="run only the tests whose position in the collection is K modulo N")
+
+
+def parse_shard(text):
+    """(k, n) of 'K/N' with 0 <= K < N; ValueError for anything else."""
+    parts = text.split("/")
+    if len(parts) != 2 or not all(p.strip().isdigit() for p in parts):
+        raise ValueError(f"--leak-shard expects K/N (two non-negative integers), not {text!r}")
+    k, n = (int(p) for p in parts)
+    if not 0 <= k < n:
+        raise ValueError(f"--leak-shard needs 0 <= K < N, not {text!r}")
+    return k, n
+
+
+def pytest_collection_modifyitems(config, items):
+    text = config.getoption("leak_shard", default=None)
+    if text is None:
+        return
+    k, n = parse_shard(text)
+    kept = [item for index, item in enumerate(items) if index % n == k]
+    config.hook.pytest_deselected(items=[item for index, item in enumerate(items) if index % n != k])
+    items[:] = kept
 
 
 def parse_leaks(text):
@@ -195,9 +222,12 @@ class LeakHunter:
 
 def pytest_configure(config):
     text = config.getoption("leaks", default=None)
-    if text is None:
-        return
+    shard = config.getoption("leak_shard", default=None)
     try:
+        if shard is not None:
+            parse_shard(shard)
+        if text is None:
+            return
         warmup, runs = parse_leaks(text)
     except ValueError as error:
         raise pytest.UsageError(str(error))

@@ -7,7 +7,7 @@ from pathlib import Path
 
 import pytest
 
-from leakhunt.plugin import consistent_growth, parse_leaks
+from leakhunt.plugin import consistent_growth, parse_leaks, parse_shard
 
 TESTS_DIR = Path(__file__).resolve().parents[1]
 
@@ -44,6 +44,31 @@ def test_parse(text, expected):
 def test_parse_refuses(text):
     with pytest.raises(ValueError):
         parse_leaks(text)
+
+
+@pytest.mark.parametrize("text, expected", [("0/1", (0, 1)), ("2/3", (2, 3))])
+def test_parse_shard(text, expected):
+    assert parse_shard(text) == expected
+
+
+@pytest.mark.parametrize("text", ["3/3", "1", "a/2", "-1/2", "0/0", "1/2/3"])
+def test_parse_shard_refuses(text):
+    with pytest.raises(ValueError):
+        parse_shard(text)
+
+
+def test_shards_share_the_tests(stage, tmp_path):
+    """Every test runs in exactly one of the shards."""
+    (tmp_path / "test_many.py").write_text("import pytest\n@pytest.mark.parametrize('i', range(7))\ndef test_i(i):\n    pass\n")
+    ran = []
+    for k in range(3):
+        run = subprocess.run([sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", "-p", "leakhunt.plugin",
+                              f"--leak-shard={k}/3", "--collect-only", "."],
+                             env=stage.env(PYTHONPATH=f"{TESTS_DIR}"), cwd=tmp_path, capture_output=True, text=True,
+                             timeout=120)
+        assert run.returncode == 0, run.stdout + run.stderr
+        ran += [line for line in run.stdout.splitlines() if "::" in line]
+    assert sorted(ran) == sorted(f"test_many.py::test_i[{i}]" for i in range(7))
 
 
 @pytest.mark.parametrize("deltas, leaked", [([1, 1, 1], True), ([3, 1, 2], True), ([1, 0, 1], False),
