@@ -193,7 +193,8 @@ def test_arrays_have_the_interpreters_default_text(tabrix, durnett_object, array
     # Neither the array types nor their base define a text conversion: .NET
     # is not asked, and the text names the wrapper's full type name.
     array = array_factory(net_type, [])
-    base = tabrix._bindrel._interop._ArrayWrapper._reinterpret_obj(durnett_object(refhost.new_object(net_type.encode())))
+    interop = tabrix._bindrel._interop
+    base = interop._ArrayWrapper._reinterpret_obj(durnett_object(refhost.new_object(net_type.encode())))
     refhost.journal_clear()
     for wrapper, name in ((array, "varnox.tabrix._bindrel._generic._ArrayWrapper_" + h),
                           (base, "varnox.tabrix._bindrel._interop._ArrayWrapper")):
