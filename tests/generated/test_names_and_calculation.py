@@ -197,3 +197,49 @@ print(json.dumps([attempt(lambda: t.InterruptMonitor()), attempt(lambda: t.Syste
             "an error occurred - Method 'get_TerminateWithoutException' not found (error=-2146233069)")
     chained = ["one or more refereced type is not initialized", text]
     assert json.loads(result.stdout.strip().splitlines()[-1]) == [chained, chained, chained, "usable"]
+
+
+# (class whose converter is asked, its bridge class, the object of a member
+# that converts an argument with it, the member's call)
+def append(c, v):
+    c.append(v)
+
+
+def setter(name):
+    return lambda o, v: setattr(o, name, v)
+
+
+REPLACING_CONVERTERS = [
+    ("Name", "BdrCs_Name_AC41565C", "NameCollection", append),
+    ("Comment", "BdrCs_Comment_887196B7", "CommentCollection", append),
+    ("ThreadedComment", "BdrCs_Threaded_97E79F80", "ThreadedCommentCollection", append),
+    ("ThreadedCommentAuthor", "BdrCs_Threaded_BAF6A64C", "ThreadedComment", setter("author")),
+    ("Hyperlink", "BdrCs_Hyperlin_35864FCA", "HyperlinkCollection", append),
+    ("CellWatch", "BdrCs_CellWatc_FCEBCFD0", "CellWatchCollection", append),
+    ("ReferredArea", "BdrCs_Referred_014B3EDB", "ReferredAreaCollection", append),
+    ("CustomFunctionDefinition", "BdrCs_CustomFu_C7B459C5", "FormulaParseOptions",
+     setter("custom_function_definition")),
+    ("AbstractCalculationEngine", "BdrCs_Abstract_3C00423B", "CalculationOptions", setter("custom_engine")),
+    ("AbstractCalculationMonitor", "BdrCs_Abstract_7658D53C", "CalculationOptions", setter("calculation_monitor")),
+    ("AbstractFormulaChangeMonitor", "BdrCs_Abstract_4784C4A7", "InsertOptions", setter("formula_change_monitor")),
+    ("AbstractInterruptMonitor", "BdrCs_Abstract_A88B809B", "Workbook", setter("interrupt_monitor")),
+    ("CustomImplementationFactory", "BdrCs_CustomIm_A6AC0F42", "TabrixHelper",
+     lambda o, v: o.set_custom_implementation_factory(v)),
+    ("CalculationData", "BdrCs_Calculat_1ADD0F33", "AbstractCalculationEngine", lambda o, v: o.calculate(v)),
+]
+
+
+@pytest.mark.parametrize("name, bridge, holder, call", REPLACING_CONVERTERS, ids=[c[0] for c in REPLACING_CONVERTERS])
+def test_a_failed_assignability_question_is_answered_with_the_converters_own_error(tabrix, wrap, refhost, journal,
+                                                                                 name, bridge, holder, call):
+    # A wrapper of another class: .NET is asked, fails, and the converter's
+    # own TypeError takes the place of .NET's error; nothing else is called.
+    target = wrap(getattr(tabrix, holder))
+    foreign = wrap(tabrix.Font)
+    refhost.throw(BRIDGE + bridge + ".btp_IsAssignable", "System.InvalidOperationException", "no answer")
+    journal.clear()
+    with pytest.raises(TypeError) as info:
+        call(target, foreign)
+    assert str(info.value) == f"can't build {name} value from 'varnox.tabrix.Font'"
+    assert info.value.__cause__ is None
+    assert [e.split("(")[0] for e in journal(BRIDGE)] == [bridge + ".btp_IsAssignable"]
