@@ -148,7 +148,8 @@ public sealed unsafe class Args
 
     // An array argument: a handle, None, or a Python list (kind 2) or sequence
     // (kind 3) read into a new array of the type through its element readers
-    // (ArrayBuilder).
+    // (ArrayBuilder); a list is also lent for the call, so that a member
+    // that writes into its array can write into the list.
     public void Array(string name, InteropArg* v, TypeInfo array)
     {
         var s = new Stored { Kind = StoredKind.Array };
@@ -165,6 +166,7 @@ public sealed unsafe class Args
         s.Null = false;
         s.Object = made;
         s.Items = state.Items;
+        if (v->Kind == 2) s.Borrowed = (nint)v->Payload;
         Add(name, "[" + elements + "]", s);
     }
 }

@@ -57,9 +57,18 @@ public static class Behaviours
 
     internal static void Guard(string typeFullName, Func<RefObject, bool> serves) => Guards.Add(typeFullName, serves);
 
+    // Members that every concrete collection has and that work alike on
+    // each, whatever its element type; a class's own behaviour comes first.
+    static Behaviour? CollectionMember(string member) => member switch
+    {
+        CollectionCopy.Whole => CollectionCopy.CopyWhole,
+        CollectionCopy.Run => CollectionCopy.CopyRun,
+        _ => null,
+    };
+
     public static Behaviour? Find(string typeFullName, string member, RefObject? self = null)
     {
-        if (!Table.TryGetValue((typeFullName, member), out var behaviour)) return null;
+        if (!Table.TryGetValue((typeFullName, member), out var behaviour)) return CollectionMember(member);
         if (self is not null && Guards.TryGetValue(typeFullName, out var serves) && !serves(self)) return null;
         return behaviour;
     }

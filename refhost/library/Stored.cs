@@ -25,6 +25,6 @@ public sealed class Stored
     public RefObject? Object;     // class, value type, interface, array, stream ...
     public List<Stored>? Items;   // an array read from a Python list or sequence
     public Value? Variant;        // object
-    public nint Borrowed;         // a Python object argument (kind 2), lent for the call
+    public nint Borrowed;         // a Python object argument (kind 2), lent for the call; an array's Python list
     public PythonReference? Python;  // a Python object .NET keeps (a stored stream)
 }

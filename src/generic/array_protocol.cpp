@@ -39,9 +39,11 @@ ElementBuffer element_no_check(const ArrayProtocolShape& shape, uint64_t handle,
 
 PyTypeObject array_wrapper_type(const char* name, newfunc tp_new, PyMethodDef* methods, PyGetSetDef* getset,
                                 PySequenceMethods* sequence, PyMappingMethods* mapping, getiterfunc iter) {
-  PyTypeObject type = shapes::make_wrapper_type(
-      {name, false, &ArrayWrapper_Type, tp_new, wrapper_init_forbidden, methods, getset, iter, sequence});
-  type.tp_as_mapping = mapping;
+  // No text conversion of its own: repr() and str() give the interpreter's
+  // default object text with the array type's full name, as `_ArrayWrapper`.
+  PyTypeObject type = shapes::make_wrapper_type({name, false, &ArrayWrapper_Type, tp_new, wrapper_init_forbidden,
+                                                 methods, getset, iter, sequence, mapping, nullptr,
+                                                 /*own_repr=*/false});
   return type;
 }
 

@@ -523,22 +523,18 @@ PyObject* method_remove(PyObject* self, PyObject* value) {
   Py_RETURN_NONE;
 }
 
-// pop(), pop(None): the last item; pop(i): the item at i (a negative i
-// counts from the end, on the .NET side). None asks for no index, as it
-// does of the interpreter's own list, rather than for index 0.
+// pop(): the last item; pop(i): the item at i (a negative i counts from the
+// end, on the .NET side). The has-index flag .NET receives is the number of
+// positional arguments, so pop(None) asks for index 0, as pop(0) does.
 template <class K>
 PyObject* method_pop(PyObject* self, PyObject* args) {
   Py_ssize_t given = PyTuple_GET_SIZE(args);
   if (check_arg_count(given, "pop", 0, 1)) return nullptr;
   Py_ssize_t index = 0;
-  int32_t has_index = 0;
-  if (given == 1) {
-    if (!parse_optional_index_arg(args, &index)) return nullptr;
-    has_index = PyTuple_GET_ITEM(args, 0) != Py_None ? 1 : 0;
-  }
+  if (given == 1 && !parse_optional_index_arg(args, &index)) return nullptr;
   if (!check_int32_index(index)) return nullptr;
   typename K::Item item{};
-  int32_t status = K::Pop(handle_of(self), has_index, static_cast<int32_t>(index), &item);
+  int32_t status = K::Pop(handle_of(self), static_cast<int32_t>(given), static_cast<int32_t>(index), &item);
   if (status == 0) return take_item<K>(item);
   K::drop(item);
   if (status == 1) {

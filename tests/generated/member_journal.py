@@ -26,7 +26,7 @@ ROOT = Path(__file__).resolve().parents[2]
 BRIDGE_ROOT = "BdrNs_Varnox.BdrNs_Tabrix"
 
 
-# The generator's modules (apidesc, kinds, naming) read the description as the
+# The generator's modules (apidesc, naming) read the description as the
 # build does; the folder joins sys.path once, so that no call grows it.
 BINDGEN = str(ROOT / "tools" / "bindgen")
 if BINDGEN not in sys.path:
@@ -40,10 +40,8 @@ def description():
 
 
 def param_modes(o):
-    """(keyword, Kind, mode) of each parameter; the array a CopyTo writes
-    into has the mode 'into' (only a .NET array or None passes there)."""
-    import kinds
-    return [(p.name, p.kind, "into" if kinds.is_copy_target(o, p) else p.mode) for p in o.params]
+    """(keyword, Kind, mode) of each parameter."""
+    return [(p.name, p.kind, p.mode) for p in o.params]
 
 
 def bridge_of(t):
@@ -80,7 +78,7 @@ class Case:
 
 INTEGERS = ("int16", "int32", "int64", "uint8")
 REALS = ("double", "float32")
-# The samples of these kinds are lists; those of interfaces and of the 'into' mode are None.
+# The samples of these kinds are lists; those of interfaces are None.
 LISTS = ("array", "IList", "ArrayList")
 TAKES_NONE = ("class", "interface", "str", "object", "Stream") + LISTS
 
@@ -106,8 +104,8 @@ def accepts(sample, target):
     _, s_kind, s_mode = sample
     _, t_kind, t_mode = target
     s, t = converter(s_kind), converter(t_kind)
-    if s_mode == "into" or s == "interface":  # None
-        return t in TAKES_NONE and t_mode in ("in", "into")
+    if s == "interface":  # None
+        return t in TAKES_NONE and t_mode == "in"
     if s_mode != "in" or t_mode != "in":  # out lists go to out parameters of the same kind
         return s_mode == t_mode and s_kind.identity == t_kind.identity
     if t == "object":
@@ -204,8 +202,6 @@ class Samples:
         return getattr(module, t.name)
 
     def value(self, kind, mode, index):
-        if mode == "into":
-            return None, "null"
         if mode != "in":
             return [], "0"  # an empty out list hands in the default
         if kind.category == "array":

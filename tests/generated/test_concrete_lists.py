@@ -350,7 +350,7 @@ class View:
 
 @pytest.mark.parametrize("args, result, call, left", [
     ((), 4, "Pop(has_index=0, index=0)", [0, 1, 2, 3]),
-    ((None,), 4, "Pop(has_index=0, index=0)", [0, 1, 2, 3]),
+    ((None,), 0, "Pop(has_index=1, index=0)", [1, 2, 3, 4]),  # None is index 0, as 0 is
     ((-1,), 4, "Pop(has_index=1, index=-1)", [0, 1, 2, 3]),
     ((0,), 0, "Pop(has_index=1, index=0)", [1, 2, 3, 4]),
     ((True,), 1, "Pop(has_index=1, index=1)", [0, 2, 3, 4]),

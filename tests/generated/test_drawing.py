@@ -245,7 +245,7 @@ def test_shape_collections_are_lists_of_their_element(drawing, make, collection,
     assert [type(x) for x in c] == [getattr(drawing, element)] * 4 and list(c) == items
     c[::-1] = c  # read completely before the first write
     assert c.copy() == items[::-1]
-    assert c.pop(None) == items[0] and len(c) == 3  # None pops the last, as a list does
+    assert c.pop(None) == items[3] and len(c) == 3  # None pops at index 0, as 0 does
     with pytest.raises(MemoryError):
         c * (2**62)
     with pytest.raises(TypeError, match=rf"^can't build {element} value from 'int'$"):

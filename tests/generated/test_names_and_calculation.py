@@ -1,6 +1,6 @@
 """Names, comments, hyperlinks, cell watches and calculation: what their
 classes do beyond one call of a bridge member each. The interrupt monitors
-under their abstract base, the constructors, the destination of copy_to,
+under their abstract base, the constructors, copy_to into a .NET array or a Python list,
 and the casts of a scope member whose value is 0."""
 import json
 
@@ -87,26 +87,67 @@ def copy_calls(journal):
     return [e.split(".", 1)[1] for e in journal(BRIDGE) if ".call_00" in e and "_CopyTo(" in e]
 
 
-@pytest.mark.parametrize("collection", COLLECTIONS + ["WorksheetCollection", "DxfCollection"])
-@pytest.mark.parametrize("target", [[], (), "ab"])
-def test_copy_to_refuses_a_python_destination(tabrix, wrap, journal, collection, target):
-    # .NET cannot write into a Python list or sequence: copying into one is
-    # refused instead of reported as done; None and wrappers still reach .NET.
-    coll = wrap(getattr(tabrix, collection))
+@pytest.fixture(params=COLLECTIONS + ["WorksheetCollection", "DxfCollection"])
+def filled(request, tabrix, api, wrap):
+    """A collection of the class with two new elements, and the elements."""
+    collection = wrap(getattr(tabrix, request.param))
+    element = getattr(tabrix, api.type("Varnox.Tabrix." + request.param).element.name)
+    elements = [wrap(element) for _ in range(2)]
+    collection.extend(elements)
+    return collection, elements
+
+
+def test_copy_to_writes_into_a_python_list(filled, journal):
+    # The list reaches .NET as itself, is read through the element readers
+    # and gets the elements written into it from the given index.
+    coll, (a, b) = filled
+    h = handle_of(coll, journal)
     journal.clear()
-    with pytest.raises(TypeError) as info:
+    whole = [None, None, None]
+    assert coll.copy_to(whole) is None
+    assert whole == [a, b, None]
+    run = [None, a, None]
+    coll.copy_to(1, run, 2, 1)
+    assert run == [None, a, b]
+    assert copy_calls(journal) == [
+        "call_000_CopyTo(h=0x%x, array=[null, null, null])" % h,
+        "call_001_CopyTo(h=0x%x, index=1, array=[null, 0x%x, null], array_index=2, count=1)"
+        % (h, handle_of(a, journal))]
+
+
+TOO_SHORT = ("System.ArgumentException: Destination array was not long enough. Check the destination index, "
+             "length, and the array's lower bounds. (Parameter 'destinationArray')")
+
+
+@pytest.mark.parametrize("args, failure", [
+    (([None],), TOO_SHORT),  # the list holds one item, the collection two
+    ((0, [None, None], 1, 2), TOO_SHORT),
+    ((1, [None, None, None], 0, 2),
+     "System.ArgumentException: Offset and length were out of bounds for the array or count is greater than "
+     "the number of elements from index to the end of the source collection."),
+    ((None,), "System.ArgumentNullException: Value cannot be null. (Parameter 'destinationArray')"),
+    (((None, None, None),), "System.NotSupportedException: Collection is read-only."),  # a sequence .NET cannot change
+    ((0, (None, None), 0, 1), "System.NotSupportedException: Collection is read-only."),
+])
+def test_copy_to_keeps_dotnet_rules_and_changes_nothing_it_refuses(filled, args, failure):
+    coll, elements = filled
+    target = next((a for a in args if isinstance(a, (list, tuple))), None)
+    before = list(target) if target is not None else None
+    with pytest.raises(RuntimeError) as info:
+        coll.copy_to(*args)
+    kind, _, message = failure.partition(": ")
+    assert str(info.value) == f"Proxy error({kind}): {message}"
+    assert (list(target) if target is not None else None) == before and list(coll) == elements
+
+
+def test_copy_to_reads_the_list_as_an_array_of_its_element(filled):
+    coll, _ = filled
+    target = [None, 5, None]
+    with pytest.raises(RuntimeError) as info:
         coll.copy_to(target)
-    refusal = f"copy_to() writes into a .NET array, not into '{type(target).__name__}'"
-    assert info.value.args[0][0] == refusal
-    with pytest.raises(TypeError) as info:
-        coll.copy_to(0, target, 0, 1)
-    assert info.value.args[0][1] == refusal
-    with pytest.raises(TypeError) as info:
-        coll.copy_to(array=5)
-    assert info.value.args[0][0] == "can't build Array value from 'int'"
-    assert copy_calls(journal) == []
-    coll.copy_to(None)
-    assert copy_calls(journal) == ["call_000_CopyTo(h=0x%x, array=null)" % handle_of(coll, journal)]
+    assert type(info.value.__cause__) is TypeError
+    assert str(info.value.__cause__) == f"can't build {type(coll[0]).__name__} value from 'int'"
+    assert target == [None, 5, None]
 
 
 def test_copy_to_takes_a_dotnet_array(tabrix, refhost, wrap, journal):
@@ -156,3 +197,49 @@ print(json.dumps([attempt(lambda: t.InterruptMonitor()), attempt(lambda: t.Syste
             "an error occurred - Method 'get_TerminateWithoutException' not found (error=-2146233069)")
     chained = ["one or more refereced type is not initialized", text]
     assert json.loads(result.stdout.strip().splitlines()[-1]) == [chained, chained, chained, "usable"]
+
+
+# (class whose converter is asked, its bridge class, the object of a member
+# that converts an argument with it, the member's call)
+def append(c, v):
+    c.append(v)
+
+
+def setter(name):
+    return lambda o, v: setattr(o, name, v)
+
+
+REPLACING_CONVERTERS = [
+    ("Name", "BdrCs_Name_AC41565C", "NameCollection", append),
+    ("Comment", "BdrCs_Comment_887196B7", "CommentCollection", append),
+    ("ThreadedComment", "BdrCs_Threaded_97E79F80", "ThreadedCommentCollection", append),
+    ("ThreadedCommentAuthor", "BdrCs_Threaded_BAF6A64C", "ThreadedComment", setter("author")),
+    ("Hyperlink", "BdrCs_Hyperlin_35864FCA", "HyperlinkCollection", append),
+    ("CellWatch", "BdrCs_CellWatc_FCEBCFD0", "CellWatchCollection", append),
+    ("ReferredArea", "BdrCs_Referred_014B3EDB", "ReferredAreaCollection", append),
+    ("CustomFunctionDefinition", "BdrCs_CustomFu_C7B459C5", "FormulaParseOptions",
+     setter("custom_function_definition")),
+    ("AbstractCalculationEngine", "BdrCs_Abstract_3C00423B", "CalculationOptions", setter("custom_engine")),
+    ("AbstractCalculationMonitor", "BdrCs_Abstract_7658D53C", "CalculationOptions", setter("calculation_monitor")),
+    ("AbstractFormulaChangeMonitor", "BdrCs_Abstract_4784C4A7", "InsertOptions", setter("formula_change_monitor")),
+    ("AbstractInterruptMonitor", "BdrCs_Abstract_A88B809B", "Workbook", setter("interrupt_monitor")),
+    ("CustomImplementationFactory", "BdrCs_CustomIm_A6AC0F42", "TabrixHelper",
+     lambda o, v: o.set_custom_implementation_factory(v)),
+    ("CalculationData", "BdrCs_Calculat_1ADD0F33", "AbstractCalculationEngine", lambda o, v: o.calculate(v)),
+]
+
+
+@pytest.mark.parametrize("name, bridge, holder, call", REPLACING_CONVERTERS, ids=[c[0] for c in REPLACING_CONVERTERS])
+def test_a_failed_assignability_question_is_answered_with_the_converters_own_error(tabrix, wrap, refhost, journal,
+                                                                                 name, bridge, holder, call):
+    # A wrapper of another class: .NET is asked, fails, and the converter's
+    # own TypeError takes the place of .NET's error; nothing else is called.
+    target = wrap(getattr(tabrix, holder))
+    foreign = wrap(tabrix.Font)
+    refhost.throw(BRIDGE + bridge + ".btp_IsAssignable", "System.InvalidOperationException", "no answer")
+    journal.clear()
+    with pytest.raises(TypeError) as info:
+        call(target, foreign)
+    assert str(info.value) == f"can't build {name} value from 'varnox.tabrix.Font'"
+    assert info.value.__cause__ is None
+    assert [e.split("(")[0] for e in journal(BRIDGE)] == [bridge + ".btp_IsAssignable"]

@@ -1,8 +1,7 @@
 """The pivot and timeline collections behave as lists over their element
 types: membership answers a plain truth value for `in` and `not in`, a slice
 assigned from the collection itself reads it whole before writing, and
-copy_to writes only into a .NET array, never silently into a Python list it
-cannot fill."""
+copy_to writes into a Python list, refusing a sequence .NET cannot change."""
 import pytest
 
 # module, collection class, element class
@@ -44,11 +43,13 @@ def test_a_slice_assigned_from_itself_is_read_first(made):
     assert list(c) == elements[::-1]
 
 
-@pytest.mark.parametrize("target", [[], ()], ids=["list", "tuple"])
-def test_copy_to_refuses_what_dotnet_cannot_fill(made, target):
-    c, _, _ = made
-    with pytest.raises(TypeError):
-        c.copy_to(target)
+def test_copy_to_fills_a_list_and_refuses_a_tuple(made):
+    c, elements, _ = made
+    target = [None] * 4
+    c.copy_to(0, target, 1, 3)
+    assert target == [None] + elements
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.NotSupportedException\): Collection is read-only.$"):
+        c.copy_to((None,) * 3)
 
 
 # PivotTableSourceType crosses as an unsigned byte: what .NET answers is read

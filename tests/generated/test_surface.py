@@ -95,9 +95,16 @@ def test_property_access(api, types, wrap):
                 continue
             getattr(instance, p.py_name)
             # A value no converter takes: a setter rejects it, a read-only
-            # property has no setter at all.
+            # property has no setter at all. Deleting is refused by the
+            # setter with TypeError, by a read-only property with the
+            # interpreter's AttributeError.
             with pytest.raises(TypeError if p.writable else AttributeError):
                 setattr(instance, p.py_name, object())
+            with pytest.raises(TypeError if p.writable else AttributeError) as info:
+                delattr(instance, p.py_name)
+            if p.writable:
+                assert str(info.value) == (f"cannot delete the property '{p.py_name}' of "
+                                           f"'{type(instance).__module__}.{type(instance).__name__}' objects")
 
 
 def test_constructors(api, types):

@@ -266,8 +266,9 @@ def test_a_property_keeps_what_was_set(wb, journal):
 def test_deleting_a_property_is_refused_and_changes_nothing(wb, journal):
     wb.file_name = "keep.xlsx"
     journal.clear()
-    with pytest.raises(AttributeError, match="cannot delete the property 'file_name'"):
+    with pytest.raises(TypeError) as info:
         del wb.file_name
+    assert str(info.value) == "cannot delete the property 'file_name' of 'varnox.tabrix.Workbook' objects"
     assert calls(journal) == []
     assert wb.file_name == "keep.xlsx"
 

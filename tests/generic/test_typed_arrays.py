@@ -185,3 +185,18 @@ def test_iterator_objects(generic, array_factory, refhost):
     assert refhost.handle_disposed(handle) == 1  # disposed, and its handle still held
     with pytest.raises(RuntimeError, match=r"ObjectDisposedException"):
         next(it)
+
+
+@pytest.mark.parametrize("net_type, h", [("Varnox.Tabrix.Workbook[]", "8390C5AB"), ("System.Int32[]", "A4A29720"),
+                                         ("System.String[]", "CBE911FC")])
+def test_arrays_have_the_interpreters_default_text(tabrix, durnett_object, array_factory, refhost, net_type, h):
+    # Neither the array types nor their base define a text conversion: .NET
+    # is not asked, and the text names the wrapper's full type name.
+    array = array_factory(net_type, [])
+    interop = tabrix._bindrel._interop
+    base = interop._ArrayWrapper._reinterpret_obj(durnett_object(refhost.new_object(net_type.encode())))
+    refhost.journal_clear()
+    for wrapper, name in ((array, "varnox.tabrix._bindrel._generic._ArrayWrapper_" + h),
+                          (base, "varnox.tabrix._bindrel._interop._ArrayWrapper")):
+        assert repr(wrapper) == str(wrapper) == f"<{name} object at {hex(id(wrapper))}>"
+    assert refhost.journal() == []

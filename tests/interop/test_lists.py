@@ -345,7 +345,7 @@ def test_slice_assignment_from_a_wrapper(make, calls, any_kind):
 
 @pytest.mark.parametrize("args, result, call, remaining", [
     ((), 50, "Pop(has_index=0, index=0)", ITEMS[:4]),
-    ((None,), 50, "Pop(has_index=0, index=0)", ITEMS[:4]),
+    ((None,), 10, "Pop(has_index=1, index=0)", ITEMS[1:]),  # None is index 0, as 0 is
     ((0,), 10, "Pop(has_index=1, index=0)", ITEMS[1:]),
     ((-1,), 50, "Pop(has_index=1, index=-1)", ITEMS[:4]),
     ((True,), 20, "Pop(has_index=1, index=1)", [10, 30, 40, 50]),

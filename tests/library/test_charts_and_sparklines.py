@@ -267,10 +267,11 @@ def test_the_chart_collections_are_lists_of_the_checked_shape(chart_collections)
     for collection in chart_collections:
         with pytest.raises((MemoryError, OverflowError)):
             collection + SizeClaim()
-        with pytest.raises(TypeError, match="copy_to\\(\\) writes into a .NET array"):
-            collection.copy_to([])
     for collection in chart_collections[:4]:
         assert len(collection) == 1 and collection * 2 == [collection[0]] * 2
+        copied = [None, None]
+        collection.copy_to(copied)
+        assert copied == [collection[0], None]
         with pytest.raises(MemoryError):
             collection * (2**62)
         del collection[::2**40]  # a step beyond 32 bits reaches the first item only

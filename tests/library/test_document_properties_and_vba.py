@@ -287,6 +287,6 @@ def test_the_collections_behave_as_lists_of_what_they_keep(tabrix, fill, name):
     c = fill(tabrix, tabrix.Workbook())
     c[::-1] = c  # read whole before the first write
     assert [name(e) for e in c] == ["c", "b", "a"]
-    assert name(c.pop(None)) == "a" and [name(e) for e in c] == ["c", "b"]  # None pops the last
+    assert name(c.pop(None)) == "c" and [name(e) for e in c] == ["b", "a"]  # None pops at index 0
     with pytest.raises(TypeError, match=r"^can't build \w+ value from 'str'$"):
         "x" in c

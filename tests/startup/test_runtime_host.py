@@ -122,6 +122,21 @@ def test_leading_zeros_in_runtime_directory_names(import_probe, runtime_tree):
     assert f"NETCORE_DIR: '{chosen}'" in trace_lines(run.stdout)
 
 
+def test_a_runtime_root_under_a_long_path_is_found(import_probe, runtime_tree, tmp_path, stage):
+    # The platform's own path limit holds, not a 259-unit cap on each join:
+    # the root, its runtime directory and the wrapper's path all exceed it.
+    runtime_tree("netcore8.0")
+    long_dir = tmp_path / ("d" * 120) / ("e" * 120) / ("f" * 40)
+    long_dir.mkdir(parents=True)
+    root = long_dir / "runtimes"
+    root.symlink_to(runtime_tree.root)
+    chosen = root / "netcore8.0"
+    assert len(str(root)) > 277 and len(str(chosen / stage.wrapper.name)) > 277
+    result, run = import_probe(env={NETCORE_VAR: root, "COREHOST_TRACE": "1"})
+    assert result["ok"], result
+    assert f"NETCORE_DIR: '{chosen}'" in trace_lines(run.stdout)
+
+
 def test_runtime_directory_version_beyond_32_bits(import_probe, runtime_tree):
     runtime_tree("netcore8.0")
     runtime_tree("netcore99999999999.0", wrapper=False)

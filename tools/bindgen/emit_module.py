@@ -110,7 +110,7 @@ def parse_lines(o):
         decl, target, pas = kinds.local(p.kind, name)
         decls.append(decl)
         if p.mode == "in":
-            targets.append(f"{kinds.param_converter(o, p)}, {target}")
+            targets.append(f"{kinds.converter(p.kind)}, {target}")
             passed.append(pas)
         else:
             slot_decl, slot_addr, _, cleanup = kinds.out_slot(p.kind, f"{name}_slot")
@@ -409,9 +409,8 @@ int {n}_convert_arg(PyObject* value, void* out) {{ return shapes::enum_convert_a
 
 
 def source_file(t, body):
-    copies = any(kinds.is_copy_target(o, p) for m in t.methods for o in m.overloads for p in o.params)
     return (HEADER + f"// {t.py_full_name} ({t.full_name}).\n"
-            '#include "generated_module.h"\n' + ('#include "copy_target.h"\n' if copies else "") + "\n"
+            '#include "generated_module.h"\n\n'
             "namespace {\n\n" + accessor_definitions() + body + "\n")
 
 

@@ -66,19 +66,6 @@ def converter(kind):
     return f"{kind.type.name}_convert_arg"
 
 
-def is_copy_target(o, p):
-    """The array a CopyTo writes into: .NET cannot write into a Python list
-    or sequence, so the converter refuses them there."""
-    return o.net_name == "CopyTo" and p.mode == "in" and p.kind.category == "array"
-
-
-def param_converter(o, p):
-    """The converter of an in parameter of overload `o`."""
-    if is_copy_target(o, p):
-        return f"&shapes::convert_copy_target<{converter(p.kind)}>"
-    return converter(p.kind)
-
-
 def local(kind, name):
     """(declaration, converter target, passed expression) of an argument."""
     if kind.category == "scalar":

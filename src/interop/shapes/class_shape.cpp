@@ -306,7 +306,7 @@ int construct_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const 
 }
 
 int refuse_delete(PyObject* self, const char* property) {
-  PyErr_Format(PyExc_AttributeError, "cannot delete the property '%s' of '%.100s' objects", property,
+  PyErr_Format(PyExc_TypeError, "cannot delete the property '%s' of '%.100s' objects", property,
                Py_TYPE(self)->tp_name);
   return -1;
 }

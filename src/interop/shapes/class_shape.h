@@ -154,7 +154,8 @@ struct CtorOverload {
 PyObject* call_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const Overload* overloads, int count);
 int construct_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const CtorOverload* overloads, int count);
 
-// A property setter called to delete the property: refused, -1.
+// A property setter called to delete the property: refused with TypeError
+// before any conversion, -1.
 int refuse_delete(PyObject* self, const char* property);
 
 }  // namespace shapes
