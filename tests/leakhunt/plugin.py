@@ -178,6 +178,12 @@ class LeakHunter:
         refs, handles = [], []
         reports = None
         drop_repeated_bookkeeping(item.session)
+        # What lives before the test is not the test's: moved out of the
+        # collector's sight, so that the collections between runs scan only
+        # what the runs made (a full collection of a large suite's heap costs
+        # more than most tests). Garbage is collected first, never frozen.
+        gc.collect()
+        gc.freeze()
         before = self.counters.snapshot()
         for run in range(self.warmup + self.runs):
             # tearing down to the parent ends the test's own fixtures and keeps
