@@ -208,7 +208,7 @@ TABLES = {
 
 
 def test_every_class_has_its_bridge_table(api):
-    import naming  # tools/bindgen, on the path once the api fixture has loaded the description
+    import naming  # tools/bindgen, on the path since the conftest imported generated_support
     assert set(TABLES) == {c[0] for c in CLASSES}
     for name, (count, anchors) in TABLES.items():
         slots = naming.slots(api.type("Varnox.Tabrix." + name))
