@@ -2,21 +2,16 @@
 (journal, scripted results and exceptions, handles), `varnox.durnett`
 Objects over reference objects, and the check that every test gives back the
 handles it took."""
-import sys
-from pathlib import Path
-
 import pytest
+from generated_support import description
 from refhost_control import durnett_object, handles_given_back, refhost  # noqa: F401 (fixtures)
-
-ROOT = Path(__file__).resolve().parents[2]
 
 
 @pytest.fixture(scope="session")
 def api():
-    """The API description the module was generated from."""
-    sys.path.insert(0, str(ROOT / "tools" / "bindgen"))
-    import apidesc
-    return apidesc.load(str(ROOT / "api"))
+    """The API description the module was generated from (the generator's
+    folder stays on sys.path for the tests that import its modules)."""
+    return description()
 
 
 class Journal:

@@ -1,10 +1,44 @@
-"""Names and helpers shared by the generated-type tests."""
+"""Names and helpers shared by the generated-type tests, and the API
+description they are generated from, loaded once per process."""
+import functools
 import re
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+
+# The generator's modules (apidesc, naming) read the description as the
+# build does; the folder joins sys.path once, so that no call grows it.
+BINDGEN = str(ROOT / "tools" / "bindgen")
+if BINDGEN not in sys.path:
+    sys.path.insert(0, BINDGEN)
+
+import apidesc  # noqa: E402 (from tools/bindgen, on the path above)
+import naming  # noqa: E402
+
+
+@functools.lru_cache(maxsize=None)
+def description():
+    return apidesc.load(str(ROOT / "api"))
+
+
+def bridge(type_name):
+    """The journal prefix ("<bridge class>.") of a described type, by its
+    .NET name, bare when unique or qualified below Varnox.Tabrix."""
+    return naming.bridge_class(description().type(type_name)) + "."
+
+
+def namespace_bridges(namespace):
+    """The journal prefix the bridge classes of a namespace share, by its
+    name ("Varnox.Tabrix.Drawing")."""
+    t = next(t for t in description().types if t.namespace == namespace)
+    return naming.bridge_class(t).rsplit(".", 1)[0] + "."
+
 
 # Journal prefixes of the bridge classes the tests watch.
-WORKBOOK = "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_Workbook_8390C5AB."
-SHEET_TYPE = "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_SheetTyp_245466BC."
-TABRIX_HELPER = "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_TabrixHe_68546835."
+WORKBOOK = bridge("Workbook")
+SHEET_TYPE = bridge("SheetType")
+TABRIX_HELPER = bridge("TabrixHelper")
 
 
 def handle_of(entry, name):

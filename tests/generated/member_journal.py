@@ -12,31 +12,13 @@ A test module of a subsystem lists its classes and parametrizes over
 journal.
 """
 import datetime
-import functools
 import io
 import re
-import sys
 import uuid
 from dataclasses import dataclass, field
-from pathlib import Path
 
 import pytest
-
-ROOT = Path(__file__).resolve().parents[2]
-BRIDGE_ROOT = "BdrNs_Varnox.BdrNs_Tabrix"
-
-
-# The generator's modules (apidesc, naming) read the description as the
-# build does; the folder joins sys.path once, so that no call grows it.
-BINDGEN = str(ROOT / "tools" / "bindgen")
-if BINDGEN not in sys.path:
-    sys.path.insert(0, BINDGEN)
-
-
-@functools.lru_cache(maxsize=None)
-def description():
-    import apidesc
-    return apidesc.load(str(ROOT / "api"))
+from generated_support import description, naming
 
 
 def param_modes(o):
@@ -45,7 +27,6 @@ def param_modes(o):
 
 
 def bridge_of(t):
-    import naming
     naming.slots(t)  # names each overload's bridge member
     return naming.bridge_class(t)
 

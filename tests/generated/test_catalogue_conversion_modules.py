@@ -111,7 +111,7 @@ def test_the_lists_are_in_ordinal_order():
 
 @pytest.mark.parametrize("entry", MODULES, ids=MODULE_IDS)
 def test_description(api, entry):
-    import naming  # tools/bindgen, on the path once the api fixture has loaded the description
+    import naming  # tools/bindgen, on the path since the conftest imported generated_support
     module, namespace, classes, enums = entry
     order = api.orders[module]
     assert (order.types, order.enums) == ([c[1] for c in classes], [e[0] for e in enums])

@@ -239,7 +239,7 @@ def test_the_lists_have_the_stated_sizes():
 
 
 def test_the_description_holds_the_catalogues(api):
-    import naming  # tools/bindgen, on the path once the api fixture has loaded the description
+    import naming  # tools/bindgen, on the path since the conftest imported generated_support
     assert api.orders[PARENT].submodules == list(MODULES)
     for short, (segment, classes, enums, interop, _) in MODULES.items():
         module = module_name(short)

@@ -3,31 +3,29 @@ kinds of PowerQueryFormula, and one enumeration) and of the root query-table
 wrappers QueryTable and QueryTableCollection."""
 from catalogue_check import check_description, check_module
 
-NS = "BdrNs_Varnox.BdrNs_Tabrix.BdrNs_QueryTables."
-CLASSES = ["DataMashup", "PowerQueryFormula", "PowerQueryFormulaCollection", "PowerQueryFormulaFunction",
-           "PowerQueryFormulaItem", "PowerQueryFormulaItemCollection", "PowerQueryFormulaParameter",
-           "PowerQueryFormulaParameterCollection"]
-ENUMS = ["PowerQueryFormulaType"]
+LIST = ("_IterableWrapper", "_IColWrapper")
+
+# In the initializer's readying and registration order:
+# (name, kind, bridge hash, base, markers, interface sets, element, indexer).
+CLASSES = [
+    ("DataMashup", "class", "1895DB93", None, "", (), None, None),
+    ("PowerQueryFormula", "class", "D9DEC3E6", None, "", (), None, None),
+    ("PowerQueryFormulaCollection", "class", "07EC6EC8", None, "", LIST, "PowerQueryFormula", None),
+    ("PowerQueryFormulaFunction", "class", "53AC5820", "PowerQueryFormula", "", (), None, None),
+    ("PowerQueryFormulaItem", "class", "44B65381", None, "", (), None, None),
+    ("PowerQueryFormulaItemCollection", "class", "0AC4475E", None, "", LIST, "PowerQueryFormulaItem", None),
+    ("PowerQueryFormulaParameter", "class", "1006B1DC", "PowerQueryFormula", "", (), None, None),
+    ("PowerQueryFormulaParameterCollection", "class", "7E1B1D45", None, "", LIST, "PowerQueryFormulaParameter", None),
+]
+# In the initializer's build order, with their bridge hashes.
+ENUMS = [("PowerQueryFormulaType", "61278372")]
+MEMBERS = {
+    "PowerQueryFormulaType": [("FORMULA", 0), ("FUNCTION", 1), ("PARAMETER", 2)],
+}
+
 CATALOGUE = {
-    "module": "varnox.tabrix.querytables",
-    "classes": CLASSES,
-    "enums": ENUMS,
-    "bridges": {
-        "DataMashup": NS + "BdrCs_DataMash_1895DB93",
-        "PowerQueryFormula": NS + "BdrCs_PowerQue_D9DEC3E6",
-        "PowerQueryFormulaCollection": NS + "BdrCs_PowerQue_07EC6EC8",
-        "PowerQueryFormulaFunction": NS + "BdrCs_PowerQue_53AC5820",
-        "PowerQueryFormulaItem": NS + "BdrCs_PowerQue_44B65381",
-        "PowerQueryFormulaItemCollection": NS + "BdrCs_PowerQue_0AC4475E",
-        "PowerQueryFormulaParameter": NS + "BdrCs_PowerQue_1006B1DC",
-        "PowerQueryFormulaParameterCollection": NS + "BdrCs_PowerQue_7E1B1D45",
-        "PowerQueryFormulaType": NS + "BdrCs_PowerQue_61278372",
-    },
-    "members": {"PowerQueryFormulaType": [("FORMULA", 0), ("FUNCTION", 1), ("PARAMETER", 2)]},
-    "bases": {"PowerQueryFormulaFunction": "PowerQueryFormula", "PowerQueryFormulaParameter": "PowerQueryFormula"},
-    "collections": ["PowerQueryFormulaCollection", "PowerQueryFormulaItemCollection",
-                    "PowerQueryFormulaParameterCollection"],
-    "flags": [],
+    "module": "varnox.tabrix.querytables", "namespace": "Varnox.Tabrix.QueryTables",
+    "classes": CLASSES, "enums": ENUMS, "members": MEMBERS, "flags": set(),
 }
 
 ROOT = ["QueryTable", "QueryTableCollection"]
@@ -41,6 +39,7 @@ def test_the_counts_are_those_of_the_module():
 
 def test_the_description_holds_the_catalogue(api):
     check_description(api, CATALOGUE)
+    assert api.orders[CATALOGUE["module"]].interop == ["_IterableWrapper", "_IColWrapper"]
 
 
 def test_the_module_holds_the_catalogue(tabrix):

@@ -9,9 +9,10 @@ import json
 
 import pytest
 
-from root_catalogue_check import (BRIDGE, check_added, check_bridges, check_class, check_description,
-                                  check_enumeration, check_indexing, check_lists, check_orders, indexed)
+from catalogue_check import (check_added, check_bridges, check_class, check_description, check_enumeration,
+                             check_indexing, check_lists, check_orders, indexed)
 
+BRIDGE = "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_"
 LIST = ("_IterableWrapper", "_IColWrapper")
 ITERABLE = ("_IterableWrapper",)
 
@@ -119,7 +120,10 @@ MEMBERS = {
     "TargetModeType": [("EXTERNAL", 0), ("FILE_PATH", 1), ("EMAIL", 2), ("CELL_REFERENCE", 3)],
 }
 
-CATALOGUE = {"classes": CLASSES, "enums": ENUMS, "members": MEMBERS, "flags": set()}
+CATALOGUE = {
+    "module": "varnox.tabrix", "namespace": "Varnox.Tabrix",
+    "classes": CLASSES, "enums": ENUMS, "members": MEMBERS, "flags": set(),
+}
 
 
 def test_the_lists_have_the_stated_sizes():
@@ -142,12 +146,12 @@ def test_the_root_adds_these_enumerations_then_these_classes(tabrix):
 
 @pytest.mark.parametrize("entry", CLASSES, ids=[c[0] for c in CLASSES])
 def test_classes_carry_their_identity(tabrix, entry):
-    check_class(tabrix, entry)
+    check_class(tabrix, CATALOGUE, entry)
 
 
 @pytest.mark.parametrize("name", [e[0] for e in ENUMS])
 def test_enumerations_have_their_members(tabrix, name):
-    check_enumeration(tabrix, name, MEMBERS[name], False)
+    check_enumeration(tabrix, CATALOGUE, name)
 
 
 @pytest.mark.parametrize("name, absent", [("ErrorCellValueType", [0, 5, 15]), ("CellValueType", [3, 6, 64])])
@@ -172,12 +176,12 @@ def test_an_interface_wraps_no_bare_object(tabrix, dotnet, journal, name):
     assert not [e for e in journal("") if ".btp_ReInterpretObj(" in e]
 
 
-INDEXED = indexed(CLASSES)
+INDEXED = indexed(CATALOGUE)
 
 
 @pytest.mark.parametrize("entry", INDEXED)
 def test_collections_index(tabrix, entry):
-    check_indexing(tabrix, entry)
+    check_indexing(tabrix, CATALOGUE, entry)
 
 
 PROBE = """

@@ -6,8 +6,8 @@ independently of the API description; the tests hold both the description
 and the imported module to them."""
 import pytest
 
-from root_catalogue_check import (check_added, check_bridges, check_class, check_description,
-                                  check_enumeration, check_indexing, check_lists, check_orders, indexed)
+from catalogue_check import (check_added, check_bridges, check_class, check_description, check_enumeration,
+                             check_indexing, check_lists, check_orders, indexed)
 
 LIST = ("_IterableWrapper", "_IColWrapper")
 ITERABLE = ("_IterableWrapper",)
@@ -65,7 +65,10 @@ MEMBERS = {
     "VisibilityType": [("VISIBLE", 0), ("HIDDEN", 1), ("VERY_HIDDEN", 2)],
 }
 
-CATALOGUE = {"classes": CLASSES, "enums": ENUMS, "members": MEMBERS, "flags": {"AccessCacheOptions"}}
+CATALOGUE = {
+    "module": "varnox.tabrix", "namespace": "Varnox.Tabrix",
+    "classes": CLASSES, "enums": ENUMS, "members": MEMBERS, "flags": {"AccessCacheOptions"},
+}
 
 
 def test_the_lists_have_the_stated_sizes():
@@ -87,21 +90,21 @@ def test_the_root_adds_these_enumerations_then_these_classes(tabrix):
 
 @pytest.mark.parametrize("entry", CLASSES, ids=[c[0] for c in CLASSES])
 def test_classes_carry_their_identity(tabrix, entry):
-    check_class(tabrix, entry)
+    check_class(tabrix, CATALOGUE, entry)
 
 
 @pytest.mark.parametrize("name", [e[0] for e in ENUMS])
 def test_enumerations_have_their_members(tabrix, name):
-    check_enumeration(tabrix, name, MEMBERS[name], name in CATALOGUE["flags"])
+    check_enumeration(tabrix, CATALOGUE, name)
 
 
 def test_every_type_calls_its_own_bridge(tabrix, journal):
     check_bridges(tabrix, journal, CATALOGUE)
 
 
-INDEXED = indexed(CLASSES)
+INDEXED = indexed(CATALOGUE)
 
 
 @pytest.mark.parametrize("entry", INDEXED)
 def test_collections_index(tabrix, entry):
-    check_indexing(tabrix, entry)
+    check_indexing(tabrix, CATALOGUE, entry)

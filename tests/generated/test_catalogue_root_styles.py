@@ -3,202 +3,163 @@ identity (bridge class, base, interface sets, collection element, indexer)
 and 29 enumerations with every member and value, written out independently
 of the API description; the tests hold both the description and the imported
 module to them."""
-from root_catalogue import check_description, check_module
+from catalogue_check import check_description, check_lists, check_module
 
 LIST = ("_IterableWrapper", "_IColWrapper")
 
-# name: (kind, bridge class, base, abstract, interface sets, collection element, indexer element)
-CLASSES = {
-    "Style": ("class", "BdrCs_Style_1CFC247A", None, False, (), None, None),
-    "StyleFlag": ("class", "BdrCs_StyleFla_C868842B", None, False, (), None, None),
-    "Font": ("class", "BdrCs_Font_90621FEC", None, False, (), None, None),
-    "Border": ("class", "BdrCs_Border_CF0B0F3E", None, False, (), None, None),
-    "BorderCollection": ("class", "BdrCs_BorderCo_1174823A", None, False, (), None, None),
-    "TabrixColor": ("class", "BdrCs_TabrixCo_238A7EDE", None, False, (), None, None),
-    "ThemeColor": ("class", "BdrCs_ThemeCol_E75E5F6B", None, False, (), None, None),
-    "DefaultStyleSettings": ("class", "BdrCs_DefaultS_4AF45F57", None, False, (), None, None),
-    "DxfCollection": ("class", "BdrCs_DxfColle_C738C6EF", None, False, LIST, "Style", None),
-    "TwoColorGradient": ("class", "BdrCs_TwoColor_A484FB0C", None, False, (), None, None),
-    "Validation": ("class", "BdrCs_Validati_60400D60", None, False, (), None, None),
-    "ValidationCollection": ("class", "BdrCs_Validati_AEB6C9CB", None, False, LIST, "Validation", None),
-    "ErrorCheckOption": ("class", "BdrCs_ErrorChe_FEDC199F", None, False, (), None, None),
-    "ErrorCheckOptionCollection": ("class", "BdrCs_ErrorChe_C0CDD488", None, False, LIST, "ErrorCheckOption", None),
-    "FormatCondition": ("class", "BdrCs_FormatCo_23110A58", None, False, (), None, None),
-    "FormatConditionCollection": ("class", "BdrCs_FormatCo_4DF6E4EF", None, False, (), None, "FormatCondition"),
-    "ConditionalFormattingCollection": ("class", "BdrCs_Conditio_8CFAFC79", None, False, LIST, "FormatConditionCollection", None),
-    "ConditionalFormattingValue": ("class", "BdrCs_Conditio_11338BB2", None, False, (), None, None),
-    "ConditionalFormattingValueCollection": ("class", "BdrCs_Conditio_5FA928EB", None, False, LIST, "ConditionalFormattingValue", None),
-    "ConditionalFormattingResult": ("class", "BdrCs_Conditio_2B8A12FF", None, False, (), None, None),
-    "DataBar": ("class", "BdrCs_DataBar_B20405EC", None, False, (), None, None),
-    "DataBarBorder": ("class", "BdrCs_DataBarB_96D93295", None, False, (), None, None),
-    "NegativeBarFormat": ("class", "BdrCs_Negative_EA4E45F6", None, False, (), None, None),
-    "IconSet": ("class", "BdrCs_IconSet_42DBF90B", None, False, (), None, None),
-    "ConditionalFormattingIcon": ("class", "BdrCs_Conditio_B188DE31", None, False, (), None, None),
-    "ConditionalFormattingIconCollection": ("class", "BdrCs_Conditio_BF1E440F", None, False, LIST, "ConditionalFormattingIcon", None),
-    "ColorScale": ("class", "BdrCs_ColorSca_D6C19151", None, False, (), None, None),
-    "Top10": ("class", "BdrCs_Top10_792FD34F", None, False, (), None, None),
-    "AboveAverage": ("class", "BdrCs_AboveAve_4761F946", None, False, (), None, None),
+# In the initializer's readying and registration order:
+# (name, kind, bridge hash, base, markers, interface sets, element, indexer).
+CLASSES = [
+    ("AboveAverage", "class", "4761F946", None, "", (), None, None),
+    ("Border", "class", "CF0B0F3E", None, "", (), None, None),
+    ("BorderCollection", "class", "1174823A", None, "", (), None, None),
+    ("TabrixColor", "class", "238A7EDE", None, "", (), None, None),
+    ("ColorScale", "class", "D6C19151", None, "", (), None, None),
+    ("ConditionalFormattingCollection", "class", "8CFAFC79", None, "", LIST, "FormatConditionCollection", None),
+    ("ConditionalFormattingIcon", "class", "B188DE31", None, "", (), None, None),
+    ("ConditionalFormattingIconCollection", "class", "BF1E440F", None, "", LIST, "ConditionalFormattingIcon", None),
+    ("ConditionalFormattingResult", "class", "2B8A12FF", None, "", (), None, None),
+    ("ConditionalFormattingValue", "class", "11338BB2", None, "", (), None, None),
+    ("ConditionalFormattingValueCollection", "class", "5FA928EB", None, "", LIST, "ConditionalFormattingValue", None),
+    ("DataBar", "class", "B20405EC", None, "", (), None, None),
+    ("DataBarBorder", "class", "96D93295", None, "", (), None, None),
+    ("DefaultStyleSettings", "class", "4AF45F57", None, "", (), None, None),
+    ("DxfCollection", "class", "C738C6EF", None, "", LIST, "Style", None),
+    ("ErrorCheckOption", "class", "FEDC199F", None, "", (), None, None),
+    ("ErrorCheckOptionCollection", "class", "C0CDD488", None, "", LIST, "ErrorCheckOption", None),
+    ("Font", "class", "90621FEC", None, "", (), None, None),
+    ("FormatCondition", "class", "23110A58", None, "", (), None, None),
+    ("FormatConditionCollection", "class", "4DF6E4EF", None, "", (), None, "FormatCondition"),
+    ("IconSet", "class", "42DBF90B", None, "", (), None, None),
+    ("NegativeBarFormat", "class", "EA4E45F6", None, "", (), None, None),
+    ("Style", "class", "1CFC247A", None, "", (), None, None),
+    ("StyleFlag", "class", "C868842B", None, "", (), None, None),
+    ("ThemeColor", "class", "E75E5F6B", None, "", (), None, None),
+    ("Top10", "class", "792FD34F", None, "", (), None, None),
+    ("TwoColorGradient", "class", "A484FB0C", None, "", (), None, None),
+    ("Validation", "class", "60400D60", None, "", (), None, None),
+    ("ValidationCollection", "class", "AEB6C9CB", None, "", LIST, "Validation", None),
+]
+# In the initializer's build order, with their bridge hashes.
+ENUMS = [
+    ("BackgroundType", "15132767"), ("BorderType", "97FDCFF6"), ("BuiltinStyleType", "0DB47171"),
+    ("CellBorderType", "99671B1E"), ("ColorType", "AEABDF5B"), ("CopyFormatType", "E5D8C522"),
+    ("DataBarAxisPosition", "188078C1"), ("DataBarBorderType", "5EB2A674"), ("DataBarFillType", "DD5FBAA0"),
+    ("DataBarNegativeColorType", "94928904"), ("ErrorCheckType", "BDC6A175"), ("FontSchemeType", "25A5AA3F"),
+    ("FontUnderlineType", "56B2E063"), ("FormatConditionType", "DB486E20"),
+    ("FormatConditionValueType", "2073E340"), ("IconSetType", "EA3A9199"), ("NumberCategoryType", "B8E88F6B"),
+    ("OperatorType", "13D77B79"), ("StyleModifyFlag", "E0608841"), ("TextAlignmentType", "210A8DD7"),
+    ("TextCapsType", "B7804B25"), ("TextCrossType", "E0C4C6EC"), ("TextDirectionType", "D3941A6C"),
+    ("TextOrientationType", "4057938A"), ("TextStrikeType", "D4E146A4"), ("ThemeColorType", "DF33AAD9"),
+    ("TimePeriodType", "73DA6CC1"), ("ValidationAlertType", "6621FE68"), ("ValidationType", "A8B7A982"),
+]
+MEMBERS = {
+    "BackgroundType": [("DIAGONAL_CROSSHATCH", 9), ("DIAGONAL_STRIPE", 8), ("GRAY6", 18), ("GRAY12", 17),
+                       ("GRAY25", 4), ("GRAY50", 2), ("GRAY75", 3), ("HORIZONTAL_STRIPE", 5), ("NONE", 0),
+                       ("REVERSE_DIAGONAL_STRIPE", 7), ("SOLID", 1), ("THICK_DIAGONAL_CROSSHATCH", 10),
+                       ("THIN_DIAGONAL_CROSSHATCH", 16), ("THIN_DIAGONAL_STRIPE", 14),
+                       ("THIN_HORIZONTAL_CROSSHATCH", 15), ("THIN_HORIZONTAL_STRIPE", 11),
+                       ("THIN_REVERSE_DIAGONAL_STRIPE", 13), ("THIN_VERTICAL_STRIPE", 12), ("VERTICAL_STRIPE", 6)],
+    "BorderType": [("LEFT_BORDER", 1), ("RIGHT_BORDER", 2), ("TOP_BORDER", 4), ("BOTTOM_BORDER", 8),
+                   ("DIAGONAL_DOWN", 16), ("DIAGONAL_UP", 32), ("VERTICAL", 64), ("HORIZONTAL", 128),
+                   ("SIDE_BORDERS", 15), ("DIAGONAL", 48), ("DYNAMIC_STYLE_BORDERS", 192), ("NONE", 0)],
+    "BuiltinStyleType": [("TWENTY_PERCENT_ACCENT1", 30), ("TWENTY_PERCENT_ACCENT2", 34),
+                         ("TWENTY_PERCENT_ACCENT3", 38), ("TWENTY_PERCENT_ACCENT4", 42),
+                         ("TWENTY_PERCENT_ACCENT5", 46), ("TWENTY_PERCENT_ACCENT6", 50),
+                         ("FORTY_PERCENT_ACCENT1", 31), ("FORTY_PERCENT_ACCENT2", 35),
+                         ("FORTY_PERCENT_ACCENT3", 39), ("FORTY_PERCENT_ACCENT4", 43),
+                         ("FORTY_PERCENT_ACCENT5", 47), ("FORTY_PERCENT_ACCENT6", 51),
+                         ("SIXTY_PERCENT_ACCENT1", 32), ("SIXTY_PERCENT_ACCENT2", 36),
+                         ("SIXTY_PERCENT_ACCENT3", 40), ("SIXTY_PERCENT_ACCENT4", 44),
+                         ("SIXTY_PERCENT_ACCENT5", 48), ("SIXTY_PERCENT_ACCENT6", 52), ("ACCENT1", 29),
+                         ("ACCENT2", 33), ("ACCENT3", 37), ("ACCENT4", 41), ("ACCENT5", 45), ("ACCENT6", 49),
+                         ("BAD", 27), ("CALCULATION", 22), ("CHECK_CELL", 23), ("COMMA", 3), ("COMMA1", 6),
+                         ("CURRENCY", 4), ("CURRENCY1", 7), ("EXPLANATORY_TEXT", 53), ("GOOD", 26), ("HEADER1", 16),
+                         ("HEADER2", 17), ("HEADER3", 18), ("HEADER4", 19), ("HYPERLINK", 8),
+                         ("FOLLOWED_HYPERLINK", 9), ("INPUT", 20), ("LINKED_CELL", 24), ("NEUTRAL", 28),
+                         ("NORMAL", 0), ("NOTE", 10), ("OUTPUT", 21), ("PERCENT", 5), ("TITLE", 15), ("TOTAL", 25),
+                         ("WARNING_TEXT", 11), ("ROW_LEVEL", 1), ("COLUMN_LEVEL", 2)],
+    "CellBorderType": [("DASH_DOT", 9), ("DASH_DOT_DOT", 11), ("DASHED", 3), ("DOTTED", 4), ("DOUBLE", 6),
+                       ("HAIR", 7), ("MEDIUM_DASH_DOT", 10), ("MEDIUM_DASH_DOT_DOT", 12), ("MEDIUM_DASHED", 8),
+                       ("NONE", 0), ("MEDIUM", 2), ("SLANTED_DASH_DOT", 13), ("THICK", 5), ("THIN", 1)],
+    "ColorType": [("AUTOMATIC", 0), ("AUTOMATIC_INDEX", 1), ("RGB", 2), ("INDEXED_COLOR", 3), ("THEME", 4)],
+    "CopyFormatType": [("SAME_AS_ABOVE", 0), ("SAME_AS_BELOW", 1), ("CLEAR", 2)],
+    "DataBarAxisPosition": [("AUTOMATIC", 0), ("MIDPOINT", 1), ("NONE", 2)],
+    "DataBarBorderType": [("NONE", 0), ("SOLID", 1)],
+    "DataBarFillType": [("SOLID", 0), ("GRADIENT", 1)],
+    "DataBarNegativeColorType": [("COLOR", 0), ("SAME_AS_POSITIVE", 1)],
+    "ErrorCheckType": [("EVALUATION_ERROR", 1), ("CALC", 1), ("EMPTY_CELL_REF", 2), ("NUMBER_STORED_AS_TEXT", 4),
+                       ("TEXT_NUMBER", 4), ("INCONSIST_RANGE", 8), ("INCONSIST_FORMULA", 16),
+                       ("TWO_DIGIT_TEXT_YEAR", 32), ("TEXT_DATE", 32), ("UNLOCKED_FORMULA", 64),
+                       ("UNPROCTED_FORMULA", 64), ("TABLE_DATA_VALIDATION", 128), ("VALIDATION", 128),
+                       ("CALCULATED_COLUMN", 129)],
+    "FontSchemeType": [("NONE", 0), ("MAJOR", 1), ("MINOR", 2)],
+    "FontUnderlineType": [("NONE", 0), ("SINGLE", 1), ("DOUBLE", 2), ("ACCOUNTING", 3), ("DOUBLE_ACCOUNTING", 4),
+                          ("DASH", 5), ("DASH_DOT_DOT_HEAVY", 6), ("DASH_DOT_HEAVY", 7), ("DASHED_HEAVY", 8),
+                          ("DASH_LONG", 9), ("DASH_LONG_HEAVY", 10), ("DOT_DASH", 11), ("DOT_DOT_DASH", 12),
+                          ("DOTTED", 13), ("DOTTED_HEAVY", 14), ("HEAVY", 15), ("WAVE", 16), ("WAVY_DOUBLE", 17),
+                          ("WAVY_HEAVY", 18), ("WORDS", 19)],
+    "FormatConditionType": [("CELL_VALUE", 1), ("EXPRESSION", 2), ("TOP10", 4), ("UNIQUE_VALUES", 8),
+                            ("DUPLICATE_VALUES", 16), ("CONTAINS_TEXT", 32), ("NOT_CONTAINS_TEXT", 64),
+                            ("BEGINS_WITH", 128), ("ENDS_WITH", 256), ("CONTAINS_BLANKS", 512),
+                            ("NOT_CONTAINS_BLANKS", 1024), ("CONTAINS_ERRORS", 2048), ("NOT_CONTAINS_ERRORS", 4096),
+                            ("TIME_PERIOD", 8192), ("ABOVE_AVERAGE", 16384), ("COLOR_SCALE", 32768),
+                            ("DATA_BAR", 65536), ("ICON_SET", 131072)],
+    "FormatConditionValueType": [("FORMULA", 0), ("MAX", 1), ("MIN", 2), ("NUMBER", 3), ("PERCENT", 4),
+                                 ("PERCENTILE", 5), ("AUTOMATIC_MAX", 6), ("AUTOMATIC_MIN", 7)],
+    "IconSetType": [("ARROWS3", 0), ("ARROWS_GRAY3", 1), ("FLAGS3", 2), ("SIGNS3", 3), ("SYMBOLS3", 4),
+                    ("SYMBOLS32", 5), ("TRAFFIC_LIGHTS31", 6), ("TRAFFIC_LIGHTS32", 7), ("ARROWS4", 8),
+                    ("ARROWS_GRAY4", 9), ("RATING4", 10), ("RED_TO_BLACK4", 11), ("TRAFFIC_LIGHTS4", 12),
+                    ("ARROWS5", 13), ("ARROWS_GRAY5", 14), ("QUARTERS5", 15), ("RATING5", 16), ("STARS3", 17),
+                    ("BOXES5", 18), ("TRIANGLES3", 19), ("NONE", 20), ("CUSTOM_SET", 21), ("SMILIES3", 22),
+                    ("COLOR_SMILIES3", 23)],
+    "NumberCategoryType": [("GENERAL", 0), ("TEXT", 1), ("NUMBER", 2), ("DATE", 3), ("TIME", 4), ("FRACTION", 5),
+                           ("SCIENTIFIC", 6)],
+    "OperatorType": [("BETWEEN", 0), ("EQUAL", 1), ("GREATER_THAN", 2), ("GREATER_OR_EQUAL", 3), ("LESS_THAN", 4),
+                     ("LESS_OR_EQUAL", 5), ("NONE", 6), ("NOT_BETWEEN", 7), ("NOT_EQUAL", 8)],
+    "StyleModifyFlag": [("LEFT_BORDER", 256), ("RIGHT_BORDER", 512), ("TOP_BORDER", 1024), ("BOTTOM_BORDER", 2048),
+                        ("DIAGONAL_DOWN_BORDER", 4096), ("DIAGONAL_UP_BORDER", 8192), ("HORIZONTAL_BORDER", 32),
+                        ("VERTICAL_BORDER", 64), ("SIDE_BORDERS", 3840), ("DIAGONAL", 12288),
+                        ("DYNAMIC_STYLE_BORDERS", 96), ("BORDERS", 16224), ("NUMBER_FORMAT", 16384),
+                        ("HORIZONTAL_ALIGNMENT", 32768), ("VERTICAL_ALIGNMENT", 65536), ("INDENT", 131072),
+                        ("ROTATION", 262144), ("WRAP_TEXT", 524288), ("SHRINK_TO_FIT", 1048576),
+                        ("TEXT_DIRECTION", 2097152), ("RELATIVE_INDENT", 128), ("ALIGNMENT_SETTINGS", 4161664),
+                        ("PATTERN", 4194304), ("FOREGROUND_COLOR", 8388608), ("BACKGROUND_COLOR", 16777216),
+                        ("CELL_SHADING", 29360128), ("LOCKED", 67108864), ("HIDE_FORMULA", 134217728),
+                        ("PROTECTION_SETTINGS", 201326592), ("FONT_SIZE", 1), ("FONT_NAME", 2), ("FONT_COLOR", 3),
+                        ("FONT_WEIGHT", 4), ("FONT_ITALIC", 5), ("FONT_UNDERLINE", 6), ("FONT_STRIKE", 7),
+                        ("FONT_SCRIPT", 8), ("FONT_FAMILY", 9), ("FONT_CHARSET", 10), ("FONT_SCHEME", 11),
+                        ("FONT_DIRTY", 12), ("FONT_SPELLING_ERROR", 13), ("FONT_U_FILL_TX", 14),
+                        ("FONT_SPACING", 15), ("FONT_KERNING", 16), ("FONT_EQUALIZE", 17), ("FONT_CAP", 18),
+                        ("FONT_VERTICAL_TEXT", 19), ("FONT", 31), ("ALL", 234881023), ("NONE", 0)],
+    "TextAlignmentType": [("GENERAL", 1792), ("BOTTOM", 528), ("CENTER", 1802), ("CENTER_ACROSS", 1286),
+                          ("DISTRIBUTED", 807), ("FILL", 1284), ("JUSTIFY", 1821), ("LEFT", 257), ("RIGHT", 259),
+                          ("TOP", 512), ("JUSTIFIED_LOW", 832), ("THAI_DISTRIBUTED", 896)],
+    "TextCapsType": [("NONE", 0), ("ALL", 1), ("SMALL", 2)],
+    "TextCrossType": [("DEFAULT", 1), ("CROSS_KEEP", 2), ("CROSS_OVERRIDE", 3), ("STRICT_IN_CELL", 4)],
+    "TextDirectionType": [("CONTEXT", 0), ("LEFT_TO_RIGHT", 1), ("RIGHT_TO_LEFT", 2)],
+    "TextOrientationType": [("CLOCK_WISE", 0), ("COUNTER_CLOCK_WISE", 1), ("NO_ROTATION", 2), ("TOP_TO_BOTTOM", 3)],
+    "TextStrikeType": [("SINGLE", 0), ("DOUBLE", 1), ("NONE", 2)],
+    "ThemeColorType": [("BACKGROUND1", 0), ("TEXT1", 1), ("BACKGROUND2", 2), ("TEXT2", 3), ("ACCENT1", 4),
+                       ("ACCENT2", 5), ("ACCENT3", 6), ("ACCENT4", 7), ("ACCENT5", 8), ("ACCENT6", 9),
+                       ("HYPERLINK", 10), ("FOLLOWED_HYPERLINK", 11), ("STYLE_COLOR", 12)],
+    "TimePeriodType": [("TODAY", 0), ("YESTERDAY", 1), ("TOMORROW", 2), ("LAST_7_DAYS", 3), ("THIS_MONTH", 4),
+                       ("LAST_MONTH", 5), ("NEXT_MONTH", 6), ("THIS_WEEK", 7), ("LAST_WEEK", 8), ("NEXT_WEEK", 9),
+                       ("THIS_YEAR", 10), ("LAST_YEAR", 11), ("NEXT_YEAR", 12)],
+    "ValidationAlertType": [("INFORMATION", 0), ("STOP", 1), ("WARNING", 2)],
+    "ValidationType": [("ANY_VALUE", 0), ("WHOLE_NUMBER", 1), ("DECIMAL", 2), ("LIST", 3), ("DATE", 4), ("TIME", 5),
+                       ("TEXT_LENGTH", 6), ("CUSTOM", 7)],
 }
 
-# name: (flag enumeration, bridge class, members in declaration order)
-ENUMS = {
-    "StyleModifyFlag": (True, "BdrCs_StyleMod_E0608841", [
-        ("LEFT_BORDER", 256), ("RIGHT_BORDER", 512), ("TOP_BORDER", 1024), ("BOTTOM_BORDER", 2048),
-        ("DIAGONAL_DOWN_BORDER", 4096), ("DIAGONAL_UP_BORDER", 8192), ("HORIZONTAL_BORDER", 32),
-        ("VERTICAL_BORDER", 64), ("SIDE_BORDERS", 3840), ("DIAGONAL", 12288), ("DYNAMIC_STYLE_BORDERS", 96),
-        ("BORDERS", 16224), ("NUMBER_FORMAT", 16384), ("HORIZONTAL_ALIGNMENT", 32768),
-        ("VERTICAL_ALIGNMENT", 65536), ("INDENT", 131072), ("ROTATION", 262144), ("WRAP_TEXT", 524288),
-        ("SHRINK_TO_FIT", 1048576), ("TEXT_DIRECTION", 2097152), ("RELATIVE_INDENT", 128),
-        ("ALIGNMENT_SETTINGS", 4161664), ("PATTERN", 4194304), ("FOREGROUND_COLOR", 8388608),
-        ("BACKGROUND_COLOR", 16777216), ("CELL_SHADING", 29360128), ("LOCKED", 67108864),
-        ("HIDE_FORMULA", 134217728), ("PROTECTION_SETTINGS", 201326592), ("FONT_SIZE", 1), ("FONT_NAME", 2),
-        ("FONT_COLOR", 3), ("FONT_WEIGHT", 4), ("FONT_ITALIC", 5), ("FONT_UNDERLINE", 6), ("FONT_STRIKE", 7),
-        ("FONT_SCRIPT", 8), ("FONT_FAMILY", 9), ("FONT_CHARSET", 10), ("FONT_SCHEME", 11), ("FONT_DIRTY", 12),
-        ("FONT_SPELLING_ERROR", 13), ("FONT_U_FILL_TX", 14), ("FONT_SPACING", 15), ("FONT_KERNING", 16),
-        ("FONT_EQUALIZE", 17), ("FONT_CAP", 18), ("FONT_VERTICAL_TEXT", 19), ("FONT", 31), ("ALL", 234881023),
-        ("NONE", 0),
-    ]),
-    "BackgroundType": (False, "BdrCs_Backgrou_15132767", [
-        ("DIAGONAL_CROSSHATCH", 9), ("DIAGONAL_STRIPE", 8), ("GRAY6", 18), ("GRAY12", 17), ("GRAY25", 4),
-        ("GRAY50", 2), ("GRAY75", 3), ("HORIZONTAL_STRIPE", 5), ("NONE", 0), ("REVERSE_DIAGONAL_STRIPE", 7),
-        ("SOLID", 1), ("THICK_DIAGONAL_CROSSHATCH", 10), ("THIN_DIAGONAL_CROSSHATCH", 16),
-        ("THIN_DIAGONAL_STRIPE", 14), ("THIN_HORIZONTAL_CROSSHATCH", 15), ("THIN_HORIZONTAL_STRIPE", 11),
-        ("THIN_REVERSE_DIAGONAL_STRIPE", 13), ("THIN_VERTICAL_STRIPE", 12), ("VERTICAL_STRIPE", 6),
-    ]),
-    "TextAlignmentType": (False, "BdrCs_TextAlig_210A8DD7", [
-        ("GENERAL", 1792), ("BOTTOM", 528), ("CENTER", 1802), ("CENTER_ACROSS", 1286), ("DISTRIBUTED", 807),
-        ("FILL", 1284), ("JUSTIFY", 1821), ("LEFT", 257), ("RIGHT", 259), ("TOP", 512), ("JUSTIFIED_LOW", 832),
-        ("THAI_DISTRIBUTED", 896),
-    ]),
-    "TextDirectionType": (False, "BdrCs_TextDire_D3941A6C", [
-        ("CONTEXT", 0), ("LEFT_TO_RIGHT", 1), ("RIGHT_TO_LEFT", 2),
-    ]),
-    "TextOrientationType": (False, "BdrCs_TextOrie_4057938A", [
-        ("CLOCK_WISE", 0), ("COUNTER_CLOCK_WISE", 1), ("NO_ROTATION", 2), ("TOP_TO_BOTTOM", 3),
-    ]),
-    "FontSchemeType": (False, "BdrCs_FontSche_25A5AA3F", [
-        ("NONE", 0), ("MAJOR", 1), ("MINOR", 2),
-    ]),
-    "FontUnderlineType": (False, "BdrCs_FontUnde_56B2E063", [
-        ("NONE", 0), ("SINGLE", 1), ("DOUBLE", 2), ("ACCOUNTING", 3), ("DOUBLE_ACCOUNTING", 4), ("DASH", 5),
-        ("DASH_DOT_DOT_HEAVY", 6), ("DASH_DOT_HEAVY", 7), ("DASHED_HEAVY", 8), ("DASH_LONG", 9),
-        ("DASH_LONG_HEAVY", 10), ("DOT_DASH", 11), ("DOT_DOT_DASH", 12), ("DOTTED", 13), ("DOTTED_HEAVY", 14),
-        ("HEAVY", 15), ("WAVE", 16), ("WAVY_DOUBLE", 17), ("WAVY_HEAVY", 18), ("WORDS", 19),
-    ]),
-    "TextCapsType": (False, "BdrCs_TextCaps_B7804B25", [
-        ("NONE", 0), ("ALL", 1), ("SMALL", 2),
-    ]),
-    "TextCrossType": (False, "BdrCs_TextCros_E0C4C6EC", [
-        ("DEFAULT", 1), ("CROSS_KEEP", 2), ("CROSS_OVERRIDE", 3), ("STRICT_IN_CELL", 4),
-    ]),
-    "TextStrikeType": (False, "BdrCs_TextStri_D4E146A4", [
-        ("SINGLE", 0), ("DOUBLE", 1), ("NONE", 2),
-    ]),
-    "BorderType": (True, "BdrCs_BorderTy_97FDCFF6", [
-        ("LEFT_BORDER", 1), ("RIGHT_BORDER", 2), ("TOP_BORDER", 4), ("BOTTOM_BORDER", 8),
-        ("DIAGONAL_DOWN", 16), ("DIAGONAL_UP", 32), ("VERTICAL", 64), ("HORIZONTAL", 128),
-        ("SIDE_BORDERS", 15), ("DIAGONAL", 48), ("DYNAMIC_STYLE_BORDERS", 192), ("NONE", 0),
-    ]),
-    "CellBorderType": (False, "BdrCs_CellBord_99671B1E", [
-        ("DASH_DOT", 9), ("DASH_DOT_DOT", 11), ("DASHED", 3), ("DOTTED", 4), ("DOUBLE", 6), ("HAIR", 7),
-        ("MEDIUM_DASH_DOT", 10), ("MEDIUM_DASH_DOT_DOT", 12), ("MEDIUM_DASHED", 8), ("NONE", 0), ("MEDIUM", 2),
-        ("SLANTED_DASH_DOT", 13), ("THICK", 5), ("THIN", 1),
-    ]),
-    "ColorType": (False, "BdrCs_ColorTyp_AEABDF5B", [
-        ("AUTOMATIC", 0), ("AUTOMATIC_INDEX", 1), ("RGB", 2), ("INDEXED_COLOR", 3), ("THEME", 4),
-    ]),
-    "ThemeColorType": (False, "BdrCs_ThemeCol_DF33AAD9", [
-        ("BACKGROUND1", 0), ("TEXT1", 1), ("BACKGROUND2", 2), ("TEXT2", 3), ("ACCENT1", 4), ("ACCENT2", 5),
-        ("ACCENT3", 6), ("ACCENT4", 7), ("ACCENT5", 8), ("ACCENT6", 9), ("HYPERLINK", 10),
-        ("FOLLOWED_HYPERLINK", 11), ("STYLE_COLOR", 12),
-    ]),
-    "BuiltinStyleType": (False, "BdrCs_BuiltinS_0DB47171", [
-        ("TWENTY_PERCENT_ACCENT1", 30), ("TWENTY_PERCENT_ACCENT2", 34), ("TWENTY_PERCENT_ACCENT3", 38),
-        ("TWENTY_PERCENT_ACCENT4", 42), ("TWENTY_PERCENT_ACCENT5", 46), ("TWENTY_PERCENT_ACCENT6", 50),
-        ("FORTY_PERCENT_ACCENT1", 31), ("FORTY_PERCENT_ACCENT2", 35), ("FORTY_PERCENT_ACCENT3", 39),
-        ("FORTY_PERCENT_ACCENT4", 43), ("FORTY_PERCENT_ACCENT5", 47), ("FORTY_PERCENT_ACCENT6", 51),
-        ("SIXTY_PERCENT_ACCENT1", 32), ("SIXTY_PERCENT_ACCENT2", 36), ("SIXTY_PERCENT_ACCENT3", 40),
-        ("SIXTY_PERCENT_ACCENT4", 44), ("SIXTY_PERCENT_ACCENT5", 48), ("SIXTY_PERCENT_ACCENT6", 52),
-        ("ACCENT1", 29), ("ACCENT2", 33), ("ACCENT3", 37), ("ACCENT4", 41), ("ACCENT5", 45), ("ACCENT6", 49),
-        ("BAD", 27), ("CALCULATION", 22), ("CHECK_CELL", 23), ("COMMA", 3), ("COMMA1", 6), ("CURRENCY", 4),
-        ("CURRENCY1", 7), ("EXPLANATORY_TEXT", 53), ("GOOD", 26), ("HEADER1", 16), ("HEADER2", 17),
-        ("HEADER3", 18), ("HEADER4", 19), ("HYPERLINK", 8), ("FOLLOWED_HYPERLINK", 9), ("INPUT", 20),
-        ("LINKED_CELL", 24), ("NEUTRAL", 28), ("NORMAL", 0), ("NOTE", 10), ("OUTPUT", 21), ("PERCENT", 5),
-        ("TITLE", 15), ("TOTAL", 25), ("WARNING_TEXT", 11), ("ROW_LEVEL", 1), ("COLUMN_LEVEL", 2),
-    ]),
-    "CopyFormatType": (False, "BdrCs_CopyForm_E5D8C522", [
-        ("SAME_AS_ABOVE", 0), ("SAME_AS_BELOW", 1), ("CLEAR", 2),
-    ]),
-    "NumberCategoryType": (False, "BdrCs_NumberCa_B8E88F6B", [
-        ("GENERAL", 0), ("TEXT", 1), ("NUMBER", 2), ("DATE", 3), ("TIME", 4), ("FRACTION", 5),
-        ("SCIENTIFIC", 6),
-    ]),
-    "OperatorType": (True, "BdrCs_Operator_13D77B79", [
-        ("BETWEEN", 0), ("EQUAL", 1), ("GREATER_THAN", 2), ("GREATER_OR_EQUAL", 3), ("LESS_THAN", 4),
-        ("LESS_OR_EQUAL", 5), ("NONE", 6), ("NOT_BETWEEN", 7), ("NOT_EQUAL", 8),
-    ]),
-    "ValidationAlertType": (False, "BdrCs_Validati_6621FE68", [
-        ("INFORMATION", 0), ("STOP", 1), ("WARNING", 2),
-    ]),
-    "ValidationType": (False, "BdrCs_Validati_A8B7A982", [
-        ("ANY_VALUE", 0), ("WHOLE_NUMBER", 1), ("DECIMAL", 2), ("LIST", 3), ("DATE", 4), ("TIME", 5),
-        ("TEXT_LENGTH", 6), ("CUSTOM", 7),
-    ]),
-    "ErrorCheckType": (False, "BdrCs_ErrorChe_BDC6A175", [
-        ("EVALUATION_ERROR", 1), ("CALC", 1), ("EMPTY_CELL_REF", 2), ("NUMBER_STORED_AS_TEXT", 4),
-        ("TEXT_NUMBER", 4), ("INCONSIST_RANGE", 8), ("INCONSIST_FORMULA", 16), ("TWO_DIGIT_TEXT_YEAR", 32),
-        ("TEXT_DATE", 32), ("UNLOCKED_FORMULA", 64), ("UNPROCTED_FORMULA", 64), ("TABLE_DATA_VALIDATION", 128),
-        ("VALIDATION", 128), ("CALCULATED_COLUMN", 129),
-    ]),
-    "FormatConditionType": (False, "BdrCs_FormatCo_DB486E20", [
-        ("CELL_VALUE", 1), ("EXPRESSION", 2), ("TOP10", 4), ("UNIQUE_VALUES", 8), ("DUPLICATE_VALUES", 16),
-        ("CONTAINS_TEXT", 32), ("NOT_CONTAINS_TEXT", 64), ("BEGINS_WITH", 128), ("ENDS_WITH", 256),
-        ("CONTAINS_BLANKS", 512), ("NOT_CONTAINS_BLANKS", 1024), ("CONTAINS_ERRORS", 2048),
-        ("NOT_CONTAINS_ERRORS", 4096), ("TIME_PERIOD", 8192), ("ABOVE_AVERAGE", 16384), ("COLOR_SCALE", 32768),
-        ("DATA_BAR", 65536), ("ICON_SET", 131072),
-    ]),
-    "TimePeriodType": (False, "BdrCs_TimePeri_73DA6CC1", [
-        ("TODAY", 0), ("YESTERDAY", 1), ("TOMORROW", 2), ("LAST_7_DAYS", 3), ("THIS_MONTH", 4),
-        ("LAST_MONTH", 5), ("NEXT_MONTH", 6), ("THIS_WEEK", 7), ("LAST_WEEK", 8), ("NEXT_WEEK", 9),
-        ("THIS_YEAR", 10), ("LAST_YEAR", 11), ("NEXT_YEAR", 12),
-    ]),
-    "FormatConditionValueType": (False, "BdrCs_FormatCo_2073E340", [
-        ("FORMULA", 0), ("MAX", 1), ("MIN", 2), ("NUMBER", 3), ("PERCENT", 4), ("PERCENTILE", 5),
-        ("AUTOMATIC_MAX", 6), ("AUTOMATIC_MIN", 7),
-    ]),
-    "DataBarAxisPosition": (False, "BdrCs_DataBarA_188078C1", [
-        ("AUTOMATIC", 0), ("MIDPOINT", 1), ("NONE", 2),
-    ]),
-    "DataBarBorderType": (False, "BdrCs_DataBarB_5EB2A674", [
-        ("NONE", 0), ("SOLID", 1),
-    ]),
-    "DataBarFillType": (False, "BdrCs_DataBarF_DD5FBAA0", [
-        ("SOLID", 0), ("GRADIENT", 1),
-    ]),
-    "DataBarNegativeColorType": (False, "BdrCs_DataBarN_94928904", [
-        ("COLOR", 0), ("SAME_AS_POSITIVE", 1),
-    ]),
-    "IconSetType": (False, "BdrCs_IconSetT_EA3A9199", [
-        ("ARROWS3", 0), ("ARROWS_GRAY3", 1), ("FLAGS3", 2), ("SIGNS3", 3), ("SYMBOLS3", 4), ("SYMBOLS32", 5),
-        ("TRAFFIC_LIGHTS31", 6), ("TRAFFIC_LIGHTS32", 7), ("ARROWS4", 8), ("ARROWS_GRAY4", 9), ("RATING4", 10),
-        ("RED_TO_BLACK4", 11), ("TRAFFIC_LIGHTS4", 12), ("ARROWS5", 13), ("ARROWS_GRAY5", 14),
-        ("QUARTERS5", 15), ("RATING5", 16), ("STARS3", 17), ("BOXES5", 18), ("TRIANGLES3", 19), ("NONE", 20),
-        ("CUSTOM_SET", 21), ("SMILIES3", 22), ("COLOR_SMILIES3", 23),
-    ]),
+CATALOGUE = {
+    "module": "varnox.tabrix", "namespace": "Varnox.Tabrix",
+    "classes": CLASSES, "enums": ENUMS, "members": MEMBERS, "flags": {"BorderType", "OperatorType", "StyleModifyFlag"},
 }
-
-CATALOGUE = {"classes": CLASSES, "enums": ENUMS}
-
-# 29 classes, 29 enumerations with 333 names.
-COUNTS = (29, 29, 333)
-INTERFACE_COUNT = 0
-FLAGS = ["BorderType", "OperatorType", "StyleModifyFlag"]
 
 
 def test_the_counts_are_those_of_the_parts():
-    assert (len(CLASSES), len(ENUMS), sum(len(m) for _, _, m in ENUMS.values())) == COUNTS
-    assert sum(1 for c in CLASSES.values() if c[0] == "interface") == INTERFACE_COUNT
-    assert sorted(n for n, e in ENUMS.items() if e[0]) == sorted(FLAGS)
+    check_lists(CATALOGUE, classes=29, enums=29, members=333)
+    assert sum(1 for c in CLASSES if c[1] == "interface") == 0
 
 
 def test_the_description_holds_the_catalogue(api):
@@ -247,8 +208,8 @@ TABLES = {
 
 
 def test_every_class_has_its_bridge_table(api):
-    import naming  # tools/bindgen, on the path once the api fixture has loaded the description
-    assert set(TABLES) == set(CLASSES)
+    import naming  # tools/bindgen, on the path since the conftest imported generated_support
+    assert set(TABLES) == {c[0] for c in CLASSES}
     for name, (count, anchors) in TABLES.items():
         slots = naming.slots(api.type("Varnox.Tabrix." + name))
         assert (len(slots), {i: slots[i] for i in anchors}) == (count, anchors), name

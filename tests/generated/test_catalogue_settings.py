@@ -26,7 +26,7 @@ def test_the_description_gives_the_initializer_orders(api):
 
 
 def test_the_description_gives_each_class_its_identity(api):
-    import naming  # tools/bindgen, on the path once the api fixture has loaded the description
+    import naming  # tools/bindgen, on the path since the conftest imported generated_support
     for name in CLASSES:
         t = api.type(f"Settings.{name}")
         assert (t.kind, t.namespace, t.module) == ("class", NAMESPACE, MODULE), name

@@ -3,37 +3,35 @@ enumerations in the initializer's order, their bridge classes and every
 enumeration member."""
 from catalogue_check import check_description, check_module
 
-NS = "BdrNs_Varnox.BdrNs_Tabrix.BdrNs_Slicers."
-CLASSES = ["Slicer", "SlicerCache", "SlicerCacheItem", "SlicerCacheItemCollection", "SlicerCollection"]
-ENUMS = ["SlicerCacheCrossFilterType", "SlicerCacheItemSortType", "SlicerStyleType"]
+LIST = ("_IterableWrapper", "_IColWrapper")
+
+# In the initializer's readying and registration order:
+# (name, kind, bridge hash, base, markers, interface sets, element, indexer).
+CLASSES = [
+    ("Slicer", "class", "7682F9D5", None, "", (), None, None),
+    ("SlicerCache", "class", "A2ABB5D4", None, "", (), None, None),
+    ("SlicerCacheItem", "class", "CF562E9D", None, "", (), None, None),
+    ("SlicerCacheItemCollection", "class", "112FC00D", None, "", LIST, "SlicerCacheItem", None),
+    ("SlicerCollection", "class", "1866712B", None, "", LIST, "Slicer", None),
+]
+# In the initializer's build order, with their bridge hashes.
+ENUMS = [
+    ("SlicerCacheCrossFilterType", "A4C82C13"), ("SlicerCacheItemSortType", "65598902"),
+    ("SlicerStyleType", "C16007B5"),
+]
+MEMBERS = {
+    "SlicerCacheCrossFilterType": [("NONE", 0), ("SHOW_ITEMS_WITH_DATA_AT_TOP", 1), ("SHOW_ITEMS_WITH_NO_DATA", 2)],
+    "SlicerCacheItemSortType": [("NATURAL", 0), ("ASCENDING", 1), ("DESCENDING", 2)],
+    "SlicerStyleType": [("SLICER_STYLE_LIGHT1", 0), ("SLICER_STYLE_LIGHT2", 1), ("SLICER_STYLE_LIGHT3", 2),
+                        ("SLICER_STYLE_LIGHT4", 3), ("SLICER_STYLE_LIGHT5", 4), ("SLICER_STYLE_LIGHT6", 5),
+                        ("SLICER_STYLE_OTHER1", 6), ("SLICER_STYLE_OTHER2", 7), ("SLICER_STYLE_DARK1", 8),
+                        ("SLICER_STYLE_DARK2", 9), ("SLICER_STYLE_DARK3", 10), ("SLICER_STYLE_DARK4", 11),
+                        ("SLICER_STYLE_DARK5", 12), ("SLICER_STYLE_DARK6", 13), ("CUSTOM", 14)],
+}
+
 CATALOGUE = {
-    "module": "varnox.tabrix.slicers",
-    "classes": CLASSES,
-    "enums": ENUMS,
-    "bridges": {
-        "Slicer": NS + "BdrCs_Slicer_7682F9D5",
-        "SlicerCache": NS + "BdrCs_SlicerCa_A2ABB5D4",
-        "SlicerCacheItem": NS + "BdrCs_SlicerCa_CF562E9D",
-        "SlicerCacheItemCollection": NS + "BdrCs_SlicerCa_112FC00D",
-        "SlicerCollection": NS + "BdrCs_SlicerCo_1866712B",
-        "SlicerCacheCrossFilterType": NS + "BdrCs_SlicerCa_A4C82C13",
-        "SlicerCacheItemSortType": NS + "BdrCs_SlicerCa_65598902",
-        "SlicerStyleType": NS + "BdrCs_SlicerSt_C16007B5",
-    },
-    "members": {
-        "SlicerCacheCrossFilterType": [("NONE", 0), ("SHOW_ITEMS_WITH_DATA_AT_TOP", 1), ("SHOW_ITEMS_WITH_NO_DATA", 2)],
-        "SlicerCacheItemSortType": [("NATURAL", 0), ("ASCENDING", 1), ("DESCENDING", 2)],
-        "SlicerStyleType": [
-            ("SLICER_STYLE_LIGHT1", 0), ("SLICER_STYLE_LIGHT2", 1), ("SLICER_STYLE_LIGHT3", 2),
-            ("SLICER_STYLE_LIGHT4", 3), ("SLICER_STYLE_LIGHT5", 4), ("SLICER_STYLE_LIGHT6", 5),
-            ("SLICER_STYLE_OTHER1", 6), ("SLICER_STYLE_OTHER2", 7), ("SLICER_STYLE_DARK1", 8),
-            ("SLICER_STYLE_DARK2", 9), ("SLICER_STYLE_DARK3", 10), ("SLICER_STYLE_DARK4", 11),
-            ("SLICER_STYLE_DARK5", 12), ("SLICER_STYLE_DARK6", 13), ("CUSTOM", 14),
-        ],
-    },
-    "bases": {},
-    "collections": ["SlicerCacheItemCollection", "SlicerCollection"],
-    "flags": [],
+    "module": "varnox.tabrix.slicers", "namespace": "Varnox.Tabrix.Slicers",
+    "classes": CLASSES, "enums": ENUMS, "members": MEMBERS, "flags": set(),
 }
 
 
@@ -45,6 +43,7 @@ def test_the_counts_are_those_of_the_module():
 
 def test_the_description_holds_the_catalogue(api):
     check_description(api, CATALOGUE)
+    assert api.orders[CATALOGUE["module"]].interop == ["_IterableWrapper", "_IColWrapper"]
 
 
 def test_the_module_holds_the_catalogue(tabrix):

@@ -8,13 +8,13 @@ import io
 import re
 
 import pytest
+from generated_support import bridge, namespace_bridges
 
-CHARTS = "BdrNs_Varnox.BdrNs_Tabrix.BdrNs_Charts."
-CHART = CHARTS + "BdrCs_Chart_5EC83F3F."
-COLLECTION = CHARTS + "BdrCs_ChartCol_6041D712."
-FRAME = CHARTS + "BdrCs_ChartFra_03414B6D."
-TEXT_FRAME = CHARTS + "BdrCs_ChartTex_CEA46C6F."
-POINTS = CHARTS + "BdrCs_ChartPoi_1490A443."
+CHARTS = namespace_bridges("Varnox.Tabrix.Charts")
+CHART = bridge("Charts.Chart")
+COLLECTION = bridge("Charts.ChartCollection")
+TEXT_FRAME = bridge("Charts.ChartTextFrame")
+POINTS = bridge("Charts.ChartPointCollection")
 
 
 @pytest.fixture
@@ -163,35 +163,34 @@ def test_array_list_results_arrive_as_array_list_views(tabrix, make, name, prop)
 
 # --- frames: inherited members on their base types' bridges -----------------
 
-@pytest.mark.parametrize("name, attr, bridge", [
-    ("ChartArea", "x", "BdrCs_ChartAre_31529E04.get_X"),
-    ("ChartArea", "font", "BdrCs_ChartAre_31529E04.get_Font"),
-    ("ChartArea", "border", "BdrCs_ChartFra_03414B6D.get_Border"),
-    ("ChartArea", "x_pixel", "BdrCs_ChartFra_03414B6D.get_XPixel"),
-    ("PlotArea", "is_automatic_size", "BdrCs_PlotArea_8AC81229.get_IsAutomaticSize"),
-    ("Title", "text", "BdrCs_Title_7AC57DE1.get_Text"),
-    ("Title", "linked_source", "BdrCs_ChartTex_CEA46C6F.get_LinkedSource"),
-    ("Title", "width_ratio_to_chart", "BdrCs_ChartFra_03414B6D.get_WidthRatioToChart"),
-    ("DataLabels", "font", "BdrCs_DataLabe_8FF2AD88.get_Font"),
-    ("DataLabels", "rotation_angle", "BdrCs_ChartTex_CEA46C6F.get_RotationAngle"),
-    ("Walls", "center_x", "BdrCs_Walls_D707E4FF.get_CenterX"),
-    ("Walls", "border", "BdrCs_Floor_0225B768.get_Border"),
+@pytest.mark.parametrize("name, attr, declarer, member", [
+    ("ChartArea", "x", "ChartArea", "get_X"),
+    ("ChartArea", "font", "ChartArea", "get_Font"),
+    ("ChartArea", "border", "ChartFrame", "get_Border"),
+    ("ChartArea", "x_pixel", "ChartFrame", "get_XPixel"),
+    ("PlotArea", "is_automatic_size", "PlotArea", "get_IsAutomaticSize"),
+    ("Title", "text", "Title", "get_Text"),
+    ("Title", "linked_source", "ChartTextFrame", "get_LinkedSource"),
+    ("Title", "width_ratio_to_chart", "ChartFrame", "get_WidthRatioToChart"),
+    ("DataLabels", "font", "DataLabels", "get_Font"),
+    ("DataLabels", "rotation_angle", "ChartTextFrame", "get_RotationAngle"),
+    ("Walls", "center_x", "Walls", "get_CenterX"),
+    ("Walls", "border", "Floor", "get_Border"),
 ])
-def test_a_frame_member_calls_the_bridge_of_the_type_that_declares_it(make, journal, name, attr, bridge):
+def test_a_frame_member_calls_the_bridge_of_the_type_that_declares_it(make, journal, name, attr, declarer, member):
     obj = make(name)
     journal.clear()
     getattr(obj, attr)
-    entries = [e for e in journal("BdrNs_Varnox.BdrNs_Tabrix.BdrNs_Charts.") if ".btp_" not in e]
-    assert len(entries) == 1 and entries[0].startswith(bridge + "(h="), entries
+    entries = [CHARTS + e for e in journal(CHARTS) if ".btp_" not in e]
+    assert len(entries) == 1 and entries[0].startswith(bridge("Charts." + declarer) + member + "(h="), entries
 
 
-@pytest.mark.parametrize("name, bridge", [("PlotArea", "BdrCs_PlotArea_8AC81229."), ("ChartArea", FRAME)])
-def test_set_position_auto_is_the_plot_areas_own_and_the_frames_elsewhere(make, journal, name, bridge):
+@pytest.mark.parametrize("name, declarer", [("PlotArea", "PlotArea"), ("ChartArea", "ChartFrame")])
+def test_set_position_auto_is_the_plot_areas_own_and_the_frames_elsewhere(make, journal, name, declarer):
     obj = make(name)
     journal.clear()
     obj.set_position_auto()
-    prefix = bridge if bridge.startswith(CHARTS) else CHARTS + bridge
-    assert members(journal, prefix) == ["call_000_SetPositionAuto"]
+    assert members(journal, bridge("Charts." + declarer)) == ["call_000_SetPositionAuto"]
 
 
 def test_title_characters_tries_its_own_overload_then_the_text_frames(make, journal):
@@ -200,7 +199,7 @@ def test_title_characters_tries_its_own_overload_then_the_text_frames(make, jour
     title.characters()
     title.characters(0, 5)
     title.characters(start_index=1, length=2)
-    assert members(journal, CHARTS + "BdrCs_Title_7AC57DE1.") == ["call_000_Characters"]
+    assert members(journal, bridge("Charts.Title")) == ["call_000_Characters"]
     assert [args_of(e) for e in journal(TEXT_FRAME) if not e.startswith("btp_")] == [
         "(start_index=0, length=5)", "(start_index=1, length=2)"]
     with pytest.raises(TypeError) as info:

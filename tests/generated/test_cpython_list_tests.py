@@ -15,7 +15,6 @@ expected failure, with its reason in the tables below; every other test
 must pass."""
 import functools
 import reprlib
-import unittest
 from ctypes import c_char_p, c_uint64, py_object
 
 import pytest
@@ -275,20 +274,21 @@ WORKSHEETS = {
 }
 
 
-def expected_failure(test):
-    """The test as an expected failure of one class only (expectedFailure
-    marks the function it is given)."""
+def expected_failure(test, reason):
+    """The test as an expected failure of one class only, its reason in
+    pytest's report; a pass is a failure (the mark lands on the function
+    it is given, so each class gets its own)."""
     @functools.wraps(test)
     def run(self):
         return test(self)
-    return unittest.expectedFailure(run)
+    return pytest.mark.xfail(reason=reason, strict=True)(run)
 
 
 def with_expected_failures(name, adapter, expected):
     class Tested(list_tests.CommonTest):
         type2test = adapter
-    for test in expected:
-        setattr(Tested, test, expected_failure(getattr(list_tests.CommonTest, test)))
+    for test, reason in expected.items():
+        setattr(Tested, test, expected_failure(getattr(list_tests.CommonTest, test), reason))
     Tested.__name__ = Tested.__qualname__ = name
     return Tested
 

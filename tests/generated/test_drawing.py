@@ -8,14 +8,14 @@ import re
 import uuid
 
 import pytest
+from generated_support import bridge
 
-DRAWING = "BdrNs_Varnox.BdrNs_Tabrix.BdrNs_Drawing."
-SHAPE = DRAWING + "BdrCs_Shape_225A181B."
-SHAPES = DRAWING + "BdrCs_ShapeCol_EC059FC8."
-PICTURE = DRAWING + "BdrCs_Picture_A16A6E7D."
-OLE = DRAWING + "BdrCs_OleObjec_2EB84F58."
-OLES = DRAWING + "BdrCs_OleObjec_D0829082."
-SIGNATURE = DRAWING + "BdrCs_Signatur_67A4F57C."
+SHAPE = bridge("Drawing.Shape")
+SHAPES = bridge("Drawing.ShapeCollection")
+PICTURE = bridge("Drawing.Picture")
+OLE = bridge("Drawing.OleObject")
+OLES = bridge("Drawing.OleObjectCollection")
+SIGNATURE = bridge("Drawing.SignatureLine")
 # Bytes and bytes_le differ: the byte order that crosses shows.
 ID = uuid.UUID("00112233-4455-6677-8899-aabbccddeeff")
 FREE = "Varnox.Bindrel.Interop.ExchangeHost.FreeInstance"

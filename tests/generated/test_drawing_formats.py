@@ -10,15 +10,16 @@ import re
 import struct
 
 import pytest
+from generated_support import bridge, namespace_bridges
 
-DRAWING = "BdrNs_Varnox.BdrNs_Tabrix.BdrNs_Drawing."
-GRADIENT_FILL = DRAWING + "BdrCs_Gradient_F4E95B59."
-FILL_FORMAT = DRAWING + "BdrCs_FillForm_09C21157."
-STOPS = DRAWING + "BdrCs_Gradient_A5009B1F."
-SHAPE_PATH = DRAWING + "BdrCs_ShapePat_C79EA650."
-LINE = DRAWING + "BdrCs_Line_53FF9B88."
-COLOR_HELPER = DRAWING + "BdrCs_ColorHel_EE6B5585"
-FLOOR = "BdrNs_Varnox.BdrNs_Tabrix.BdrNs_Charts.BdrCs_Floor_0225B768."
+DRAWING = namespace_bridges("Varnox.Tabrix.Drawing")
+GRADIENT_FILL = bridge("Drawing.GradientFill")
+FILL_FORMAT = bridge("Drawing.FillFormat")
+STOPS = bridge("Drawing.GradientStopCollection")
+SHAPE_PATH = bridge("Drawing.ShapePath")
+LINE = bridge("Drawing.Line")
+COLOR_HELPER = bridge("Drawing.ColorHelper")
+FLOOR = bridge("Charts.Floor")
 FLT_MAX = struct.unpack("<f", b"\xff\xff\x7f\x7f")[0]
 
 
@@ -141,12 +142,12 @@ def test_each_colour_property_takes_its_own_kind_only(tabrix, make, kelvash, jou
 # --- ColorHelper: static methods whose status check comes first
 
 def test_color_helper_methods_are_static(drawing, kelvash, journal, refhost):
-    refhost.returns(COLOR_HELPER + ".call_000_ToOleColor", "-2147483648")
+    refhost.returns(COLOR_HELPER + "call_000_ToOleColor", "-2147483648")
     try:
         assert drawing.ColorHelper.to_ole_color(workbook=None, color=kelvash.Color.from_argb(5)) == -2 ** 31
     finally:
         refhost.script_return_clear()
-    assert journal(COLOR_HELPER + ".") == ["call_000_ToOleColor(color=Color(0x00000005), workbook=null)"]
+    assert journal(COLOR_HELPER) == ["call_000_ToOleColor(color=Color(0x00000005), workbook=null)"]
     with pytest.raises(OverflowError):
         drawing.ColorHelper.from_ole_color(2 ** 31)
     with pytest.raises(TypeError, match="^can't build Workbook value from 'int'$"):
@@ -165,7 +166,7 @@ for call in (lambda: d.ColorHelper.from_ole_color("not a number"), lambda: d.Col
         out.append(str(e))
 print(json.dumps(out))
 """
-    hidden = COLOR_HELPER + ".btp_IsAssignable"
+    hidden = COLOR_HELPER + "btp_IsAssignable"
     result = run_py(code, env={"VARNOX_REFHOST_HIDDEN_MEMBERS": hidden}).check()
     texts = json.loads(result.stdout.strip().splitlines()[-1])
     assert len(texts) == 2 and all("Method 'btp_IsAssignable' not found" in t for t in texts), texts
@@ -240,7 +241,7 @@ def test_the_line_converter_takes_lines_and_what_dotnet_calls_a_line(make, journ
 
 @pytest.mark.parametrize("hidden, base, derived", [
     (LINE + "get_IsAuto", "Line", ["ErrorBar", "Trendline"]),
-    (DRAWING + "BdrCs_Area_F2EF71B7.set_Transparency", "Area", ["Floor"]),
+    (bridge("Drawing.Area") + "set_Transparency", "Area", ["Floor"]),
 ])
 def test_a_failed_line_or_area_fails_the_chart_classes_derived_from_it(run_py, hidden, base, derived):
     code = f"""
@@ -265,13 +266,8 @@ print(json.dumps(out))
 @pytest.mark.parametrize("name", ["ShapePath", "PicFormatOption", "TilePicOption", "ShapeGuideCollection",
                                   "ShapePathPointCollection", "ShapeSegmentPathCollection"])
 def test_a_failed_constructor_gives_its_new_object_back(drawing, refhost, name):
-    bridge = {"ShapePath": SHAPE_PATH, "PicFormatOption": DRAWING + "BdrCs_PicForma_FF4BDBF9.",
-              "TilePicOption": DRAWING + "BdrCs_TilePicO_F8B9AF9C.",
-              "ShapeGuideCollection": DRAWING + "BdrCs_ShapeGui_EE827B2F.",
-              "ShapePathPointCollection": DRAWING + "BdrCs_ShapePat_C598E089.",
-              "ShapeSegmentPathCollection": DRAWING + "BdrCs_ShapeSeg_C257DB44."}[name]
     cls = getattr(drawing, name)
-    refhost.returns(bridge + "ctor_000_" + name, "new | throw System.InvalidOperationException: refused")
+    refhost.returns(bridge("Drawing." + name) + "ctor_000_" + name, "new | throw System.InvalidOperationException: refused")
     try:
         with pytest.raises(RuntimeError, match=r"^Proxy error\(System.InvalidOperationException\): refused$"):
             cls()

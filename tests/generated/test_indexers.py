@@ -19,7 +19,7 @@ def indexed(request, api, tabrix, wrap):
     """(wrapper, description, the bridge member of its indexer)."""
     t = api.type(request.param)
     cls = getattr(importlib.import_module(t.module), t.name)
-    import naming  # tools/bindgen, on the path once the api fixture has loaded the description
+    import naming  # tools/bindgen, on the path since the conftest imported generated_support
     bridge = naming.bridge_class(t)
     return wrap(cls, t.full_name), t, bridge + ".btp_SqGetItem"
 

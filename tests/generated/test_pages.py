@@ -5,14 +5,15 @@ collection base, and the settings submodule's place in the package."""
 import sys
 
 import pytest
+from generated_support import bridge, namespace_bridges
 
-BRIDGES = "BdrNs_Varnox.BdrNs_Tabrix."
-GLOBALIZATION = BRIDGES + "BdrCs_Globaliz_B3A4B990."
-SETTABLE = BRIDGES + "BdrCs_Settable_3F59E0A0."
-SETTABLE_CHART = BRIDGES + "BdrCs_Settable_5B048FBE."
-SETTABLE_PIVOT = BRIDGES + "BdrCs_Settable_A33272B8."
-CHART_PROVIDER = BRIDGES + "BdrNs_Charts.BdrCs_ChartGlo_6E61A016."
-PIVOT_PROVIDER = BRIDGES + "BdrNs_Settings.BdrCs_PivotGlo_B459400F."
+BRIDGES = namespace_bridges("Varnox.Tabrix")
+GLOBALIZATION = bridge("GlobalizationSettings")
+SETTABLE = bridge("SettableGlobalizationSettings")
+SETTABLE_CHART = bridge("SettableChartGlobalizationSettings")
+SETTABLE_PIVOT = bridge("SettablePivotGlobalizationSettings")
+CHART_PROVIDER = bridge("Charts.ChartGlobalizationSettings")
+PIVOT_PROVIDER = bridge("Settings.PivotGlobalizationSettings")
 SEPARATORS = ["list_separator", "row_separator_of_formula_array", "column_separator_of_formula_array"]
 
 
@@ -113,8 +114,8 @@ def test_the_value_list_stands_on_the_interop_collection_base(tabrix, journal):
     assert repr(values) == "Varnox.Tabrix.MultipleFilterCollection"
     values.add("north")
     values.add(filter=None)
-    bridge = BRIDGES + "BdrCs_Multiple_5D335722."
-    assert [e.split(", ", 1)[1] for e in journal(bridge + "call_000_Add")] == ['filter="north")', "filter=null)"]
+    added = journal(bridge("MultipleFilterCollection") + "call_000_Add")
+    assert [e.split(", ", 1)[1] for e in added] == ['filter="north")', "filter=null)"]
     with pytest.raises(TypeError, match="takes no arguments|at most 0 arguments"):
         cls(1)
 

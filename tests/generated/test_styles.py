@@ -227,7 +227,7 @@ def test_a_text_options_object_is_a_font_without_asking_net(tabrix, wrap, journa
 @pytest.mark.parametrize("type_name, prop", [("Font", "color"), ("Border", "color"),
                                              ("BorderCollection", "diagonal_color"), ("Style", "background_color")])
 def test_colour_getters_zero_the_record_they_hand_to_net(api, type_name, prop):
-    import emit_module  # tools/bindgen, on the path once the api fixture has loaded the description
+    import emit_module  # tools/bindgen, on the path since the conftest imported generated_support
     source = emit_module.outputs(api)[f"type_Varnox_Tabrix_{type_name}.cpp"]
     body = source.split(f"PyObject* {type_name}_prop_get_{prop}(PyObject* self, void*) {{\n")[1]
     record, call = body.splitlines()[:2]
