@@ -30,6 +30,10 @@ ASSEMBLY_VAR = "NETCORE_WRAPPER_ASSEMBLY_DIR_varnox"
 # In-process tests import from the stage tree too.
 os.environ.setdefault(NETCORE_VAR, str(RUNTIME_ROOT))
 os.environ.setdefault(ASSEMBLY_VAR, str(ASSEMBLY_ROOT))
+# The tests read the reference host's journal, which is off unless asked for:
+# here, in fresh interpreters (Stage.env) and in whatever they start.
+JOURNAL_VAR = "VARNOX_REFHOST_JOURNAL"
+os.environ[JOURNAL_VAR] = "1"
 if str(PY_DIR) not in sys.path:
     sys.path.insert(0, str(PY_DIR))
 
@@ -57,6 +61,7 @@ class Stage:
         env["PYTHONPATH"] = os.pathsep.join([str(PY_DIR), str(TESTS_DIR)])
         env[NETCORE_VAR] = str(RUNTIME_ROOT)
         env[ASSEMBLY_VAR] = str(ASSEMBLY_ROOT)
+        env[JOURNAL_VAR] = "1"
         for key, value in changes.items():
             if value is None:
                 env.pop(key, None)

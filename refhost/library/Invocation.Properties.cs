@@ -4,6 +4,7 @@
 // hands out one child, created on its first read. A scripted result wins over
 // the stored value.
 using System;
+using System.Runtime.CompilerServices;
 
 namespace Varnox.Refhost;
 
@@ -149,12 +150,27 @@ public sealed unsafe partial class Invocation
     static Stored Kept(Stored value) =>
         value.Borrowed == 0 ? value : new Stored { Kind = value.Kind, Null = false, Python = new PythonReference(value.Borrowed) };
 
-    // Stores argument 0, unless a behaviour did the setter's work.
+    // Stores argument 0, unless a behaviour did the setter's work. A Python
+    // object the value replaces is let go of at once.
     public void Set(string property)
     {
         if (behaved || Args.Count == 0) return;
+        if (Store(property, Kept(Args.Value(0)))) PythonReference.CollectReleased();
+    }
+
+    // True when the value replaced held a Python object. Not inlined, so that
+    // nothing keeps the replaced value alive while the caller collects.
+    [MethodImpl(MethodImplOptions.NoInlining)]
+    bool Store(string property, Stored value)
+    {
+        if (value.Python is not null && self is not null) self.KeepsPython = true;
         Bag bag = Bag;
-        lock (bag) bag.Values[property] = Kept(Args.Value(0));
+        lock (bag)
+        {
+            bool replacesPython = bag.Values.TryGetValue(property, out Stored? old) && old.Python is not null;
+            bag.Values[property] = value;
+            return replacesPython;
+        }
     }
 
     // The indexer over the scripted items, "<handle>,<handle>,..." (a live

@@ -1,6 +1,7 @@
 #include "bridge_hosts.h"
 
 #include "clr_host.h"
+#include "fork_guard.h"
 
 namespace {
 
@@ -96,10 +97,14 @@ const std::string& object_host_last_error(const ObjectHost& host) { return host.
 void* exchange_host_get_type_name(uint64_t handle) {
   return exchange_slot<void* (*)(uint64_t)>(ExchangeHost::kGetTypeName)(handle);
 }
+// In a forked child a handle names an object of the parent's runtime: it is
+// dropped, never given back.
 void exchange_host_free_instance(uint64_t handle) {
+  if (clr_host::in_forked_child()) return;
   exchange_slot<void (*)(uint64_t)>(ExchangeHost::kFreeInstance)(handle);
 }
 void exchange_host_free_stc_instance(uint64_t handle) {
+  if (clr_host::in_forked_child()) return;
   exchange_slot<void (*)(uint64_t)>(ExchangeHost::kFreeStcInstance)(handle);
 }
 uint64_t exchange_host_box_stc_target(uint64_t value_handle) {

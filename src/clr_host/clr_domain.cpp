@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "clr_host.h"
+#include "fork_guard.h"
 #include "host_trace.h"
 #include "platform.h"
 
@@ -68,6 +69,10 @@ std::string format_host_init_error(const char* assembly, const char* type_name, 
 
 bool bind_delegate(ClrHost& host, const char* assembly, const char* type_name, const char* method, void** slot,
                    std::string& error_text) {
+  if (in_forked_child()) {
+    error_text = kForkedRuntimeMessage;
+    return false;
+  }
   if (!assembly) assembly = "";
   const int32_t result = clr_host_create_delegate(host, assembly, type_name, method, slot);
   if (result == 0) return true;
@@ -76,6 +81,9 @@ bool bind_delegate(ClrHost& host, const char* assembly, const char* type_name, c
 }
 
 void shutdown_clr_host(ClrHost& host) {
+  // A forked child's runtime has none of its threads: its shutdown would wait
+  // for them for ever.
+  if (in_forked_child()) return;
   if (host.shutdown && host.domain_ready) {
     if (host.library.handle && host.library.loaded_by_this_module) {
       host_trace("Shutdowning .NET Core host...");

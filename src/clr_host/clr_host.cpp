@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "fork_guard.h"
 #include "host_trace.h"
 #include "platform.h"
 
@@ -60,6 +61,7 @@ ClrHost& get_clr_host(const char* env_suffix) {
   } else {
     host.domain_ready = host.is_domain_initialized() != 0;
   }
+  watch_forks();
   return host;
 }
 

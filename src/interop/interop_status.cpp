@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "fork_guard.h"
+#include "forked_runtime_error.h"
 #include "init_errors.h"
 #include "siapi_tables.h"
 #include "type_tables.h"
@@ -20,6 +22,12 @@ PyObject* new_instance(PyTypeObject* type, const TypeInitStatus& status) {
 
 int raise_init_status(const TypeInitStatus& status) {
   if (!status.failed) return 0;
+  // A type first used in a forked child could not be bound: the child cannot
+  // use the runtime at all, and says so.
+  if (clr_host::in_forked_child()) {
+    raise_forked_runtime_error();
+    return 1;
+  }
   PyErr_SetString(PyExc_TypeError, status.text.c_str());
   if (status.referenced_failed) raise_chained(PyExc_TypeError, "one or more refereced type is not initialized");
   return 1;

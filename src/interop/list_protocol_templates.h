@@ -400,14 +400,18 @@ bool add_value(PyObject* self, PyObject* value) {
   return !PyErr_Occurred();
 }
 
-// ArrayList learns how many items are about to come.
+// Before items of a source of known length are added one by one. A .NET
+// collection counts its items in an Int32: a source longer than that fails at
+// once with the MemoryError a Python list raises when it cannot make room for
+// them, instead of adding items until memory runs out (a `__len__` may say
+// sys.maxsize). ArrayList then learns how many items are about to come.
 template <class K>
 bool prepare_additions(PyObject* self, Py_ssize_t count) {
+  if (count > INT32_MAX) {
+    PyErr_NoMemory();
+    return false;
+  }
   if constexpr (K::kArrayList) {
-    if (count > INT32_MAX) {
-      PyErr_Format(PyExc_OverflowError, "the value of 'length' (%zi) is out of the INT32 range", count);
-      return false;
-    }
     K::EnsureCapacity(handle_of(self), static_cast<int32_t>(count));
     return !PyErr_Occurred();
   } else {

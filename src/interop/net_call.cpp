@@ -1,5 +1,8 @@
 #include "net_call.h"
 
+#include "fork_guard.h"
+#include "forked_runtime_error.h"
+
 namespace {
 
 constexpr const char* kWhere = " while calling into .NET";
@@ -26,6 +29,10 @@ thread_local int t_depth = 0;
 }  // namespace
 
 bool NetCallDepth::enter() {
+  if (clr_host::in_forked_child()) {
+    raise_forked_runtime_error();
+    return false;
+  }
   if (t_depth >= kMaxDepth) {
     PyErr_Format(PyExc_RecursionError, "maximum recursion depth exceeded%s", kWhere);
     return false;

@@ -4,6 +4,7 @@ their element types: what each operation returns and leaves in .NET, its
 exact message, and the journal proving which generic member it reached with
 which arguments."""
 import re
+import sys
 
 import pytest
 from control_binding import ControlLibrary
@@ -293,6 +294,22 @@ def test_extend_sources(make, calls):
             m.c.extend(bad)
         with pytest.raises(ValueError, match="^argument must be iterable or sequence$"):
             m.c + bad
+
+
+class EndlessClaim(Seq):
+    """A sequence whose __len__ says sys.maxsize."""
+
+    def __len__(self):
+        return sys.maxsize
+
+
+def test_extend_refuses_a_source_longer_than_a_collection_holds(make, calls):
+    m = make(1)
+    calls()
+    for operation in (m.c.extend, m.c.__iadd__):
+        with pytest.raises(MemoryError):
+            operation(EndlessClaim([m.ws[0]]))
+    assert calls() == [] and m.order() == [0]
 
 
 def test_wrapper_sources_are_offered_in_bulk_first(make, calls, bulk):

@@ -4,6 +4,7 @@ static properties of FontConfigs, the interface types without constructor,
 and the enumerations whose members share names but not values."""
 import io
 import sys
+import weakref
 
 import pytest
 
@@ -32,6 +33,46 @@ def test_a_python_stream_is_kept_while_dotnet_holds_it_and_comes_back_as_itself(
     refhost.collect_garbage()
     options.custom_path = "next call"  # references .NET let go of are dropped on its next call
     assert sys.getrefcount(stream) == before
+
+
+def let_go_by_setting_again(options):
+    options.stream = io.BytesIO(b"next")
+
+
+def let_go_by_setting_none(options):
+    options.stream = None
+
+
+def let_go_by_releasing_the_options(options):
+    pass  # the caller drops its only reference
+
+
+@pytest.mark.parametrize("let_go", [let_go_by_setting_again, let_go_by_setting_none,
+                                    let_go_by_releasing_the_options])
+def test_a_kept_stream_is_given_back_when_dotnet_lets_go_of_it(tabrix, let_go):
+    # Each round stores a stream .NET alone keeps; whichever way .NET lets go
+    # of it, the stream is freed before the next call, with no collection asked for.
+    for _ in range(3):
+        options = tabrix.StreamProviderOptions()
+        stream = io.BytesIO(b"x" * 1000)
+        options.stream = stream
+        gone = weakref.ref(stream)
+        del stream
+        let_go(options)
+        del options
+        assert gone() is None
+
+
+def test_a_kept_stream_stays_while_another_handle_can_hand_it_back(tabrix, dotnet):
+    held = dotnet("Varnox.Tabrix.StreamProviderOptions")
+    options, again = (tabrix.StreamProviderOptions._reinterpret_obj(held) for _ in range(2))
+    stream = io.BytesIO(b"x")
+    options.stream = stream
+    before = sys.getrefcount(stream)
+    del options  # two handles of the object are left
+    assert sys.getrefcount(stream) == before and again.stream is stream
+    del held, again
+    assert sys.getrefcount(stream) == before - 1
 
 
 @pytest.mark.parametrize("value", [b"bytes", "text", io.StringIO("text"), 5])

@@ -567,6 +567,23 @@ def test_concatenation_refuses_a_size_no_list_holds(make, calls, any_kind, claim
     assert operand.reads == [] and calls() == [f"{c.length_cls}.SqLength()"]
 
 
+# A .NET collection counts its items in an Int32: a source claiming more
+# fails before anything is read or added, with the error Python's list
+# raises when it cannot make room (for sys.maxsize at least).
+@pytest.mark.parametrize("claimed", [2**31, sys.maxsize])
+@pytest.mark.parametrize("operation", [lambda w, s: w.extend(s), operator.iadd], ids=["extend", "+="])
+def test_extend_refuses_a_length_no_dotnet_collection_holds(make, calls, resizable, claimed, operation):
+    with pytest.raises(MemoryError):
+        [].extend(SizeClaim(sys.maxsize))
+    c = make(resizable)
+    source = SizeClaim(claimed, ["x"])
+    calls()
+    with pytest.raises(MemoryError):
+        operation(c.w, source)
+    assert source.reads == [] and calls() == []
+    assert c.items() == ITEMS
+
+
 def test_concatenation_reads_a_sized_operand_only_as_far_as_it_holds(make, any_kind):
     c = make(any_kind)
     operand = SizeClaim(4, ["a", "b"])

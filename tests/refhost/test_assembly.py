@@ -162,3 +162,24 @@ def test_journal_and_scripts(asm_run):
         journal_clear()
         assert control("refhost_journal_count", c_int64)() == 0 and journal_entry(0) is None
     ''')
+
+
+# Off unless asked for: a program that never reads the journal (the
+# quick-start's environment) keeps no entry, so its memory stays flat.
+@pytest.mark.parametrize("env, keeps", [
+    ({"VARNOX_REFHOST_JOURNAL": None}, False),
+    ({"VARNOX_REFHOST_JOURNAL": "1"}, True),
+    ({"VARNOX_REFHOST_JOURNAL": "1", "VARNOX_REFHOST_QUIET": "1"}, False),
+], ids=["default", "asked for", "quiet"])
+def test_the_journal_keeps_entries_only_when_asked_for(run_py, env, keeps):
+    run = run_py('''
+        import ctypes
+        import varnox.tabrix as t
+        from control_binding import CONTROL, bind
+        wb = t.Workbook()
+        for i in range(100):
+            wb.file_name = str(i)
+        print("ENTRIES", bind(CONTROL, "refhost_journal_count", ctypes.c_int64)())
+    ''', env=env).check()
+    entries = int(run.stdout.split("ENTRIES")[-1])
+    assert entries >= 100 if keeps else entries == 0

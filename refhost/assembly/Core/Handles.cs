@@ -83,13 +83,18 @@ public static class Handles
     // The object of a live handle, or null.
     public static RefObject? Live(ulong handle) => Find(handle, out var obj) == HandleStatus.Live ? obj : null;
 
-    public static HandleStatus Release(ulong handle)
+    public static HandleStatus Release(ulong handle) => Release(handle, out _);
+
+    // Also tells whether the object of the released handle keeps Python objects.
+    public static HandleStatus Release(ulong handle, out bool keepsPython)
     {
+        keepsPython = false;
         lock (Lock)
         {
             HandleStatus status = Check(handle);
             if (status != HandleStatus.Live) return status;
             int index = (int)(handle & 0xFFFFFF);
+            keepsPython = slots[index].Object!.KeepsPython;
             slots[index].Object = null;
             --live;
             if (slots[index].Generation < MaxGeneration) FreeSlots.Enqueue(index);

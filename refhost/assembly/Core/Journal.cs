@@ -20,10 +20,17 @@ public static class Journal
     static long first;  // index of Entries[0] (indices survive Clear)
     // Read without the lock by callers that skip building an entry's text
     // while the journal is off; a call racing a switch may miss its entry.
-    static volatile bool enabled = !Quiet;
+    static volatile bool enabled = Requested && !Quiet;
 
-    // VARNOX_REFHOST_QUIET=1: the journal starts switched off, so that
-    // benchmarks measure the bridge without the texts of its entries.
+    // VARNOX_REFHOST_JOURNAL=1: the journal starts switched on (the test
+    // suite asks for it). Otherwise it starts off: it keeps every entry until
+    // cleared, so a long run of a program that never reads it would grow
+    // without bound.
+    public static bool Requested => System.Environment.GetEnvironmentVariable("VARNOX_REFHOST_JOURNAL") == "1";
+
+    // VARNOX_REFHOST_QUIET=1: the journal starts switched off even when it is
+    // asked for, so that benchmarks measure the bridge without the texts of
+    // its entries.
     public static bool Quiet => System.Environment.GetEnvironmentVariable("VARNOX_REFHOST_QUIET") == "1";
 
     // True while entries are kept (no lock: a hint for skipping work).

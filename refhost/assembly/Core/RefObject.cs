@@ -45,6 +45,9 @@ public sealed class RefObject
     public readonly bool IsValue;
     public readonly long Serial;  // creation order, for identity hashes
     public volatile bool Disposed;
+    // Its state has held a Python object (PythonReference): releasing a
+    // handle of it may let go of that object.
+    public volatile bool KeepsPython;
     public ObjectState? State;
     public readonly Dictionary<string, RefObject> Children = new();
 

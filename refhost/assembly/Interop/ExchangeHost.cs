@@ -56,8 +56,9 @@ public static unsafe class ExchangeHost
         try
         {
             call.ThrowIfScripted();
-            HandleStatus status = Handles.Release(h);
+            HandleStatus status = Handles.Release(h, out bool keepsPython);
             if (status != HandleStatus.Live) throw Call.BadHandle(h, status);
+            if (keepsPython) PythonReference.CollectReleased();
         }
         catch (Exception e) { call.Fail(e); }
     }
