@@ -55,6 +55,7 @@ ClrHost& get_clr_host(const char* env_suffix) {
   static ClrHost host;
   if (host.loaded || !env_suffix) return host;
   init_host_tracing();
+  note_signals_before_runtime();
   load_wrapper(host, env_suffix);
   if (host.library.loaded_by_this_module) {
     create_default_domain(host);

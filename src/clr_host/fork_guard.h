@@ -20,6 +20,10 @@ extern bool g_forked_child;
 // load: it sits on the path of every call into .NET.
 inline bool in_forked_child() { return detail::g_forked_child; }
 
+// Notes how signals are handled before the runtime starts (and installs its
+// own handlers), so that a forked child can be given that handling back.
+void note_signals_before_runtime();
+
 // Watches forks from now on; the first call installs the watch, later ones
 // do nothing.
 void watch_forks();

@@ -118,6 +118,9 @@ def assert_forked_runtime_error(outcome):
     ("pass", 0),                      # falls through to sys.exit(0)
     ("sys.exit(3)", 3),
     ("raise ValueError('child')", 1),
+    # a signal ends the child as it would have before the runtime came, and
+    # reaches nothing of the parent's (a pool ends its workers so)
+    ("import signal; os.kill(os.getpid(), signal.SIGTERM); time.sleep(30)", -15),
 ])
 def test_a_child_that_never_uses_the_module_ends_with_its_status(tmp_path, stage, ending, exit_code):
     parent, out, err = fork_run(tmp_path, stage, ending)
