@@ -21,12 +21,9 @@ public static unsafe class SiApiEnumerable
         using var call = new Call(Class, "GetEnumerator", Arg.Handle("h", h));
         try
         {
-            call.ThrowIfScripted();
-            Call.NotNull(result, "result");
+            RefObject obj = EnumerationMember.Open(call, result, "result", h);
             *result = default;
-            RefObject obj = call.Object(h);
-            if (obj.State is not IEnumerableState enumerable)
-                throw new InvalidCastException(SiApiPlumbing.CastMessage(obj.TypeName, Target));
+            var enumerable = EnumerationMember.StateAs<IEnumerableState>(obj, Target);
             RefObject? enumerator = enumerable.GetEnumerator(call, obj);
             if (call.Raised) return -1;
             if (enumerator is not null)

@@ -20,11 +20,8 @@ public static unsafe class SiApiEnumerator
         using var call = new Call(Class, "MoveNext", Arg.Handle("h", h));
         try
         {
-            call.ThrowIfScripted();
-            Call.NotNull(item, "item");
-            RefObject enumerator = call.Object(h);
-            if (enumerator.State is not EnumeratorState state)
-                throw new InvalidCastException(SiApiPlumbing.CastMessage(enumerator.TypeName, Target));
+            RefObject enumerator = EnumerationMember.Open(call, item, "item", h);
+            var state = EnumerationMember.StateAs<EnumeratorState>(enumerator, Target);
             int status = state.MoveNext(call, out nint current);
             if (status == MoveNextStatus.Item) *item = current;
             return status;
