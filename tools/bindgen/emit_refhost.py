@@ -430,6 +430,24 @@ def arrays_source(api):
     return "\n".join(out)
 
 
+def siapi_plumbing_functions(owner, cls, target, reinterpret):
+    """The btp_ members of a SiApi class over its target type, forwarded to
+    SiApiPlumbing under the class's name; `owner` names the class an escaped
+    exception is reported on. Classes have btp_ReInterpretObj, interfaces not."""
+    plumbing = f"{cls}, {target}"
+    out = [forwarding(owner, "btp_TypeOf", "int btp_TypeOf(ulong* ret)", f"SiApiPlumbing.TypeOf({plumbing}, ret)", "0"),
+           forwarding(owner, "btp_CastTo", "int btp_CastTo(InteropArg* obj, ulong* ret)",
+                      f"SiApiPlumbing.CastTo({plumbing}, obj, ret)", "-1"),
+           forwarding(owner, "btp_CastAs", "int btp_CastAs(InteropArg* obj, ulong* ret)",
+                      f"SiApiPlumbing.CastAs({plumbing}, obj, ret)", "-1"),
+           forwarding(owner, "btp_IsAssignable", "int btp_IsAssignable(InteropArg* obj)",
+                      f"SiApiPlumbing.IsAssignable({plumbing}, obj)", "0")]
+    if reinterpret:
+        out.append(forwarding(owner, "btp_ReInterpretObj", "int btp_ReInterpretObj(ulong h, ulong* ret)",
+                              f"SiApiPlumbing.ReInterpretObj({plumbing}, h, ret)", "0"))
+    return out
+
+
 def iterators_source(api):
     """SiApiEnumerable_<hash> and SiApiEnumerator_<hash> of every element type
     with an iterator type, over the arrays of that element type."""
@@ -441,7 +459,6 @@ def iterators_source(api):
         info = f"Catalog.{array_info_name(a)}"
         enumerable = f"{naming.GENERIC_NAMESPACE}.SiApiEnumerable_{a.hash}"
         enumerator = f"{naming.GENERIC_NAMESPACE}.SiApiEnumerator_{a.hash}"
-        plumbing = f'"{enumerator}", "{enumerator}"'
         out += [f"public static unsafe class SiApiEnumerable_{a.hash}", "{",
                 forwarding("A", "GetEnumerator", "int GetEnumerator(ulong h, ReturnedRef* ret)",
                            f'ElementEnumeration.GetEnumerator(A, "{enumerable}", h, ret)', "-1"),
@@ -449,21 +466,35 @@ def iterators_source(api):
                 f"public static unsafe class SiApiEnumerator_{a.hash}", "{",
                 forwarding("A", "MoveNext", "int MoveNext(ulong h, void* item)",
                            f'ElementEnumeration.MoveNext(A, "{enumerator}", h, item)', "3"),
-                forwarding("A", "btp_TypeOf", "int btp_TypeOf(ulong* ret)", f"SiApiPlumbing.TypeOf({plumbing}, ret)", "0"),
-                forwarding("A", "btp_CastTo", "int btp_CastTo(InteropArg* obj, ulong* ret)",
-                           f"SiApiPlumbing.CastTo({plumbing}, obj, ret)", "-1"),
-                forwarding("A", "btp_CastAs", "int btp_CastAs(InteropArg* obj, ulong* ret)",
-                           f"SiApiPlumbing.CastAs({plumbing}, obj, ret)", "-1"),
-                forwarding("A", "btp_IsAssignable", "int btp_IsAssignable(InteropArg* obj)",
-                           f"SiApiPlumbing.IsAssignable({plumbing}, obj)", "0"),
+                *siapi_plumbing_functions("A", f'"{enumerator}"', f'"{enumerator}"', False),
                 f"{INDENT}static TypeInfo A => {info};", "}", ""]
+    return "\n".join(out)
+
+
+# The interop SiApi classes of Varnox.Bindrel.Interop (refhost/assembly/Interop)
+# whose type plumbing is generated beside their hand-written members, each
+# with its own Class and Target: True for a class (btp_ReInterpretObj).
+INTEROP_SIAPI_CLASSES = {
+    "SiApiDisposable": False, "SiApiEnumerator": False, "SiApiEnumerable": False, "SiApiCntCollection": False,
+    "SiApiCntList": False, "SiApiReadOnlyCollectionBase": True, "SiApiCollectionBase": True, "SiApiArray": True,
+    "SiApiArrayList": True, "SiApiStream": True,
+}
+
+
+def interop_plumbing_source():
+    out = [HEADER + "// The type plumbing of the interop SiApi classes.", USINGS,
+           "namespace Varnox.Bindrel.Interop;", ""]
+    for name, reinterpret in INTEROP_SIAPI_CLASSES.items():
+        out += [f"public static unsafe partial class {name}", "{",
+                "\n\n".join(siapi_plumbing_functions("Class", "Class", "Target", reinterpret)), "}", ""]
     return "\n".join(out)
 
 
 def outputs(api):
     """{file name: content} of the reference host's generated sources."""
     files = {"Catalog.g.cs": catalog_source(api), "Arrays.g.cs": arrays_source(api),
-             "Iterators.g.cs": iterators_source(api), "Lists.g.cs": lists.refhost_source(HEADER)(api)}
+             "Iterators.g.cs": iterators_source(api),
+             "SiApiPlumbing.g.cs": interop_plumbing_source(), "Lists.g.cs": lists.refhost_source(HEADER)(api)}
     sources = collect(api.types, bridge_source, lambda t: t.where, "a type")
     for t, text in zip(api.types, sources):
         files[f"Bridge_{naming.c_ident(t.full_name)}.g.cs"] = text

@@ -7,7 +7,7 @@ using Varnox.Refhost;
 
 namespace Varnox.Bindrel.Interop;
 
-public static unsafe class SiApiEnumerator
+public static unsafe partial class SiApiEnumerator
 {
     const string Class = "Varnox.Bindrel.Interop.SiApiEnumerator";
     const string Target = "System.Collections.IEnumerator";
@@ -28,9 +28,4 @@ public static unsafe class SiApiEnumerator
         }
         catch (Exception e) { call.Fail(e); return MoveNextStatus.Error; }
     }
-
-    [UnmanagedCallersOnly] public static int btp_IsAssignable(InteropArg* r) => SiApiPlumbing.IsAssignable(Class, Target, r);
-    [UnmanagedCallersOnly] public static int btp_TypeOf(ulong* o) => SiApiPlumbing.TypeOf(Class, Target, o);
-    [UnmanagedCallersOnly] public static int btp_CastTo(InteropArg* r, ulong* o) => SiApiPlumbing.CastTo(Class, Target, r, o);
-    [UnmanagedCallersOnly] public static int btp_CastAs(InteropArg* r, ulong* o) => SiApiPlumbing.CastAs(Class, Target, r, o);
 }

@@ -1,7 +1,8 @@
 // The btp_ type-plumbing members that every SiApi class of
 // Varnox.Bindrel.Interop offers on its target type (SiApiArrayList on
-// System.Collections.ArrayList, ...). Each class forwards its members here
-// with its own class name and target.
+// System.Collections.ArrayList, ...). The forwarding members of each class
+// are generated beside its hand-written part (the generator's
+// INTEROP_SIAPI_CLASSES), passing its own Class and Target.
 //
 // Every record is an InteropArg of kind 0 reference / 1 value with its
 // handle, or kind 0 with a null handle for None; a null record is refused:

@@ -13,7 +13,7 @@ using Varnox.Refhost;
 
 namespace Varnox.Bindrel.Interop;
 
-public static unsafe class SiApiStream
+public static unsafe partial class SiApiStream
 {
     const string Class = "Varnox.Bindrel.Interop.SiApiStream";
     const string Target = "System.IO.Stream";
@@ -232,10 +232,4 @@ public static unsafe class SiApiStream
         stream.WriteAtPosition(new ReadOnlySpan<byte>(write.Bytes, write.Count));
         return 0;
     }
-
-    [UnmanagedCallersOnly] public static int btp_IsAssignable(InteropArg* r) => SiApiPlumbing.IsAssignable(Class, Target, r);
-    [UnmanagedCallersOnly] public static int btp_TypeOf(ulong* o) => SiApiPlumbing.TypeOf(Class, Target, o);
-    [UnmanagedCallersOnly] public static int btp_CastTo(InteropArg* r, ulong* o) => SiApiPlumbing.CastTo(Class, Target, r, o);
-    [UnmanagedCallersOnly] public static int btp_CastAs(InteropArg* r, ulong* o) => SiApiPlumbing.CastAs(Class, Target, r, o);
-    [UnmanagedCallersOnly] public static int btp_ReInterpretObj(ulong h, ulong* o) => SiApiPlumbing.ReInterpretObj(Class, Target, h, o);
 }
