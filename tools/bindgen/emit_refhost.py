@@ -230,34 +230,42 @@ def forwarding(owner, member, signature, call, failure_value):
                                                    f"return {failure_value};"])
 
 
+def type_plumbing(owner, library, kind):
+    """{member: text} of the btp_ members of a class (with btp_ReInterpretObj,
+    objects by handle), interface (no btp_ReInterpretObj) or value type
+    (interfaces and value types pass a record), forwarded to `library`'s
+    members for `owner`'s TypeInfo."""
+    def forward(member, params, call, failure="0"):
+        args = ", ".join([owner] + [p.split()[-1] for p in params.split(", ")])
+        return forwarding(owner, member, f"int {member}({params})", f"{library}.{call}({args})", failure)
+
+    out = {"btp_TypeOf": forward("btp_TypeOf", "ulong* ret", "TypeOf"),
+           "btp_CastTo": forward("btp_CastTo", "InteropArg* obj, ulong* ret", "CastTo", "-1")}
+    if kind != "interface":
+        out["btp_ReInterpretObj"] = forward("btp_ReInterpretObj", "ulong obj, ulong* ret", "ReInterpretObj")
+    by = "ulong" if kind == "class" else "InteropArg*"
+    out["btp_CastAs"] = forward("btp_CastAs", f"{by} obj, ulong* ret", "CastAs", "-1")
+    out["btp_IsAssignable"] = forward("btp_IsAssignable", f"{by} obj", "IsAssignable")
+    return out
+
+
 def plumbing_functions(t):
+    if not t.is_enum:
+        return list(type_plumbing("T", "TypePlumbing", t.kind).values())
+
     def fw(member, signature, call, failure="0"):
         return forwarding("T", member, f"int {member}({signature})", f"TypePlumbing.{call}", failure)
 
-    if t.is_enum:
-        v = cs_type(native.enum_value_type(t))  # the C# type the values cross as
-        return [
-            fw("btp_TypeOf", "ulong* ret", "TypeOf(T, ret)"),
-            fw("btp_CastTo", f"InteropArg* obj, {v}* ret", "EnumCastTo(T, obj, ret)", "-1"),
-            fw("btp_ReInterpretObj", f"ulong obj, {v}* ret", "EnumReInterpretObj(T, obj, ret)"),
-            fw("btp_AsUniEnum", f"{v} value, ulong* ret", "AsUniEnum(T, value, ret)"),
-            fw("btp_CastAs", f"ulong obj, {v}* ret", "EnumCastAs(T, obj, ret)", "-1"),
-            fw("btp_IsAssignable", "ulong obj", "IsAssignable(T, obj)"),
-            fw("btp_GetType", f"{v} value, ulong* ret", "GetType(T, value, ret)"),
-        ]
-    out = [
+    v = cs_type(native.enum_value_type(t))  # the C# type the values cross as
+    return [
         fw("btp_TypeOf", "ulong* ret", "TypeOf(T, ret)"),
-        fw("btp_CastTo", "InteropArg* obj, ulong* ret", "CastTo(T, obj, ret)", "-1"),
+        fw("btp_CastTo", f"InteropArg* obj, {v}* ret", "EnumCastTo(T, obj, ret)", "-1"),
+        fw("btp_ReInterpretObj", f"ulong obj, {v}* ret", "EnumReInterpretObj(T, obj, ret)"),
+        fw("btp_AsUniEnum", f"{v} value, ulong* ret", "AsUniEnum(T, value, ret)"),
+        fw("btp_CastAs", f"ulong obj, {v}* ret", "EnumCastAs(T, obj, ret)", "-1"),
+        fw("btp_IsAssignable", "ulong obj", "IsAssignable(T, obj)"),
+        fw("btp_GetType", f"{v} value, ulong* ret", "GetType(T, value, ret)"),
     ]
-    if t.kind != "interface":
-        out.append(fw("btp_ReInterpretObj", "ulong obj, ulong* ret", "ReInterpretObj(T, obj, ret)"))
-    if t.kind == "class":
-        out.append(fw("btp_CastAs", "ulong obj, ulong* ret", "CastAs(T, obj, ret)", "-1"))
-        out.append(fw("btp_IsAssignable", "ulong obj", "IsAssignable(T, obj)"))
-    else:  # interfaces and value types pass a record
-        out.append(fw("btp_CastAs", "InteropArg* obj, ulong* ret", "CastAs(T, obj, ret)", "-1"))
-        out.append(fw("btp_IsAssignable", "InteropArg* obj", "IsAssignable(T, obj)"))
-    return out
 
 
 def indexer_function(element):
@@ -409,12 +417,7 @@ def array_functions(a):
         "IndexBy": fw("IndexBy", f"ulong h, int has_start, int start, int has_stop, int stop, {item} item", "int",
                       f"IndexBy(A, h, has_start, start, has_stop, stop, {element})", "-1"),
         "CountOf": fw("CountOf", f"ulong h, {item} item", "int", f"CountOf(A, h, {element})", "0"),
-        "btp_TypeOf": fw("btp_TypeOf", "ulong* ret", "int", "TypeOf(A, ret)", "0"),
-        "btp_CastTo": fw("btp_CastTo", "InteropArg* obj, ulong* ret", "int", "CastTo(A, obj, ret)", "-1"),
-        "btp_ReInterpretObj": fw("btp_ReInterpretObj", "ulong obj, ulong* ret", "int",
-                                 "ReInterpretObj(A, obj, ret)", "0"),
-        "btp_CastAs": fw("btp_CastAs", "ulong obj, ulong* ret", "int", "CastAs(A, obj, ret)", "-1"),
-        "btp_IsAssignable": fw("btp_IsAssignable", "ulong obj", "int", "IsAssignable(A, obj)", "0"),
+        **type_plumbing("A", "ArrayMembers", "class"),
     }
 
 
