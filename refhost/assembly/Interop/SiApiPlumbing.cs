@@ -22,8 +22,6 @@ static unsafe class SiApiPlumbing
 {
     static readonly CastRule CastToRule = TypePlumbing.CastToRule with { Refuses = true };
 
-    public static string CastMessage(string type, string target) => Plumbing.CastMessage(type, target);
-
     public static int TypeOf(string cls, string target, ulong* result) =>
         Plumbing.TypeObject(cls, "btp_TypeOf", "", target, result);
 

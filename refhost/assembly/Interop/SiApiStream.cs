@@ -25,7 +25,7 @@ public static unsafe partial class SiApiStream
     {
         obj = call.Object(h);
         return MemoryStreamState.Of(obj)
-            ?? throw new InvalidCastException(SiApiPlumbing.CastMessage(obj.TypeName, Target));
+            ?? throw new InvalidCastException(Plumbing.CastMessage(obj.TypeName, Target));
     }
 
     // With the stream's lock held: a closed or disposed stream refuses every
