@@ -276,51 +276,23 @@ public static unsafe class ArrayMembers
         catch (Exception e) { call.Fail(e); return 0; }
     }
 
-    public static int TypeOf(TypeInfo array, ulong* result) => TypePlumbing.ArrayTypeOf(array, result);
+    public static int TypeOf(TypeInfo array, ulong* result) => TypePlumbing.TypeOf(array, result);
 
-    public static int IsAssignable(TypeInfo array, ulong h) => TypePlumbing.ArrayIsAssignable(array, h);
+    public static int IsAssignable(TypeInfo array, ulong h) => TypePlumbing.IsAssignable(array, h);
+
+    static int Cast(TypeInfo array, in CastRule rule, AskedObject asked, ulong* result) =>
+        Plumbing.Cast(array.BridgeClass, array.FullName, CastTarget.Array, rule, asked, result);
 
     public static int CastTo(TypeInfo array, InteropArg* reference, ulong* result) =>
-        Cast(array, "btp_CastTo", reference, result, true);
+        Cast(array, TypePlumbing.CastToRule, AskedObject.ByRecord(reference), result);
 
+    // The handle crosses bare but is journaled, and answered, as a reference record.
     public static int CastAs(TypeInfo array, ulong h, ulong* result)
     {
         var reference = new InteropArg { Kind = 0, Payload = h };
-        return Cast(array, "btp_CastAs", &reference, result, false);
+        return Cast(array, TypePlumbing.CastAsRule, AskedObject.ByRecord(&reference), result);
     }
 
-    static int Cast(TypeInfo array, string member, InteropArg* reference, ulong* result, bool nullCasts)
-    {
-        using var call = new Call(array.BridgeClass, member, Arg.Record("obj", reference));
-        try
-        {
-            call.ThrowIfScripted();
-            Call.NotNull(result, "result");
-            *result = 0;
-            if (reference == null || reference->Payload == 0) return nullCasts ? 1 : 0;
-            RefObject obj = call.Object(reference->Payload);
-            if (obj.TypeName != array.FullName) return 0;
-            *result = Handles.Add(obj);
-            return 1;
-        }
-        catch (Exception e) { call.Fail(e); return -1; }
-    }
-
-    public static int ReInterpretObj(TypeInfo array, ulong h, ulong* result)
-    {
-        using var call = new Call(array.BridgeClass, "btp_ReInterpretObj", Arg.Handle("obj", h));
-        try
-        {
-            call.ThrowIfScripted();
-            Call.NotNull(result, "result");
-            *result = 0;
-            if (h == 0) return 1;
-            RefObject obj = call.Object(h);
-            if (obj.TypeName != array.FullName)
-                throw new InvalidCastException($"Unable to cast object of type '{obj.TypeName}' to type '{array.FullName}'.");
-            *result = Handles.Add(obj);
-            return 1;
-        }
-        catch (Exception e) { call.Fail(e); return 0; }
-    }
+    public static int ReInterpretObj(TypeInfo array, ulong h, ulong* result) =>
+        Cast(array, TypePlumbing.ReInterpretRule, AskedObject.ByHandle("obj", h), result);
 }

@@ -30,9 +30,7 @@ public static unsafe class ElementEnumeration
         using var call = new Call(bridgeClass, "GetEnumerator", Arg.Handle("h", h));
         try
         {
-            call.ThrowIfScripted();
-            Call.NotNull(result, "result");
-            RefObject obj = call.Object(h);
+            RefObject obj = EnumerationMember.Open(call, result, "result", h);
             List<Stored> items = Snapshot(array, obj);
             string type = EnumeratorType(array);
             result->Handle = Handles.Add(new RefObject(type, false, new ElementEnumeratorState(items)));
@@ -52,7 +50,7 @@ public static unsafe class ElementEnumeration
         if (VariantCollection.ElementsIfAny(obj) is VariantCollection c)
             lock (c) return c.Items.ConvertAll(v => StoredOf(array.Element, v));
         if (Catalog.Find(obj.TypeName) is { Shape: TypeShape.Class }) return new List<Stored>();
-        throw new InvalidCastException($"Unable to cast object of type '{obj.TypeName}' to type 'System.Collections.IEnumerable'.");
+        throw new InvalidCastException(Plumbing.CastMessage(obj.TypeName, "System.Collections.IEnumerable"));
     }
 
     // A collection item as an element of the kind.
@@ -71,12 +69,9 @@ public static unsafe class ElementEnumeration
         using var call = new Call(bridgeClass, "MoveNext", Arg.Handle("h", h));
         try
         {
-            call.ThrowIfScripted();
-            Call.NotNull(element, "element");
-            RefObject obj = call.Object(h);
+            RefObject obj = EnumerationMember.Open(call, element, "element", h);
             if (obj.Disposed) throw new ObjectDisposedException(obj.TypeName);
-            if (obj.State is not ElementEnumeratorState state)
-                throw new InvalidCastException($"Unable to cast object of type '{obj.TypeName}' to type 'System.Collections.IEnumerator'.");
+            var state = EnumerationMember.StateAs<ElementEnumeratorState>(obj, "System.Collections.IEnumerator");
             Stored item;
             lock (state)
             {

@@ -230,34 +230,42 @@ def forwarding(owner, member, signature, call, failure_value):
                                                    f"return {failure_value};"])
 
 
+def type_plumbing(owner, library, kind):
+    """{member: text} of the btp_ members of a class (with btp_ReInterpretObj,
+    objects by handle), interface (no btp_ReInterpretObj) or value type
+    (interfaces and value types pass a record), forwarded to `library`'s
+    members for `owner`'s TypeInfo."""
+    def forward(member, params, call, failure="0"):
+        args = ", ".join([owner] + [p.split()[-1] for p in params.split(", ")])
+        return forwarding(owner, member, f"int {member}({params})", f"{library}.{call}({args})", failure)
+
+    out = {"btp_TypeOf": forward("btp_TypeOf", "ulong* ret", "TypeOf"),
+           "btp_CastTo": forward("btp_CastTo", "InteropArg* obj, ulong* ret", "CastTo", "-1")}
+    if kind != "interface":
+        out["btp_ReInterpretObj"] = forward("btp_ReInterpretObj", "ulong obj, ulong* ret", "ReInterpretObj")
+    by = "ulong" if kind == "class" else "InteropArg*"
+    out["btp_CastAs"] = forward("btp_CastAs", f"{by} obj, ulong* ret", "CastAs", "-1")
+    out["btp_IsAssignable"] = forward("btp_IsAssignable", f"{by} obj", "IsAssignable")
+    return out
+
+
 def plumbing_functions(t):
+    if not t.is_enum:
+        return list(type_plumbing("T", "TypePlumbing", t.kind).values())
+
     def fw(member, signature, call, failure="0"):
         return forwarding("T", member, f"int {member}({signature})", f"TypePlumbing.{call}", failure)
 
-    if t.is_enum:
-        v = cs_type(native.enum_value_type(t))  # the C# type the values cross as
-        return [
-            fw("btp_TypeOf", "ulong* ret", "TypeOf(T, ret)"),
-            fw("btp_CastTo", f"InteropArg* obj, {v}* ret", "EnumCastTo(T, obj, ret)", "-1"),
-            fw("btp_ReInterpretObj", f"ulong obj, {v}* ret", "EnumReInterpretObj(T, obj, ret)"),
-            fw("btp_AsUniEnum", f"{v} value, ulong* ret", "AsUniEnum(T, value, ret)"),
-            fw("btp_CastAs", f"ulong obj, {v}* ret", "EnumCastAs(T, obj, ret)", "-1"),
-            fw("btp_IsAssignable", "ulong obj", "IsAssignable(T, obj)"),
-            fw("btp_GetType", f"{v} value, ulong* ret", "GetType(T, value, ret)"),
-        ]
-    out = [
+    v = cs_type(native.enum_value_type(t))  # the C# type the values cross as
+    return [
         fw("btp_TypeOf", "ulong* ret", "TypeOf(T, ret)"),
-        fw("btp_CastTo", "InteropArg* obj, ulong* ret", "CastTo(T, obj, ret)", "-1"),
+        fw("btp_CastTo", f"InteropArg* obj, {v}* ret", "EnumCastTo(T, obj, ret)", "-1"),
+        fw("btp_ReInterpretObj", f"ulong obj, {v}* ret", "EnumReInterpretObj(T, obj, ret)"),
+        fw("btp_AsUniEnum", f"{v} value, ulong* ret", "AsUniEnum(T, value, ret)"),
+        fw("btp_CastAs", f"ulong obj, {v}* ret", "EnumCastAs(T, obj, ret)", "-1"),
+        fw("btp_IsAssignable", "ulong obj", "IsAssignable(T, obj)"),
+        fw("btp_GetType", f"{v} value, ulong* ret", "GetType(T, value, ret)"),
     ]
-    if t.kind != "interface":
-        out.append(fw("btp_ReInterpretObj", "ulong obj, ulong* ret", "ReInterpretObj(T, obj, ret)"))
-    if t.kind == "class":
-        out.append(fw("btp_CastAs", "ulong obj, ulong* ret", "CastAs(T, obj, ret)", "-1"))
-        out.append(fw("btp_IsAssignable", "ulong obj", "IsAssignable(T, obj)"))
-    else:  # interfaces and value types pass a record
-        out.append(fw("btp_CastAs", "InteropArg* obj, ulong* ret", "CastAs(T, obj, ret)", "-1"))
-        out.append(fw("btp_IsAssignable", "InteropArg* obj", "IsAssignable(T, obj)"))
-    return out
 
 
 def indexer_function(element):
@@ -409,12 +417,7 @@ def array_functions(a):
         "IndexBy": fw("IndexBy", f"ulong h, int has_start, int start, int has_stop, int stop, {item} item", "int",
                       f"IndexBy(A, h, has_start, start, has_stop, stop, {element})", "-1"),
         "CountOf": fw("CountOf", f"ulong h, {item} item", "int", f"CountOf(A, h, {element})", "0"),
-        "btp_TypeOf": fw("btp_TypeOf", "ulong* ret", "int", "TypeOf(A, ret)", "0"),
-        "btp_CastTo": fw("btp_CastTo", "InteropArg* obj, ulong* ret", "int", "CastTo(A, obj, ret)", "-1"),
-        "btp_ReInterpretObj": fw("btp_ReInterpretObj", "ulong obj, ulong* ret", "int",
-                                 "ReInterpretObj(A, obj, ret)", "0"),
-        "btp_CastAs": fw("btp_CastAs", "ulong obj, ulong* ret", "int", "CastAs(A, obj, ret)", "-1"),
-        "btp_IsAssignable": fw("btp_IsAssignable", "ulong obj", "int", "IsAssignable(A, obj)", "0"),
+        **type_plumbing("A", "ArrayMembers", "class"),
     }
 
 
@@ -430,6 +433,24 @@ def arrays_source(api):
     return "\n".join(out)
 
 
+def siapi_plumbing_functions(owner, cls, target, reinterpret):
+    """The btp_ members of a SiApi class over its target type, forwarded to
+    SiApiPlumbing under the class's name; `owner` names the class an escaped
+    exception is reported on. Classes have btp_ReInterpretObj, interfaces not."""
+    plumbing = f"{cls}, {target}"
+    out = [forwarding(owner, "btp_TypeOf", "int btp_TypeOf(ulong* ret)", f"SiApiPlumbing.TypeOf({plumbing}, ret)", "0"),
+           forwarding(owner, "btp_CastTo", "int btp_CastTo(InteropArg* obj, ulong* ret)",
+                      f"SiApiPlumbing.CastTo({plumbing}, obj, ret)", "-1"),
+           forwarding(owner, "btp_CastAs", "int btp_CastAs(InteropArg* obj, ulong* ret)",
+                      f"SiApiPlumbing.CastAs({plumbing}, obj, ret)", "-1"),
+           forwarding(owner, "btp_IsAssignable", "int btp_IsAssignable(InteropArg* obj)",
+                      f"SiApiPlumbing.IsAssignable({plumbing}, obj)", "0")]
+    if reinterpret:
+        out.append(forwarding(owner, "btp_ReInterpretObj", "int btp_ReInterpretObj(ulong h, ulong* ret)",
+                              f"SiApiPlumbing.ReInterpretObj({plumbing}, h, ret)", "0"))
+    return out
+
+
 def iterators_source(api):
     """SiApiEnumerable_<hash> and SiApiEnumerator_<hash> of every element type
     with an iterator type, over the arrays of that element type."""
@@ -441,7 +462,6 @@ def iterators_source(api):
         info = f"Catalog.{array_info_name(a)}"
         enumerable = f"{naming.GENERIC_NAMESPACE}.SiApiEnumerable_{a.hash}"
         enumerator = f"{naming.GENERIC_NAMESPACE}.SiApiEnumerator_{a.hash}"
-        plumbing = f'"{enumerator}", "{enumerator}"'
         out += [f"public static unsafe class SiApiEnumerable_{a.hash}", "{",
                 forwarding("A", "GetEnumerator", "int GetEnumerator(ulong h, ReturnedRef* ret)",
                            f'ElementEnumeration.GetEnumerator(A, "{enumerable}", h, ret)', "-1"),
@@ -449,21 +469,35 @@ def iterators_source(api):
                 f"public static unsafe class SiApiEnumerator_{a.hash}", "{",
                 forwarding("A", "MoveNext", "int MoveNext(ulong h, void* item)",
                            f'ElementEnumeration.MoveNext(A, "{enumerator}", h, item)', "3"),
-                forwarding("A", "btp_TypeOf", "int btp_TypeOf(ulong* ret)", f"SiApiPlumbing.TypeOf({plumbing}, ret)", "0"),
-                forwarding("A", "btp_CastTo", "int btp_CastTo(InteropArg* obj, ulong* ret)",
-                           f"SiApiPlumbing.CastTo({plumbing}, obj, ret)", "-1"),
-                forwarding("A", "btp_CastAs", "int btp_CastAs(InteropArg* obj, ulong* ret)",
-                           f"SiApiPlumbing.CastAs({plumbing}, obj, ret)", "-1"),
-                forwarding("A", "btp_IsAssignable", "int btp_IsAssignable(InteropArg* obj)",
-                           f"SiApiPlumbing.IsAssignable({plumbing}, obj)", "0"),
+                *siapi_plumbing_functions("A", f'"{enumerator}"', f'"{enumerator}"', False),
                 f"{INDENT}static TypeInfo A => {info};", "}", ""]
+    return "\n".join(out)
+
+
+# The interop SiApi classes of Varnox.Bindrel.Interop (refhost/assembly/Interop)
+# whose type plumbing is generated beside their hand-written members, each
+# with its own Class and Target: True for a class (btp_ReInterpretObj).
+INTEROP_SIAPI_CLASSES = {
+    "SiApiDisposable": False, "SiApiEnumerator": False, "SiApiEnumerable": False, "SiApiCntCollection": False,
+    "SiApiCntList": False, "SiApiReadOnlyCollectionBase": True, "SiApiCollectionBase": True, "SiApiArray": True,
+    "SiApiArrayList": True, "SiApiStream": True,
+}
+
+
+def interop_plumbing_source():
+    out = [HEADER + "// The type plumbing of the interop SiApi classes.", USINGS,
+           "namespace Varnox.Bindrel.Interop;", ""]
+    for name, reinterpret in INTEROP_SIAPI_CLASSES.items():
+        out += [f"public static unsafe partial class {name}", "{",
+                "\n\n".join(siapi_plumbing_functions("Class", "Class", "Target", reinterpret)), "}", ""]
     return "\n".join(out)
 
 
 def outputs(api):
     """{file name: content} of the reference host's generated sources."""
     files = {"Catalog.g.cs": catalog_source(api), "Arrays.g.cs": arrays_source(api),
-             "Iterators.g.cs": iterators_source(api), "Lists.g.cs": lists.refhost_source(HEADER)(api)}
+             "Iterators.g.cs": iterators_source(api),
+             "SiApiPlumbing.g.cs": interop_plumbing_source(), "Lists.g.cs": lists.refhost_source(HEADER)(api)}
     sources = collect(api.types, bridge_source, lambda t: t.where, "a type")
     for t, text in zip(api.types, sources):
         files[f"Bridge_{naming.c_ident(t.full_name)}.g.cs"] = text

@@ -4,6 +4,8 @@
 // An enumerable object's state implements IEnumerableState; the enumerator
 // object it hands out has an EnumeratorState. Any class of the assembly can
 // make its objects enumerable this way.
+using System;
+
 namespace Varnox.Refhost;
 
 // MoveNext statuses.
@@ -29,4 +31,22 @@ public interface IEnumerableState
     // an EnumeratorState); null for "no enumerator" (GetEnumerator hands out a
     // null handle). Throws for a .NET failure.
     RefObject? GetEnumerator(Call call, RefObject self);
+}
+
+// What every enumeration member (GetEnumerator, MoveNext) of the interop and
+// the generic enumeration classes does first, inside its call.
+public static unsafe class EnumerationMember
+{
+    // A scripted exception, the pointer the member answers through, then the
+    // object of the handle.
+    public static RefObject Open(Call call, void* answer, string parameter, ulong h)
+    {
+        call.ThrowIfScripted();
+        Call.NotNull(answer, parameter);
+        return call.Object(h);
+    }
+
+    // The state of an enumerable or enumerator; another object cannot be cast to the interface.
+    public static TState StateAs<TState>(RefObject obj, string target) where TState : class =>
+        obj.State as TState ?? throw new InvalidCastException(Plumbing.CastMessage(obj.TypeName, target));
 }

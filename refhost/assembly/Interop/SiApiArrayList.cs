@@ -10,7 +10,7 @@ using V = Varnox.Bindrel.Interop.VariantItems;
 
 namespace Varnox.Bindrel.Interop;
 
-public static unsafe class SiApiArrayList
+public static unsafe partial class SiApiArrayList
 {
     const string Class = "Varnox.Bindrel.Interop.SiApiArrayList";
     const string Target = "System.Collections.ArrayList";
@@ -39,10 +39,4 @@ public static unsafe class SiApiArrayList
     [UnmanagedCallersOnly] public static int EnsureCapacity(ulong h, int count) => M.EnsureCapacity<V>(Class, Target, h, count);
     [UnmanagedCallersOnly] public static int CreateInstanceFromPyList(nint source, ulong* result) => M.CreateInstanceFromPython(Class, Made, M.PythonSource.List, source, result);
     [UnmanagedCallersOnly] public static int CreateInstanceFromPySequence(nint source, ulong* result) => M.CreateInstanceFromPython(Class, Made, M.PythonSource.Sequence, source, result);
-
-    [UnmanagedCallersOnly] public static int btp_IsAssignable(InteropArg* r) => SiApiPlumbing.IsAssignable(Class, Target, r);
-    [UnmanagedCallersOnly] public static int btp_TypeOf(ulong* o) => SiApiPlumbing.TypeOf(Class, Target, o);
-    [UnmanagedCallersOnly] public static int btp_CastTo(InteropArg* r, ulong* o) => SiApiPlumbing.CastTo(Class, Target, r, o);
-    [UnmanagedCallersOnly] public static int btp_CastAs(InteropArg* r, ulong* o) => SiApiPlumbing.CastAs(Class, Target, r, o);
-    [UnmanagedCallersOnly] public static int btp_ReInterpretObj(ulong h, ulong* o) => SiApiPlumbing.ReInterpretObj(Class, Target, h, o);
 }

@@ -8,7 +8,7 @@ using V = Varnox.Bindrel.Interop.VariantItems;
 
 namespace Varnox.Bindrel.Interop;
 
-public static unsafe class SiApiCntCollection
+public static unsafe partial class SiApiCntCollection
 {
     const string Class = "Varnox.Bindrel.Interop.SiApiCntCollection";
     const string Target = "System.Collections.ICollection";
@@ -19,9 +19,4 @@ public static unsafe class SiApiCntCollection
     [UnmanagedCallersOnly] public static int CountOf(ulong h, InteropArg* item) => M.CountOf<V>(Class, Target, h, (ulong)item);
     [UnmanagedCallersOnly] public static int CreateInstanceFromPyList(nint source, ulong* result) => M.CreateInstanceFromPython(Class, Made, M.PythonSource.List, source, result);
     [UnmanagedCallersOnly] public static int CreateInstanceFromPyIterable(nint source, ulong* result) => M.CreateInstanceFromPython(Class, Made, M.PythonSource.Iterable, source, result);
-
-    [UnmanagedCallersOnly] public static int btp_IsAssignable(InteropArg* r) => SiApiPlumbing.IsAssignable(Class, Target, r);
-    [UnmanagedCallersOnly] public static int btp_TypeOf(ulong* o) => SiApiPlumbing.TypeOf(Class, Target, o);
-    [UnmanagedCallersOnly] public static int btp_CastTo(InteropArg* r, ulong* o) => SiApiPlumbing.CastTo(Class, Target, r, o);
-    [UnmanagedCallersOnly] public static int btp_CastAs(InteropArg* r, ulong* o) => SiApiPlumbing.CastAs(Class, Target, r, o);
 }

@@ -9,7 +9,7 @@ using V = Varnox.Bindrel.Interop.VariantItems;
 
 namespace Varnox.Bindrel.Interop;
 
-public static unsafe class SiApiCntList
+public static unsafe partial class SiApiCntList
 {
     const string Class = "Varnox.Bindrel.Interop.SiApiCntList";
     const string Target = "System.Collections.IList";
@@ -36,9 +36,4 @@ public static unsafe class SiApiCntList
     [UnmanagedCallersOnly] public static int CountOf(ulong h, InteropArg* item) => M.CountOf<V>(Class, Target, h, (ulong)item);
     [UnmanagedCallersOnly] public static int CreateInstanceFromPyList(nint source, ulong* result) => M.CreateInstanceFromPython(Class, Made, M.PythonSource.List, source, result);
     [UnmanagedCallersOnly] public static int CreateInstanceFromPySequence(nint source, ulong* result) => M.CreateInstanceFromPython(Class, Made, M.PythonSource.Sequence, source, result);
-
-    [UnmanagedCallersOnly] public static int btp_IsAssignable(InteropArg* r) => SiApiPlumbing.IsAssignable(Class, Target, r);
-    [UnmanagedCallersOnly] public static int btp_TypeOf(ulong* o) => SiApiPlumbing.TypeOf(Class, Target, o);
-    [UnmanagedCallersOnly] public static int btp_CastTo(InteropArg* r, ulong* o) => SiApiPlumbing.CastTo(Class, Target, r, o);
-    [UnmanagedCallersOnly] public static int btp_CastAs(InteropArg* r, ulong* o) => SiApiPlumbing.CastAs(Class, Target, r, o);
 }

@@ -7,7 +7,7 @@ using M = Varnox.Bindrel.Interop.CollectionMembers;
 
 namespace Varnox.Bindrel.Interop;
 
-public static unsafe class SiApiCollectionBase
+public static unsafe partial class SiApiCollectionBase
 {
     const string Class = "Varnox.Bindrel.Interop.SiApiCollectionBase";
     const string Target = "System.Collections.CollectionBase";
@@ -15,10 +15,4 @@ public static unsafe class SiApiCollectionBase
 
     [UnmanagedCallersOnly] public static int CreateInstanceFromPyList(nint source, ulong* result) => M.CreateInstanceFromPython(Class, Made, M.PythonSource.List, source, result);
     [UnmanagedCallersOnly] public static int CreateInstanceFromPySequence(nint source, ulong* result) => M.CreateInstanceFromPython(Class, Made, M.PythonSource.Sequence, source, result);
-
-    [UnmanagedCallersOnly] public static int btp_IsAssignable(InteropArg* r) => SiApiPlumbing.IsAssignable(Class, Target, r);
-    [UnmanagedCallersOnly] public static int btp_TypeOf(ulong* o) => SiApiPlumbing.TypeOf(Class, Target, o);
-    [UnmanagedCallersOnly] public static int btp_CastTo(InteropArg* r, ulong* o) => SiApiPlumbing.CastTo(Class, Target, r, o);
-    [UnmanagedCallersOnly] public static int btp_CastAs(InteropArg* r, ulong* o) => SiApiPlumbing.CastAs(Class, Target, r, o);
-    [UnmanagedCallersOnly] public static int btp_ReInterpretObj(ulong h, ulong* o) => SiApiPlumbing.ReInterpretObj(Class, Target, h, o);
 }

@@ -8,7 +8,7 @@ using Varnox.Refhost;
 
 namespace Varnox.Bindrel.Interop;
 
-public static unsafe class SiApiEnumerable
+public static unsafe partial class SiApiEnumerable
 {
     const string Class = "Varnox.Bindrel.Interop.SiApiEnumerable";
     const string Target = "System.Collections.IEnumerable";
@@ -21,12 +21,9 @@ public static unsafe class SiApiEnumerable
         using var call = new Call(Class, "GetEnumerator", Arg.Handle("h", h));
         try
         {
-            call.ThrowIfScripted();
-            Call.NotNull(result, "result");
+            RefObject obj = EnumerationMember.Open(call, result, "result", h);
             *result = default;
-            RefObject obj = call.Object(h);
-            if (obj.State is not IEnumerableState enumerable)
-                throw new InvalidCastException(SiApiPlumbing.CastMessage(obj.TypeName, Target));
+            var enumerable = EnumerationMember.StateAs<IEnumerableState>(obj, Target);
             RefObject? enumerator = enumerable.GetEnumerator(call, obj);
             if (call.Raised) return -1;
             if (enumerator is not null)
@@ -49,9 +46,4 @@ public static unsafe class SiApiEnumerable
         }
         catch (Exception e) { call.Fail(e); return 0; }
     }
-
-    [UnmanagedCallersOnly] public static int btp_IsAssignable(InteropArg* r) => SiApiPlumbing.IsAssignable(Class, Target, r);
-    [UnmanagedCallersOnly] public static int btp_TypeOf(ulong* o) => SiApiPlumbing.TypeOf(Class, Target, o);
-    [UnmanagedCallersOnly] public static int btp_CastTo(InteropArg* r, ulong* o) => SiApiPlumbing.CastTo(Class, Target, r, o);
-    [UnmanagedCallersOnly] public static int btp_CastAs(InteropArg* r, ulong* o) => SiApiPlumbing.CastAs(Class, Target, r, o);
 }

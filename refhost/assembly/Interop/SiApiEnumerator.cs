@@ -7,7 +7,7 @@ using Varnox.Refhost;
 
 namespace Varnox.Bindrel.Interop;
 
-public static unsafe class SiApiEnumerator
+public static unsafe partial class SiApiEnumerator
 {
     const string Class = "Varnox.Bindrel.Interop.SiApiEnumerator";
     const string Target = "System.Collections.IEnumerator";
@@ -20,20 +20,12 @@ public static unsafe class SiApiEnumerator
         using var call = new Call(Class, "MoveNext", Arg.Handle("h", h));
         try
         {
-            call.ThrowIfScripted();
-            Call.NotNull(item, "item");
-            RefObject enumerator = call.Object(h);
-            if (enumerator.State is not EnumeratorState state)
-                throw new InvalidCastException(SiApiPlumbing.CastMessage(enumerator.TypeName, Target));
+            RefObject enumerator = EnumerationMember.Open(call, item, "item", h);
+            var state = EnumerationMember.StateAs<EnumeratorState>(enumerator, Target);
             int status = state.MoveNext(call, out nint current);
             if (status == MoveNextStatus.Item) *item = current;
             return status;
         }
         catch (Exception e) { call.Fail(e); return MoveNextStatus.Error; }
     }
-
-    [UnmanagedCallersOnly] public static int btp_IsAssignable(InteropArg* r) => SiApiPlumbing.IsAssignable(Class, Target, r);
-    [UnmanagedCallersOnly] public static int btp_TypeOf(ulong* o) => SiApiPlumbing.TypeOf(Class, Target, o);
-    [UnmanagedCallersOnly] public static int btp_CastTo(InteropArg* r, ulong* o) => SiApiPlumbing.CastTo(Class, Target, r, o);
-    [UnmanagedCallersOnly] public static int btp_CastAs(InteropArg* r, ulong* o) => SiApiPlumbing.CastAs(Class, Target, r, o);
 }

@@ -13,7 +13,7 @@ using Varnox.Refhost;
 
 namespace Varnox.Bindrel.Interop;
 
-public static unsafe class SiApiStream
+public static unsafe partial class SiApiStream
 {
     const string Class = "Varnox.Bindrel.Interop.SiApiStream";
     const string Target = "System.IO.Stream";
@@ -25,7 +25,7 @@ public static unsafe class SiApiStream
     {
         obj = call.Object(h);
         return MemoryStreamState.Of(obj)
-            ?? throw new InvalidCastException(SiApiPlumbing.CastMessage(obj.TypeName, Target));
+            ?? throw new InvalidCastException(Plumbing.CastMessage(obj.TypeName, Target));
     }
 
     // With the stream's lock held: a closed or disposed stream refuses every
@@ -67,10 +67,27 @@ public static unsafe class SiApiStream
     [UnmanagedCallersOnly] public static byte CanSeek(ulong h) => Can("CanSeek", h, static s => s.CanSeek);
     [UnmanagedCallersOnly] public static byte CanWrite(ulong h) => Can("CanWrite", h, static s => s.CanWrite);
 
-    // Length and Position: an open stream that can seek.
-    static long Measure(string member, ulong h, Func<MemoryStreamState, long> measure)
+    // What the members on an open stream need of it, checked in this order.
+    [Flags]
+    enum Needs { Seeking = 1, Reading = 2, Writing = 4 }
+
+    // The arguments of a member's work besides the stream: its bytes and
+    // their count, or a number and a mode.
+    readonly struct Request
     {
-        using var call = new Call(Class, member, Arg.Handle("h", h));
+        public byte* Bytes { get; init; }
+        public int Count { get; init; }
+        public long Number { get; init; }
+        public int Mode { get; init; }
+    }
+
+    // The run of every member on an open stream, in the member's call: the
+    // stream of the handle, open and capable of what the member needs, worked
+    // on with its lock held; what it throws is delivered once the lock is
+    // left, and the member answers 0.
+    static long OnOpenStream(Call call, ulong h, Needs needs, in Request request,
+                             delegate*<MemoryStreamState, in Request, long> work)
+    {
         try
         {
             call.ThrowIfScripted();
@@ -78,15 +95,33 @@ public static unsafe class SiApiStream
             lock (stream.Sync)
             {
                 EnsureOpen(obj, stream);
-                Require(stream.CanSeek, "seeking");
-                return measure(stream);
+                if ((needs & Needs.Seeking) != 0) Require(stream.CanSeek, "seeking");
+                if ((needs & Needs.Reading) != 0) Require(stream.CanRead, "reading");
+                if ((needs & Needs.Writing) != 0) Require(stream.CanWrite, "writing");
+                return work(stream, request);
             }
         }
         catch (Exception e) { call.Fail(e); return 0; }
     }
 
-    [UnmanagedCallersOnly] public static long Length(ulong h) => Measure("Length", h, static s => s.Length);
-    [UnmanagedCallersOnly] public static long Position(ulong h) => Measure("Position", h, static s => s.Position);
+    // Length and Position: an open stream that can seek.
+    [UnmanagedCallersOnly]
+    public static long Length(ulong h)
+    {
+        using var call = new Call(Class, "Length", Arg.Handle("h", h));
+        return OnOpenStream(call, h, Needs.Seeking, default, &LengthOf);
+    }
+
+    [UnmanagedCallersOnly]
+    public static long Position(ulong h)
+    {
+        using var call = new Call(Class, "Position", Arg.Handle("h", h));
+        return OnOpenStream(call, h, Needs.Seeking, default, &PositionOf);
+    }
+
+    static long LengthOf(MemoryStreamState stream, in Request _) => stream.Length;
+
+    static long PositionOf(MemoryStreamState stream, in Request _) => stream.Position;
 
     // Closing twice, or closing an object that is no memory stream, is no error.
     [UnmanagedCallersOnly]
@@ -122,20 +157,14 @@ public static unsafe class SiApiStream
     public static int Read(ulong h, byte* buffer, int count)
     {
         using var call = new Call(Class, "Read", Arg.Handle("h", h), Arg.Pointer("buffer", buffer), Arg.Int("count", count));
-        try
-        {
-            call.ThrowIfScripted();
-            MemoryStreamState stream = StreamOf(call, h, out RefObject obj);
-            lock (stream.Sync)
-            {
-                EnsureOpen(obj, stream);
-                Require(stream.CanRead, "reading");
-                CheckRange(buffer, count);
-                int wanted = stream.MaxRead > 0 ? Math.Min(count, stream.MaxRead) : count;
-                return stream.ReadAtPosition(buffer, wanted);
-            }
-        }
-        catch (Exception e) { call.Fail(e); return 0; }
+        return (int)OnOpenStream(call, h, Needs.Reading, new Request { Bytes = buffer, Count = count }, &ReadAtPosition);
+    }
+
+    static long ReadAtPosition(MemoryStreamState stream, in Request read)
+    {
+        CheckRange(read.Bytes, read.Count);
+        int wanted = stream.MaxRead > 0 ? Math.Min(read.Count, stream.MaxRead) : read.Count;
+        return stream.ReadAtPosition(read.Bytes, wanted);
     }
 
     // Origin 0 begin, 1 current, 2 end. The position may pass the end; it
@@ -144,31 +173,26 @@ public static unsafe class SiApiStream
     public static long Seek(ulong h, long offset, int origin)
     {
         using var call = new Call(Class, "Seek", Arg.Handle("h", h), Arg.Int("offset", offset), Arg.Int("origin", origin));
-        try
+        return OnOpenStream(call, h, Needs.Seeking, new Request { Number = offset, Mode = origin }, &SeekTo);
+    }
+
+    static long SeekTo(MemoryStreamState stream, in Request seek)
+    {
+        long offset = seek.Number;
+        long from = seek.Mode switch
         {
-            call.ThrowIfScripted();
-            MemoryStreamState stream = StreamOf(call, h, out RefObject obj);
-            lock (stream.Sync)
-            {
-                EnsureOpen(obj, stream);
-                Require(stream.CanSeek, "seeking");
-                long from = origin switch
-                {
-                    0 => 0,
-                    1 => stream.Position,
-                    2 => stream.Length,
-                    _ => throw new ArgumentException("Invalid seek origin.", "loc"),
-                };
-                long target = unchecked(from + offset);
-                bool overflowed = ((from ^ target) & (offset ^ target)) < 0;
-                if (overflowed || target > int.MaxValue) throw new ArgumentOutOfRangeException("offset", LengthLimit);
-                if (target < 0)
-                    throw new IOException("An attempt was made to move the position before the beginning of the stream.");
-                stream.Position = target;
-                return target;
-            }
-        }
-        catch (Exception e) { call.Fail(e); return 0; }
+            0 => 0,
+            1 => stream.Position,
+            2 => stream.Length,
+            _ => throw new ArgumentException("Invalid seek origin.", "loc"),
+        };
+        long target = unchecked(from + offset);
+        bool overflowed = ((from ^ target) & (offset ^ target)) < 0;
+        if (overflowed || target > int.MaxValue) throw new ArgumentOutOfRangeException("offset", LengthLimit);
+        if (target < 0)
+            throw new IOException("An attempt was made to move the position before the beginning of the stream.");
+        stream.Position = target;
+        return target;
     }
 
     // Cuts or extends the stream to `length`, or to the position when
@@ -179,23 +203,17 @@ public static unsafe class SiApiStream
     {
         using var call = new Call(Class, "SetLength", Arg.Handle("h", h), Arg.Int("use_position", use_position),
                                   Arg.Int("length", length));
-        try
-        {
-            call.ThrowIfScripted();
-            MemoryStreamState stream = StreamOf(call, h, out RefObject obj);
-            lock (stream.Sync)
-            {
-                EnsureOpen(obj, stream);
-                Require(stream.CanSeek, "seeking");
-                Require(stream.CanWrite, "writing");
-                if (use_position != 0) length = stream.Position;
-                if (length < 0 || length > int.MaxValue) throw new ArgumentOutOfRangeException("value", LengthLimit);
-                stream.Resize((int)length);
-                stream.Position = Math.Min(stream.Position, length);
-                return length;
-            }
-        }
-        catch (Exception e) { call.Fail(e); return 0; }
+        return OnOpenStream(call, h, Needs.Seeking | Needs.Writing, new Request { Number = length, Mode = use_position },
+                            &Resize);
+    }
+
+    static long Resize(MemoryStreamState stream, in Request resize)
+    {
+        long length = resize.Mode != 0 ? stream.Position : resize.Number;
+        if (length < 0 || length > int.MaxValue) throw new ArgumentOutOfRangeException("value", LengthLimit);
+        stream.Resize((int)length);
+        stream.Position = Math.Min(stream.Position, length);
+        return length;
     }
 
     // Writes at the position, extending the stream (zero-filled from its end
@@ -204,25 +222,14 @@ public static unsafe class SiApiStream
     public static void Write(ulong h, byte* data, int count)
     {
         using var call = new Call(Class, "Write", Arg.Handle("h", h), Arg.Pointer("data", data), Arg.Int("count", count));
-        try
-        {
-            call.ThrowIfScripted();
-            MemoryStreamState stream = StreamOf(call, h, out RefObject obj);
-            lock (stream.Sync)
-            {
-                EnsureOpen(obj, stream);
-                Require(stream.CanWrite, "writing");
-                CheckRange(data, count);
-                if (stream.Position + count > int.MaxValue) throw new IOException("Stream was too long.");
-                stream.WriteAtPosition(new ReadOnlySpan<byte>(data, count));
-            }
-        }
-        catch (Exception e) { call.Fail(e); }
+        OnOpenStream(call, h, Needs.Writing, new Request { Bytes = data, Count = count }, &WriteAtPosition);
     }
 
-    [UnmanagedCallersOnly] public static int btp_IsAssignable(InteropArg* r) => SiApiPlumbing.IsAssignable(Class, Target, r);
-    [UnmanagedCallersOnly] public static int btp_TypeOf(ulong* o) => SiApiPlumbing.TypeOf(Class, Target, o);
-    [UnmanagedCallersOnly] public static int btp_CastTo(InteropArg* r, ulong* o) => SiApiPlumbing.CastTo(Class, Target, r, o);
-    [UnmanagedCallersOnly] public static int btp_CastAs(InteropArg* r, ulong* o) => SiApiPlumbing.CastAs(Class, Target, r, o);
-    [UnmanagedCallersOnly] public static int btp_ReInterpretObj(ulong h, ulong* o) => SiApiPlumbing.ReInterpretObj(Class, Target, h, o);
+    static long WriteAtPosition(MemoryStreamState stream, in Request write)
+    {
+        CheckRange(write.Bytes, write.Count);
+        if (stream.Position + write.Count > int.MaxValue) throw new IOException("Stream was too long.");
+        stream.WriteAtPosition(new ReadOnlySpan<byte>(write.Bytes, write.Count));
+        return 0;
+    }
 }
