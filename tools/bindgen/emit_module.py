@@ -87,8 +87,11 @@ TypeDelegateTable& {n}_load_delegates(TypeDelegateTable& table) {{
 }}
 
 TypeDelegateTable& {n}_delegates() {{
-  static TypeDelegateTableOf<{count}> table;
-  static TypeDelegateTable& bound = {n}_load_delegates(table);
+  // Made and bound on first use; every call after that tests one guard.
+  static TypeDelegateTable& bound = []() -> TypeDelegateTable& {{
+    static TypeDelegateTableOf<{count}> table;
+    return {n}_load_delegates(table);
+  }}();
   return bound;
 }}
 
