@@ -49,7 +49,24 @@ CASES = [
      "peer.Workbook.cell_index_to_name(1, 2)", "static", 20000),
     ("returned object wrapped", "wb.create_style()", "fwb.create_style()", "pwb.create_style()",
      "returned_object", 10000),
+    # The main road of a sheet, per cell over a block: values put in turn as
+    # an int, a float and a str (the second, third and sixth of put_value's
+    # eight overloads), and read back.
+    ("Cell.put_value over a block", "for c, v in zip(block, block_values): c.put_value(v)",
+     "for c, v in zip(fblock, block_values): c.put_value(v)", None, "put_value", 200, "block"),
+    ("Cell.value over a block", "for c in block: c.value", "for c in fblock: c.value", None, "cell_value", 200,
+     "block"),
 ]
+
+# Cells of the block cases (rows x columns from A1).
+BLOCK_ROWS, BLOCK_COLUMNS = 10, 10
+BLOCK_SIZE = BLOCK_ROWS * BLOCK_COLUMNS
+
+
+def elements(case):
+    """The calls one run of a case's statement makes: the cells of the block
+    for the block cases, else one."""
+    return BLOCK_SIZE if len(case) > 6 else 1
 
 BINDINGS = ("module", "floor", "peer", "bare")
 
@@ -114,6 +131,10 @@ def setup():
     for book in ("wb", "fwb", "pwb"):
         if ns[book] is not None:
             ns[book].file_name = "book.xlsx"
+    cells = ns["wb"].worksheets[0].cells
+    ns["block"] = [cells.get(r, c) for r in range(BLOCK_ROWS) for c in range(BLOCK_COLUMNS)]
+    ns["fblock"] = floor.cell_block(cells, BLOCK_ROWS, BLOCK_COLUMNS)
+    ns["block_values"] = [(i, 0.5, "book.xlsx")[i % 3] for i in range(BLOCK_SIZE)]
     coll, coll_handle = worksheet_collection(tabrix)
     array, array_handle = reference_collection("array", "array", list(range(COLLECTION_SIZE)))
     ns.update(coll=coll, coll_h=coll_handle, array=array, array_h=array_handle,
@@ -122,20 +143,21 @@ def setup():
 
 
 def statement(binding, case, ns):
-    name, module, floor, peer, bare, _ = case
+    name, module, floor, peer, bare = case[:5]
     if binding == "bare":
-        return f"floor.bare({bare!r}, fwb, _n)"
+        return f"floor.bare({bare!r}, {'fblock' if elements(case) > 1 else 'fwb'}, _n)"
     if binding == "peer" and ns["peer"] is None:
         return None
     return {"module": module, "floor": floor, "peer": peer}[binding]
 
 
-def time_per_call(stmt, ns, calls):
-    """Seconds per call of one run of `calls` calls."""
+def time_per_call(stmt, ns, calls, per_run=1):
+    """Seconds per call of one run of `calls` runs of a statement that makes
+    `per_run` calls."""
     if stmt.startswith("floor.bare("):
-        ns["_n"] = calls
-        return timeit.Timer(stmt, globals=ns).timeit(1) / calls
-    return timeit.Timer(stmt, globals=ns).timeit(calls) / calls
+        ns["_n"] = calls * per_run
+        return timeit.Timer(stmt, globals=ns).timeit(1) / (calls * per_run)
+    return timeit.Timer(stmt, globals=ns).timeit(calls) / (calls * per_run)
 
 
 # Collections, per element: (name, statement, elements per run).
@@ -161,22 +183,22 @@ def measure(ns, repeats):
         for binding in BINDINGS:
             stmt = statement(binding, case, ns)
             if stmt:
-                jobs.append((case[0], binding, stmt, case[5], False))
-    for name, stmts, elements in COLLECTION_CASES:
+                jobs.append((case[0], binding, stmt, case[5], False, elements(case)))
+    for name, stmts, count in COLLECTION_CASES:
         for binding, stmt in stmts.items():
-            jobs.append((name, binding, stmt, 2000 if elements == 1 else elements, elements > 1))
-    for name, binding, stmt, calls, per_element in jobs:  # warm-up: tables bound, code paths hot
-        run_job(stmt, ns, calls, per_element, warm=True)
+            jobs.append((name, binding, stmt, 2000 if count == 1 else count, count > 1, 1))
+    for name, binding, stmt, calls, per_element, per_run in jobs:  # warm-up: tables bound, code paths hot
+        run_job(stmt, ns, calls, per_element, per_run, warm=True)
     for _ in range(repeats):
-        for name, binding, stmt, calls, per_element in jobs:
-            samples.setdefault((name, binding), []).append(run_job(stmt, ns, calls, per_element))
+        for name, binding, stmt, calls, per_element, per_run in jobs:
+            samples.setdefault((name, binding), []).append(run_job(stmt, ns, calls, per_element, per_run))
     return samples
 
 
-def run_job(stmt, ns, calls, per_element, warm=False):
+def run_job(stmt, ns, calls, per_element, per_run, warm=False):
     if per_element:
         return timeit.Timer(stmt, globals=ns).timeit(1) / calls
-    return time_per_call(stmt, ns, max(calls // 10, 1) if warm else calls)
+    return time_per_call(stmt, ns, max(calls // 10, 1) if warm else calls, per_run)
 
 
 def summary(values):
@@ -199,7 +221,7 @@ def report(samples):
         spreads = "/".join(f"{med[(name, b)][1]:.0f}" if (name, b) in med else "-" for b in BINDINGS)
         print(f"{name:<28} {cells}   {ratio(module, floor):>6} {ratio(module, peer):>6} "
               f"{(f'{own:.2f}' if own else '-'):>9}   {spreads}")
-    print("(ns per call; own/floor: the module's overhead over the bridge against the floor's)")
+    print("(ns per call, per cell for the block cases; own/floor: the module's overhead over the bridge against the floor's)")
     print()
     print(f"{'collection (10,000 items)':<28} {'module':>9} {'C loop':>9} {'list':>9}   {'/C loop':>7}  spread% (m/c/l)")
     for name, _, _ in COLLECTION_CASES:
@@ -254,6 +276,12 @@ def import_figures(runs):
 COUNT_CALLS = 200
 
 
+def count_runs(case):
+    """Runs of a case's statement in one counted segment: COUNT_CALLS calls
+    in all (a block case's statement makes a call per cell)."""
+    return max(COUNT_CALLS // elements(case), 1)
+
+
 def count_segments(ns):
     floor = ns["floor"]
     for case in CASES:
@@ -262,8 +290,8 @@ def count_segments(ns):
             if not stmt:
                 continue
             timer = timeit.Timer(stmt, globals=ns)
-            timer.timeit(COUNT_CALLS)  # warm: jitted, bound, cached
-            for calls in (COUNT_CALLS, 0):
+            timer.timeit(count_runs(case))  # warm: jitted, bound, cached
+            for calls in (count_runs(case), 0):
                 floor.counting(True, f"{case[0]}|{binding}|{calls}")
                 timer.timeit(calls)
                 floor.counting(False, f"{case[0]}|{binding}|{calls}")
@@ -337,10 +365,10 @@ def instructions():
     print(f"{'case':<28} {'binding':<7} " + " ".join(f"{g:>18}" for g in groups) + f" {'module side':>12}")
     for case in CASES:
         for binding in ("module", "floor", "peer"):
-            full, empty = segments.get((case[0], binding, COUNT_CALLS)), segments.get((case[0], binding, 0))
+            full, empty = segments.get((case[0], binding, count_runs(case))), segments.get((case[0], binding, 0))
             if full is None or empty is None:
                 continue
-            per = {g: (full.get(g, 0) - empty.get(g, 0)) / COUNT_CALLS for g in groups}
+            per = {g: (full.get(g, 0) - empty.get(g, 0)) / (count_runs(case) * elements(case)) for g in groups}
             side = per["module"] + per["libpython"] + per["rest"]
             print(f"{case[0]:<28} {binding:<7} " + " ".join(f"{per[g]:18.0f}" for g in groups) + f" {side:12.0f}")
     print("(module side: everything but the runtime and bridge, the interpreter's loop of the calls included)")

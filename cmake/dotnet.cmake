@@ -4,6 +4,7 @@
 #   VARNOX_RUNTIME_VERSION   <major>.<minor> of the runtime (names runtime/netcore<major>.<minor>)
 #   VARNOX_RUNTIME_FRAMEWORK the runtime's folder (libcoreclr.so, the JIT, the framework assemblies)
 #   VARNOX_TARGET_FRAMEWORK  the target framework moniker the managed code is built for
+#   VARNOX_READY_TO_RUN      whether the managed code is compiled ahead of time, for VARNOX_DOTNET_RID
 find_program(VARNOX_DOTNET dotnet)
 if(NOT VARNOX_DOTNET)
   message(FATAL_ERROR "The .NET SDK is missing: install it (the 'dotnet' command) and configure again.")
@@ -30,6 +31,23 @@ if(_best STREQUAL "" OR NOT EXISTS "${VARNOX_RUNTIME_FRAMEWORK}/libcoreclr.so")
 endif()
 set(VARNOX_TARGET_FRAMEWORK "net${VARNOX_RUNTIME_VERSION}")
 message(STATUS ".NET runtime: ${_best} (${VARNOX_RUNTIME_FRAMEWORK})")
+
+# ReadyToRun: the managed code is compiled ahead of time for this machine's
+# runtime identifier (VARNOX_DOTNET_RID) by the SDK's Crossgen2 package, which
+# the SDK's restore brings from NuGet with the runtime pack of the same
+# version, so that a fresh process runs native code from its first call
+# instead of compiling each method just in time.
+option(VARNOX_READY_TO_RUN "Compile the managed assemblies ahead of time (ReadyToRun)" ON)
+set(VARNOX_DOTNET_RID "")
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  set(VARNOX_DOTNET_RID "linux-x64")
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  set(VARNOX_DOTNET_RID "linux-arm64")
+endif()
+if(VARNOX_READY_TO_RUN AND VARNOX_DOTNET_RID STREQUAL "")
+  message(STATUS "ReadyToRun: no runtime identifier for ${CMAKE_SYSTEM_PROCESSOR}; the managed code is jitted")
+  set(VARNOX_READY_TO_RUN OFF)
+endif()
 
 # The runtime directory of the stage tree: a link to every file of the
 # framework (so the runtime finds its JIT and its assemblies beside itself)

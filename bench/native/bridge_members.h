@@ -45,6 +45,12 @@ struct Members {
   int32_t (*array_item)(uint64_t, int32_t, PyObject**);
   int32_t (*get_enumerator)(uint64_t, ReturnedRef*);
   int32_t (*move_next)(uint64_t, PyObject**);
+  uint64_t (*cells_get)(uint64_t, int32_t, int32_t);
+  void (*put_bool)(uint64_t, uint8_t);
+  void (*put_int)(uint64_t, int32_t);
+  void (*put_double)(uint64_t, double);
+  void (*put_string)(uint64_t, const StringView*);
+  PyObject* (*cell_value)(uint64_t);
 };
 
 inline Members members{};
@@ -55,6 +61,8 @@ constexpr const char* kAssembly = "BdrInterop.Varnox.Tabrix";
 constexpr const char* kWorkbook = "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_Workbook_8390C5AB";
 constexpr const char* kHelper = "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_TabrixHe_68546835";
 constexpr const char* kReplaceOptions = "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_ReplaceO_8F4C3EEB";
+constexpr const char* kCells = "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_Cells_968CBA03";
+constexpr const char* kCell = "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_Cell_5539E32F";
 constexpr const char* kExchange = "Varnox.Bindrel.Interop.ExchangeHost";
 constexpr const char* kCntCollection = "Varnox.Bindrel.Interop.SiApiCntCollection";
 constexpr const char* kCntList = "Varnox.Bindrel.Interop.SiApiCntList";
@@ -112,7 +120,13 @@ inline bool bind_members(const char* wrapper_path) {
          bind(create, kArray, "SqLength", &m.array_length) &&
          bind(create, kArray, "SqGetItem", &m.array_item) &&
          bind(create, kEnumerable, "GetEnumerator", &m.get_enumerator) &&
-         bind(create, kEnumerator, "MoveNext", &m.move_next);
+         bind(create, kEnumerator, "MoveNext", &m.move_next) &&
+         bind(create, kCells, "call_000_Get", &m.cells_get) &&
+         bind(create, kCell, "call_000_PutValue", &m.put_bool) &&
+         bind(create, kCell, "call_001_PutValue", &m.put_int) &&
+         bind(create, kCell, "call_002_PutValue", &m.put_double) &&
+         bind(create, kCell, "call_005_PutValue", &m.put_string) &&
+         bind(create, kCell, "get_Value", &m.cell_value);
 }
 
 // The view of a str's own storage, as the bridge members take it; false with

@@ -38,6 +38,7 @@ uint64_t handle_of(PyObject* self) { return reinterpret_cast<Handle*>(self)->han
 
 PyTypeObject Object_Type = {PyVarObject_HEAD_INIT(nullptr, 0) "_bench_floor.Object"};
 PyTypeObject Workbook_Type = {PyVarObject_HEAD_INIT(nullptr, 0) "_bench_floor.Workbook"};
+PyTypeObject Cell_Type = {PyVarObject_HEAD_INIT(nullptr, 0) "_bench_floor.Cell"};
 
 // A new wrapper of `type` over a handle a member returned; a pending .NET
 // error releases the handle.
@@ -166,6 +167,41 @@ PyObject* cell_index_to_name(PyObject*, PyObject* const* args, Py_ssize_t nargs)
   return object_result(members.cell_index_to_name(row, column));
 }
 
+// Cell.put_value of the values a sheet is filled with: a bool, an int, a
+// float or a str, each sent to its own overload's member by its exact type.
+PyObject* put_value(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
+  if (!check_args(nargs, 1, "put_value")) return nullptr;
+  PyObject* value = args[0];
+  const uint64_t h = handle_of(self);
+  if (PyBool_Check(value)) {
+    members.put_bool(h, value == Py_True);
+  } else if (PyLong_CheckExact(value)) {
+    int32_t number;
+    if (!int32_arg(value, &number)) return nullptr;
+    members.put_int(h, number);
+  } else if (PyFloat_CheckExact(value)) {
+    members.put_double(h, PyFloat_AS_DOUBLE(value));
+  } else {
+    StringView text;
+    if (!bench::view_of(value, &text)) return nullptr;
+    members.put_string(h, &text);
+  }
+  if (PyErr_Occurred()) return nullptr;
+  Py_RETURN_NONE;
+}
+
+PyObject* get_cell_value(PyObject* self, void*) { return object_result(members.cell_value(handle_of(self))); }
+
+PyGetSetDef cell_getset[] = {
+    {"value", get_cell_value, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+PyMethodDef cell_methods[] = {
+    {"put_value", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(put_value)), METH_FASTCALL, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
+
 PyGetSetDef workbook_getset[] = {
     {"count_of_styles_in_pool", get_count_of_styles_in_pool, nullptr, nullptr, nullptr},
     {"file_name", get_file_name, set_file_name, nullptr, nullptr},
@@ -207,17 +243,44 @@ bool count_arg(PyObject* value, Py_ssize_t* count) {
   return !(*count == -1 && PyErr_Occurred());
 }
 
+// cell_block(cells, rows, columns): a list of floor Cells over the cells of
+// rows x columns from the top left corner, each holding a handle of its own;
+// `cells` is the module's Cells object, whose handle is only read.
+PyObject* cell_block(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+  Py_ssize_t rows = 0, columns = 0;
+  if (!check_args(nargs, 3, "cell_block") || !count_arg(args[1], &rows) || !count_arg(args[2], &columns))
+    return nullptr;
+  const uint64_t cells = handle_of(args[0]);  // the module's wrappers share the floor's record layout
+  PyObject* block = PyList_New(0);
+  for (Py_ssize_t r = 0; block && r < rows; ++r) {
+    for (Py_ssize_t c = 0; c < columns; ++c) {
+      PyObject* cell = wrap(members.cells_get(cells, static_cast<int32_t>(r), static_cast<int32_t>(c)), &Cell_Type);
+      if (!cell || PyList_Append(block, cell) < 0) {
+        Py_XDECREF(cell);
+        Py_CLEAR(block);
+        break;
+      }
+      Py_DECREF(cell);
+    }
+  }
+  return block;
+}
+
 // The bare delegate calls: bare(case, workbook, count) calls the case's
 // bridge member `count` times with prepared arguments and nothing around the
-// call but what keeps the process sound (results released).
+// call but what keeps the process sound (results released). The cell cases
+// take a block of floor Cells in place of the workbook.
 PyObject* bare(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   Py_ssize_t count = 0;
   if (!check_args(nargs, 3, "bare") || !count_arg(args[2], &count)) return nullptr;
   const char* name = PyUnicode_AsUTF8(args[0]);
   if (!name) return nullptr;
   const bool on_workbook = Py_TYPE(args[1]) == &Workbook_Type;
-  const uint64_t h = on_workbook ? handle_of(args[1]) : PyLong_AsUnsignedLongLong(args[1]);
+  // The cell cases take a block of floor Cells and go round it.
+  PyObject* block = PyList_CheckExact(args[1]) && PyList_GET_SIZE(args[1]) ? args[1] : nullptr;
+  const uint64_t h = on_workbook ? handle_of(args[1]) : block ? 0 : PyLong_AsUnsignedLongLong(args[1]);
   if (PyErr_Occurred()) return nullptr;
+  auto cell = [block](Py_ssize_t i) { return handle_of(PyList_GET_ITEM(block, i % PyList_GET_SIZE(block))); };
   const char16_t text[] = u"book.xlsx";
   const StringView view{9, 2, text};
   const StringView other{1, 2, u"p"};
@@ -245,6 +308,20 @@ PyObject* bare(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
       release(members.create_style(h));
     } else if (is("static")) {
       Py_XDECREF(members.cell_index_to_name(1, 2));
+    } else if (block && is("put_value")) {
+      // The block's values in turn: an int, a float, a str.
+      switch (i % 3) {
+        case 0:
+          members.put_int(cell(i), static_cast<int32_t>(i));
+          break;
+        case 1:
+          members.put_double(cell(i), 0.5);
+          break;
+        default:
+          members.put_string(cell(i), &view);
+      }
+    } else if (block && is("cell_value")) {
+      Py_XDECREF(members.cell_value(cell(i)));
     } else if (is("list_length")) {
       members.list_length(h);
     } else if (is("list_item") || is("array_item")) {
@@ -338,6 +415,7 @@ PyMethodDef module_methods[] = {
     {"counting", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(counting)), METH_FASTCALL, nullptr},
     {"bind", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(bind)), METH_FASTCALL, nullptr},
     {"replace_options", replace_options, METH_NOARGS, nullptr},
+    {"cell_block", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(cell_block)), METH_FASTCALL, nullptr},
     {"bare", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(bare)), METH_FASTCALL, nullptr},
     {"index_loop", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(index_loop)), METH_FASTCALL, nullptr},
     {"iter_loop", iter_loop, METH_O, nullptr},
@@ -360,7 +438,7 @@ bool ready(PyTypeObject* type, newfunc tp_new, PyGetSetDef* getset, PyMethodDef*
 }  // namespace
 
 PyMODINIT_FUNC PyInit__bench_floor() {
-  if (!ready(&Object_Type, nullptr, nullptr, nullptr) ||
+  if (!ready(&Object_Type, nullptr, nullptr, nullptr) || !ready(&Cell_Type, nullptr, cell_getset, cell_methods) ||
       !ready(&Workbook_Type, workbook_new, workbook_getset, workbook_methods))
     return nullptr;
   PyObject* module = PyModule_Create(&module_def);

@@ -23,6 +23,14 @@ PyTypeObject* registered_type(const ReturnedRef& ref, bool value_handle, bool* f
   return registered;
 }
 
+// The empty argument tuple of the construction slot, made once and kept
+// (borrowed by every caller): wrapping a result builds no tuple.
+PyObject* empty_tuple() {
+  static PyObject* kept = nullptr;
+  if (!kept) kept = PyTuple_New(0);  // null: MemoryError pending, tried again next time
+  return kept;
+}
+
 }  // namespace
 
 void release_handle_keep_error(uint64_t handle, bool value_handle) {
@@ -43,12 +51,8 @@ PyObject* create_wrapper_for_handle(PyTypeObject* type, uint64_t handle) {
   PyObject* wrapper = nullptr;
   if (!type->tp_new) {
     PyErr_Format(PyExc_TypeError, "cannot create '%s' instances", type->tp_name);
-  } else {
-    PyObject* no_args = PyTuple_New(0);
-    if (no_args) {
-      wrapper = type->tp_new(type, no_args, nullptr);
-      Py_DECREF(no_args);
-    }
+  } else if (PyObject* no_args = empty_tuple()) {
+    wrapper = type->tp_new(type, no_args, nullptr);
   }
   if (!wrapper) {
     release_handle_keep_error(handle, type->tp_dealloc == struct_wrapper_dealloc);
@@ -56,11 +60,6 @@ PyObject* create_wrapper_for_handle(PyTypeObject* type, uint64_t handle) {
   }
   set_wrapper_handle(wrapper, handle);
   return wrapper;
-}
-
-PyObject* wrap_object_handle(uint64_t handle, PyTypeObject* declared) {
-  if (handle == 0) Py_RETURN_NONE;
-  return create_wrapper_for_handle(declared, handle);
 }
 
 PyObject* wrap_returned_interface(const ReturnedRef& ref, PyTypeObject* declared) {

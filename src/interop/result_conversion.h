@@ -25,7 +25,10 @@ PyObject* create_wrapper_for_handle(PyTypeObject* type, uint64_t handle);
 void release_handle_keep_error(uint64_t handle, bool value_handle);
 
 // None for a null handle, else a wrapper of exactly `declared`.
-PyObject* wrap_object_handle(uint64_t handle, PyTypeObject* declared);
+inline PyObject* wrap_object_handle(uint64_t handle, PyTypeObject* declared) {
+  if (handle == 0) Py_RETURN_NONE;
+  return create_wrapper_for_handle(declared, handle);
+}
 // Interface results: the registered runtime type when it lists `declared` in
 // its `_implicit_interfaces`, else `declared`.
 PyObject* wrap_returned_interface(const ReturnedRef& ref, PyTypeObject* declared);

@@ -51,6 +51,12 @@ bool store_type_set_v(PyTypeObject* type, PyObject* key, int count, va_list args
 void release_wrapper_handle(PyObject* self, void (*free_instance)(uint64_t)) {
   const uint64_t handle = wrapper_handle(self);
   if (handle == 0) return;
+  if (!PyErr_Occurred()) {  // the common case: nothing in flight to keep aside
+    free_instance(handle);
+    set_wrapper_handle(self, 0);
+    if (PyErr_Occurred()) PyErr_WriteUnraisable(nullptr);
+    return;
+  }
   PyObject *type, *value, *traceback;
   PyErr_Fetch(&type, &value, &traceback);
   free_instance(handle);

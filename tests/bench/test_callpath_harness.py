@@ -14,6 +14,16 @@ def test_every_case_runs_once():
     assert run.returncode == 0, run.stderr
     lines = run.stdout.splitlines()
     for case in ("int32 property read", "replace, last overload (8)", "returned object wrapped",
-                 "collection iteration", "array indexing"):
+                 "Cell.put_value over a block", "Cell.value over a block", "collection iteration", "array indexing"):
         assert any(line.startswith(case) for line in lines), case
     assert "Goals" in lines
+
+
+def test_the_whole_task_runs_in_fresh_processes():
+    task = os.path.join(os.path.dirname(HARNESS), "whole_task.py")
+    run = subprocess.run([sys.executable, task, "--runs", "1", "--rows", "20"], capture_output=True, text=True,
+                         timeout=180)
+    assert run.returncode == 0, run.stderr
+    assert run.stdout.startswith("whole task, 200 cells")
+    assert [line.split()[0] for line in run.stdout.splitlines()[1:]] == ["import", "write", "save", "open", "read",
+                                                                         "whole"]

@@ -10,6 +10,7 @@ import pytest
 from generated_support import SHEET_TYPE, WORKBOOK
 
 ACCESS_CACHE_OPTIONS = "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_AccessCa_5B60C0B7."
+LOAD_FILTER = "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_LoadFilt_2D8DA46D."
 
 EIGHT = ["AccessCacheOptions", "ExceptionType", "ExternalLinkType", "ProtectionType", "RenameStrategy",
          "SheetType", "UpdateLinksType", "VisibilityType"]
@@ -177,6 +178,21 @@ def test_repeated_values_become_aliases(tabrix):
 def test_an_unknown_value_raises_the_class_error(tabrix):
     with pytest.raises(ValueError):
         tabrix.SheetType(9)
+
+
+def test_flag_results_are_the_class_s_own_values(tabrix, refhost):
+    # A value .NET hands back is the class's own object: a composite the
+    # class made after it was built, and one it makes for the result, which
+    # is that same object from then on.
+    options = tabrix.LoadDataFilterOptions
+    loader = tabrix.LoadFilter()
+    composite = options.CELL_BLANK | options.CHART
+    loader.load_data_filter_options = composite
+    assert loader.load_data_filter_options is composite
+    refhost.returns(LOAD_FILTER + "get_LoadDataFilterOptions", "258")
+    made = loader.load_data_filter_options
+    assert made == options.CELL_STRING | options.CHART and made is options(258)
+    assert loader.load_data_filter_options is made
 
 
 @pytest.mark.parametrize("value, type_name", [(3, "int"), (True, "bool"), ("SheetType.CHART", "SheetType")])

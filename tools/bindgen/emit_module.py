@@ -87,8 +87,11 @@ TypeDelegateTable& {n}_load_delegates(TypeDelegateTable& table) {{
 }}
 
 TypeDelegateTable& {n}_delegates() {{
-  static TypeDelegateTableOf<{count}> table;
-  static TypeDelegateTable& bound = {n}_load_delegates(table);
+  // Made and bound on first use; every call after that tests one guard.
+  static TypeDelegateTable& bound = []() -> TypeDelegateTable& {{
+    static TypeDelegateTableOf<{count}> table;
+    return {n}_load_delegates(table);
+  }}();
   return bound;
 }}
 
@@ -382,6 +385,8 @@ def enum_source(t):
 
 namespace {{
 
+PyObject* {n}_value_map = nullptr;
+
 const shapes::EnumMemberDef k{n}Members[] = {{
 {members}
 }};
@@ -391,7 +396,7 @@ extern PyMethodDef k{n}Methods[];
 }}  // namespace
 
 extern const shapes::EnumShape k{n}Shape;
-const shapes::EnumShape k{n}Shape{{{c_string(n)}, {c_string(t.module)}, {'true' if t.kind == 'flags' else 'false'}, k{n}Members, {len(t.members)}, &{n}_class, {n}_delegates, {n}_check_init, k{n}Methods{', true' if t.byte_values else ''}}};
+const shapes::EnumShape k{n}Shape{{{c_string(n)}, {c_string(t.module)}, {'true' if t.kind == 'flags' else 'false'}, k{n}Members, {len(t.members)}, &{n}_class, &{n}_value_map, {n}_delegates, {n}_check_init, k{n}Methods{', true' if t.byte_values else ''}}};
 
 namespace {{
 

@@ -1,7 +1,5 @@
 #include "class_shape.h"
 
-#include <vector>
-
 #include "error_bridge.h"
 #include "list_protocol_support.h"
 #include "sibling_capsules.h"
@@ -30,49 +28,6 @@ int assignability_outcome(const ClassShape& shape, int32_t answer) {
   if (!shape.replaces_assignability_error) return -1;
   PyErr_Clear();
   return 0;
-}
-
-bool fatal_error_pending() { return is_fatal_error(PyErr_Occurred()); }
-
-// Takes the pending error away and keeps its (normalized) value.
-PyObject* take_error_value() {
-  PyObject *type, *value, *traceback;
-  PyErr_Fetch(&type, &value, &traceback);
-  PyErr_NormalizeException(&type, &value, &traceback);
-  Py_XDECREF(type);
-  Py_XDECREF(traceback);
-  if (!value) {
-    Py_INCREF(Py_None);
-    value = Py_None;
-  }
-  return value;
-}
-
-void release_all(std::vector<PyObject*>& values) {
-  for (PyObject* v : values) Py_XDECREF(v);
-  values.clear();
-}
-
-// TypeError whose single argument is the list of str of the kept errors.
-void raise_overload_error_list(std::vector<PyObject*>& errors) {
-  PyObject* list = PyList_New(static_cast<Py_ssize_t>(errors.size()));
-  if (list) {
-    for (std::size_t i = 0; i < errors.size(); ++i) {
-      PyObject* text = PyObject_Str(errors[i]);
-      if (!text) {
-        Py_CLEAR(list);
-        break;
-      }
-      PyList_SET_ITEM(list, static_cast<Py_ssize_t>(i), text);
-    }
-  }
-  release_all(errors);
-  if (!list) return;
-  PyObject* args = PyTuple_Pack(1, list);
-  Py_DECREF(list);
-  if (!args) return;
-  PyErr_SetObject(PyExc_TypeError, args);
-  Py_DECREF(args);
 }
 
 }  // namespace
@@ -239,70 +194,6 @@ PyObject* indexer_object_item(const ClassShape& shape, PyObject* self, Py_ssize_
   if (status == 0 && !PyErr_Occurred()) return element ? element : Py_NewRef(Py_None);
   Py_XDECREF(element);
   return indexer_failure(status);
-}
-
-namespace {
-
-// Runs the chain over `count` overloads: probe(i) is overload i's probe,
-// attempt(i) runs it and answers whether its arguments parsed (then it was
-// called and the chain ends). False: every overload failed and the error
-// list is pending.
-template <typename ProbeOf, typename Attempt>
-bool run_overload_chain(int count, PyObject* args, PyObject* kwargs, ProbeOf probe, Attempt attempt) {
-  std::vector<PyObject*> errors;  // one per overload, null for those passed over; made at the first miss
-  auto miss = [&](int i, PyObject* error) {
-    if (errors.empty()) errors.assign(static_cast<std::size_t>(count), nullptr);
-    errors[static_cast<std::size_t>(i)] = error;
-  };
-  for (int i = 0; i < count; ++i) {
-    if (probe_rejects(probe(i), args, kwargs)) {
-      miss(i, nullptr);
-      continue;
-    }
-    if (attempt(i)) {
-      release_all(errors);
-      return true;
-    }
-    if (fatal_error_pending()) {
-      release_all(errors);
-      return false;
-    }
-    miss(i, take_error_value());
-  }
-  // Every overload failed. Those passed over fail in their parsing before it
-  // has any effect: parse them now, in order, for their own messages.
-  for (int i = 0; i < count; ++i) {
-    if (errors[static_cast<std::size_t>(i)]) continue;
-    if (attempt(i)) {  // only a probe that misjudged an overload could let it parse here
-      release_all(errors);
-      return true;
-    }
-    if (fatal_error_pending()) {
-      release_all(errors);
-      return false;
-    }
-    errors[static_cast<std::size_t>(i)] = take_error_value();
-  }
-  raise_overload_error_list(errors);
-  return false;
-}
-
-}  // namespace
-
-PyObject* call_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const Overload* overloads, int count) {
-  PyObject* result = nullptr;
-  run_overload_chain(
-      count, args, kwargs, [&](int i) -> const OverloadProbe& { return overloads[i].probe; },
-      [&](int i) { return overloads[i].run(self, args, kwargs, &result) != 0; });
-  return result;
-}
-
-int construct_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const CtorOverload* overloads, int count) {
-  int status = -1;
-  const bool called = run_overload_chain(
-      count, args, kwargs, [&](int i) -> const OverloadProbe& { return overloads[i].probe; },
-      [&](int i) { return overloads[i].run(self, args, kwargs, &status) != 0; });
-  return called ? status : -1;
 }
 
 int refuse_delete(PyObject* self, const char* property) {

@@ -226,6 +226,20 @@ PyObject* create_class(const EnumShape& shape) {
   return PyObject_Call(factory.get(), args.get(), keywords.get());
 }
 
+// Keeps the value-to-member map of a newly built class in the shape, so that
+// a value turns into its member without an attribute lookup on the class
+// (on 3.11 the enumeration metaclass makes that lookup a Python-level call).
+// The map is the class's own dictionary object: members IntFlag creates
+// later go into it and are found there too. A class without a plain dict
+// there (or whose lookup fails) keeps none and answers every value through a
+// call.
+void keep_value_map(const EnumShape& shape, PyObject* cls) {
+  PyObject* map = value_map_of(cls);
+  if (!map) PyErr_Clear();
+  if (map && !PyDict_CheckExact(map)) Py_CLEAR(map);
+  Py_XSETREF(*shape.value_map, map);
+}
+
 PyObject* cast_result(const EnumShape& shape, int32_t answer, int32_t value) {
   if (PyErr_Occurred()) return nullptr;
   if (answer == 0) return failed_cast();
@@ -239,6 +253,7 @@ PyObject* build_enum(const EnumShape& shape) {
   if (!cls) return nullptr;
   Py_INCREF(cls.get());
   Py_XSETREF(*shape.slot, cls.get());  // the slot's own reference
+  keep_value_map(shape, cls.get());
   if (shape.flag && !install_int32_flag_values(shape, cls.get())) return nullptr;
   auto* type = reinterpret_cast<PyTypeObject*>(cls.get());
   if (!set_castable_marker(type, Py_Ellipsis)) {
@@ -266,16 +281,13 @@ PyObject* enum_from_int(const EnumShape& shape, int32_t value) {
   // The class's own value-to-member map answers first, as calling the class
   // would; only a value it does not hold goes through the call (aliases,
   // composites and refusals are the enumeration machinery's).
-  PyRef map(value_map_of(*shape.slot));
-  if (map && PyDict_CheckExact(map.get())) {
-    PyObject* member = PyDict_GetItemWithError(map.get(), number.get());  // borrowed
+  if (PyObject* map = *shape.value_map) {
+    PyObject* member = PyDict_GetItemWithError(map, number.get());  // borrowed
     if (member) {
       Py_INCREF(member);
       return member;
     }
     if (PyErr_Occurred()) return nullptr;
-  } else {
-    PyErr_Clear();
   }
   return PyObject_CallOneArg(*shape.slot, number.get());
 }

@@ -4,7 +4,8 @@
 // a 32-bit value and the strict converter.
 //
 //   const shapes::EnumShape kSheetTypeShape{"SheetType", "varnox.tabrix", false, kSheetTypeMembers, 7,
-//                                           &g_SheetType_class, SheetType_delegates, SheetType_check_init,
+//                                           &g_SheetType_class, &SheetType_value_map, SheetType_delegates,
+//                                           SheetType_check_init,
 //                                           SheetType_methods};
 //   PyObject* SheetType_build_enum() { return shapes::build_enum(kSheetTypeShape); }
 //
@@ -51,6 +52,10 @@ struct EnumShape {
   const EnumMemberDef* members;
   int count;
   PyObject** slot;  // the module-level class slot (a strong reference)
+  // The class's value-to-member map, kept (a strong reference) when the class
+  // is built: the dictionary itself, into which IntFlag also puts the
+  // composites it creates later. Null when the class has no plain dict there.
+  PyObject** value_map;
   TypeDelegateTable& (*delegates)();
   int (*check_init)();
   PyMethodDef* methods;  // the eight class-dictionary entries, in order
@@ -62,7 +67,9 @@ struct EnumShape {
 // Builds the class, keeps it in the slot and installs the castable marker and
 // the plumbing entries; a new reference, or NULL with the error pending.
 PyObject* build_enum(const EnumShape& shape);
-// The member of a value (the class's ValueError for an unknown one).
+// The member of a value (the class's ValueError for an unknown one): a value
+// the kept map holds is answered from it, any other goes through a call of
+// the class.
 PyObject* enum_from_int(const EnumShape& shape, int32_t value);
 // "O&" converter to a 32-bit value: members of the class (or a subclass) only.
 int enum_convert_arg(const EnumShape& shape, PyObject* value, void* out);

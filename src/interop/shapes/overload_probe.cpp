@@ -14,7 +14,7 @@ bool is_builtin_value(PyObject* value) {
 
 }  // namespace
 
-bool probe_rejects(const OverloadProbe& overload, PyObject* args, PyObject* kwargs) {
+bool probe_rejects_keywords(const OverloadProbe& overload, PyObject* args, PyObject* kwargs) {
   const Py_ssize_t positional = PyTuple_GET_SIZE(args);
   const Py_ssize_t keywords = kwargs ? PyDict_GET_SIZE(kwargs) : 0;
   if (positional + keywords > overload.count) return true;
@@ -28,14 +28,8 @@ bool probe_rejects(const OverloadProbe& overload, PyObject* args, PyObject* kwar
       if (!value) return true;  // a required argument is missing
       ++keywords_used;
     }
-    switch (overload.params[i].probe(value)) {
-      case Probe::kFails:
-        return true;
-      case Probe::kEffects:
-        return false;
-      case Probe::kPure:
-        break;
-    }
+    const int step = probe_step(overload.params[i], value);
+    if (step >= 0) return step != 0;
   }
   // A keyword left over names no parameter or one already given by position.
   return keywords_used != keywords;

@@ -35,8 +35,34 @@ struct OverloadProbe {
 // True when the parse of the overload certainly fails before any effect:
 // more arguments than parameters, a required one missing, a value its
 // converter certainly refuses, or a keyword that names no parameter or one
-// given by position, all before the first value with effects.
-bool probe_rejects(const OverloadProbe& overload, PyObject* args, PyObject* kwargs);
+// given by position, all before the first value with effects. The call
+// with keywords is looked at out of line.
+bool probe_rejects_keywords(const OverloadProbe& overload, PyObject* args, PyObject* kwargs);
+
+// One value's step of the look: 1 rejected, 0 the look ends undecided (a
+// value with effects), -1 go on to the next value.
+inline int probe_step(const ParamProbe& param, PyObject* value) {
+  switch (param.probe(value)) {
+    case Probe::kFails:
+      return 1;
+    case Probe::kEffects:
+      return 0;
+    case Probe::kPure:
+      break;
+  }
+  return -1;
+}
+
+inline bool probe_rejects(const OverloadProbe& overload, PyObject* args, PyObject* kwargs) {
+  if (kwargs) return probe_rejects_keywords(overload, args, kwargs);
+  // Positional arguments only: exactly one for each parameter.
+  if (PyTuple_GET_SIZE(args) != overload.count) return true;
+  for (int i = 0; i < overload.count; ++i) {
+    const int step = probe_step(overload.params[i], PyTuple_GET_ITEM(args, i));
+    if (step >= 0) return step != 0;
+  }
+  return false;
+}
 
 // Probes of the converter families.
 Probe probe_bool(PyObject* value);      // bool only
