@@ -9,16 +9,10 @@
 #include "type_tables.h"
 #include "wrapper_object.h"
 
-namespace {
-
-PyObject* new_instance(PyTypeObject* type, const TypeInitStatus& status) {
-  if (raise_init_status(status)) return nullptr;
-  // The generic allocation zero-fills: the handle (and a stream's closed
-  // flag) start at 0.
+PyObject* new_checked_instance(PyTypeObject* type, int (*check_init)()) {
+  if (check_init()) return nullptr;
   return type->tp_alloc(type, 0);
 }
-
-}  // namespace
 
 int raise_init_status(const TypeInitStatus& status) {
   if (!status.failed) return 0;
@@ -40,7 +34,7 @@ int raise_init_status(const TypeInitStatus& status) {
   }                                                                                         \
   int Type##_check_init() { return raise_init_status(Type##_init_status()); }               \
   PyObject* Type##_new(PyTypeObject* type, PyObject*, PyObject*) {                          \
-    return new_instance(type, Type##_init_status());                                        \
+    return new_checked_instance(type, Type##_check_init);                                   \
   }
 
 VARNOX_INTEROP_STATUS(IDisposableWrapper, SiApiDisposable_delegates)

@@ -21,6 +21,12 @@ struct TypeInitStatus {
 // initialized" chained to it; returns 1. Otherwise returns 0, raising nothing.
 int raise_init_status(const TypeInitStatus& status);
 
+// tp_new of every wrapper type, interop and generated alike: the type's
+// status check (check_init raises and gives 1 when it failed), then an
+// instance from the type's zero-filling allocation, whose handle (and a
+// stream's closed flag) start at 0.
+PyObject* new_checked_instance(PyTypeObject* type, int (*check_init)());
+
 // The statuses, computed on first use (which binds the tables they read).
 const TypeInitStatus& IDisposableWrapper_init_status();
 const TypeInitStatus& IterWrapper_init_status();

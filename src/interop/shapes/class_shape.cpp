@@ -37,14 +37,6 @@ int cannot_build(const char* name, PyObject* value) {
   return 0;
 }
 
-PyObject* new_wrapper(const ClassShape& shape, PyTypeObject* type) {
-  if (shape.check_init()) return nullptr;
-  PyObject* self = type->tp_alloc(type, 0);
-  if (!self) return nullptr;
-  set_wrapper_handle(self, 0);
-  return self;
-}
-
 int store_constructed(PyObject* self, uint64_t handle, bool value_type) {
   if (PyErr_Occurred()) {
     release_handle_keep_error(handle, value_type);

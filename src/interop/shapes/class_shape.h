@@ -61,8 +61,6 @@ struct ClassShape {
 using SqGetItemFn = int32_t (*)(uint64_t h, int32_t index, uint64_t* out);
 using SqGetItemObjectFn = int32_t (*)(uint64_t h, int32_t index, PyObject** out);
 
-// tp_new: the status check, then an empty wrapper (handle 0).
-PyObject* new_wrapper(const ClassShape& shape, PyTypeObject* type);
 // After a constructor delegate: a pending error releases the new handle and
 // gives -1; otherwise the wrapper takes the handle, releasing the one it held.
 int store_constructed(PyObject* self, uint64_t handle, bool value_type);
@@ -107,7 +105,7 @@ PyObject* indexer_object_sq_item(PyObject* self, Py_ssize_t index) {
 
 template <const ClassShape& S>
 PyObject* wrapper_new(PyTypeObject* type, PyObject*, PyObject*) {
-  return new_wrapper(S, type);
+  return new_checked_instance(type, S.check_init);
 }
 template <const ClassShape& S>
 PyObject* type_of(PyObject*, PyObject*) {
