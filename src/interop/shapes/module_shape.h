@@ -2,7 +2,7 @@
 // the registration lists the generator writes: ready the interop base types
 // and the module's types in list order, build and add the enumerations,
 // then register, mark and add each type and install its static properties.
-// Also the making of a wrapper type object, and the generic arrays' shapes.
+// Also the generic arrays' shapes.
 #pragma once
 
 #include <Python.h>
@@ -11,6 +11,7 @@
 
 #include "type_tables.h"
 #include "wrapper_object.h"
+#include "wrapper_type.h"
 
 namespace shapes {
 
@@ -75,25 +76,6 @@ int ready_types(PyObject* module, PyTypeObject* const* types);
 // put into its dictionary; 0, or -1 with the -1020 error pending.
 int install_static_properties(PyTypeObject* type, PyGetSetDef* fields);
 
-struct WrapperTypeSpec {
-  const char* name;
-  bool value_type;
-  PyTypeObject* base;
-  newfunc tp_new;
-  initproc tp_init;
-  PyMethodDef* methods;
-  PyGetSetDef* getset;
-  getiterfunc iter;
-  PySequenceMethods* sequence = nullptr;  // the item slot of an indexer, or a collection's list slots
-  PyMappingMethods* mapping = nullptr;    // a collection's subscripts
-  iternextfunc iternext = nullptr;        // iterator types
-  bool own_repr = true;                   // false: the interpreter's default text (interop and iterator types)
-  Py_ssize_t basicsize = sizeof(NetWrapperObject);  // a larger instance (the stream wrapper's closed flag)
-};
-
-// A static wrapper type object (default flags, the shared slots of its kind):
-// every wrapper type of the module, generated or interop, is built here.
-PyTypeObject make_wrapper_type(const WrapperTypeSpec& spec);
 
 // The array-argument converter of one element type: None, an array wrapper
 // of the type, an assignable .NET array, a list (kind 2) or a sized sequence

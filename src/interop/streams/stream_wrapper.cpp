@@ -8,10 +8,10 @@
 #include "interned_names.h"
 #include "interop_plumbing.h"
 #include "interop_status.h"
-#include "module_shape.h"
 #include "net_call.h"
 #include "scalar_converters.h"
 #include "siapi_tables.h"
+#include "wrapper_type.h"
 
 // ---------------------------------------------------------------------------
 // `_ShlBufferView`

@@ -6,7 +6,7 @@
 
 #include "bridge_hosts.h"
 #include "error_bridge.h"
-#include "value_callbacks.h"
+#include "native_string.h"
 
 struct TypeRegistry {
   // Written only during the import, before any lookup: read without a lock.

@@ -1,15 +1,12 @@
-// Groups 0 to 3 of the static callback table: value readers, value builders,
-// buffers and the wrap-by-type-key slot; and the string and bytearray
-// builders of the single callbacks.
+// The value readers, value builders and buffer functions of the static
+// callback table that are not date, decimal or GUID forms, and the string
+// and bytearray builders of the single callbacks.
 #include "value_callbacks.h"
 
 #include <cstring>
-#include <new>
 
-#include "date_decimal_guid.h"
 #include "interned_names.h"
 #include "result_conversion.h"
-#include "static_callbacks.h"
 
 static_assert(sizeof(Py_buffer) == 80, "the buffer record size is part of the wire format");
 
@@ -88,54 +85,6 @@ int32_t buffer_acquire(PyObject* value, Py_buffer* record, ByteArrayView* view) 
 }
 
 void buffer_release(Py_buffer* record) { PyBuffer_Release(record); }
-
-namespace {
-
-const ValueReaderCallbacks kValueReaders = {
-    read_str_view, read_truth, read_integer,  read_double,   read_decimal, read_decimal_tuple,
-    read_datetime, read_date,  read_time,     read_timespan, read_guid,
-};
-
-const ValueBuilderCallbacks kValueBuilders = {
-    wrap_handle_by_type_key,
-    build_bool,
-    build_int32,
-    build_uint32,
-    build_int64,
-    build_uint64,
-    build_double,
-    build_py_decimal,
-    build_py_datetime,
-    build_py_datetime_offset,
-    build_py_timedelta,
-    build_py_timezone,
-    build_py_guid_callback,
-    build_py_char_callback,
-};
-
-const BufferCallbacks kBuffers = {buffer_record_size, buffer_record_init, buffer_acquire, buffer_release};
-
-const WrapCallbacks kWraps = {wrap_handle_by_type_key_status};
-
-}  // namespace
-
-const ValueReaderCallbacks* get_value_reader_callbacks() { return &kValueReaders; }
-const ValueBuilderCallbacks* get_value_builder_callbacks() { return &kValueBuilders; }
-const BufferCallbacks* get_buffer_callbacks() { return &kBuffers; }
-const WrapCallbacks* get_wrap_callbacks() { return &kWraps; }
-
-void* build_u16_string(const char16_t* units, int32_t count) {
-  if (count < 0 || (!units && count > 0)) return nullptr;
-  // No exception may leave a callback that .NET called: a failed allocation
-  // is the null result.
-  try {
-    return new NativeU16String(units, units + count);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-
-void free_u16_string(void* native) { delete static_cast<NativeU16String*>(native); }
 
 PyObject* build_py_str(const char16_t* units, int32_t count) {
   if (count < 0 || (!units && count > 0)) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "interop_types.h"
 #include "wrapper_object.h"
 
 // The instance record of `_StreamWrapper`: the wrapper record, then the
@@ -16,8 +17,8 @@ struct StreamWrapperObject {
   int32_t closed;
 };
 
-// Readied and added to the interop module by its initializer.
-extern PyTypeObject StreamWrapper_Type, ShlBufferView_Type;
+// Their type objects (declared in interop_types.h) are readied and added to
+// the interop module by its initializer.
 
 // A new view over `length` bytes at `data`, read-only or writable; null with
 // MemoryError pending. The view works on a private copy of the bytes, so that

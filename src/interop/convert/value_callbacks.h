@@ -7,9 +7,9 @@
 #include <Python.h>
 
 #include <cstdint>
-#include <string>
 
 #include "composite_converters.h"  // ByteArrayView
+#include "native_string.h"
 #include "string_view.h"
 
 extern "C" {
@@ -29,7 +29,6 @@ PyObject* build_int64(int64_t value);
 PyObject* build_uint64(uint64_t value);
 PyObject* build_double(double value);
 PyObject* build_py_char_callback(char16_t unit);
-void* build_u16_string(const char16_t* units, int32_t count);
 // A str of the UTF-16 code units; unpaired surrogates stay code points of
 // their own, so every .NET string has a str that crosses back unchanged.
 PyObject* build_py_str(const char16_t* units, int32_t count);
@@ -46,7 +45,3 @@ int32_t buffer_acquire(PyObject* value, Py_buffer* record, ByteArrayView* view);
 void buffer_release(Py_buffer* record);
 
 }  // extern "C"
-
-// A native wide string made by build_u16_string, owned by whoever received it.
-using NativeU16String = std::u16string;
-void free_u16_string(void* native);

@@ -10,7 +10,6 @@
 #include "module_version.h"
 #include "scalar_converters.h"
 #include "siapi_tables.h"
-#include "stream_wrapper.h"
 #include "value_callbacks.h"
 #include "wrapper_object.h"
 

@@ -1,12 +1,11 @@
 // The type objects of the eleven interop base types of
 // varnox.tabrix._bindrel._interop, in the order the module initializer
-// readies them. `_StreamWrapper` and `_ShlBufferView` come from
-// stream_wrapper.h.
+// readies them. `_StreamWrapper` and `_ShlBufferView` are made in
+// streams/stream_wrapper.cpp, which only the module initializer and the
+// stream code need beyond their type objects.
 #pragma once
 
 #include <Python.h>
-
-#include "stream_wrapper.h"
 
 extern PyTypeObject IDisposableWrapper_Type;
 extern PyTypeObject IterWrapper_Type;
@@ -17,5 +16,6 @@ extern PyTypeObject RoColBaseWrapper_Type;
 extern PyTypeObject ColBaseWrapper_Type;
 extern PyTypeObject ArrayWrapper_Type;
 extern PyTypeObject ArrListWrapper_Type;
+extern PyTypeObject StreamWrapper_Type, ShlBufferView_Type;
 
 constexpr const char* kInteropModuleName = "varnox.tabrix._bindrel._interop";
