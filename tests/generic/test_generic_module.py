@@ -15,7 +15,8 @@ MISSING_METHOD = -2146233069  # COR_E_MISSINGMETHOD, the reference host's defaul
 
 
 def described_order():
-    lines = open(API).read().splitlines()
+    with open(API) as api:
+        lines = api.read().splitlines()
     start = lines.index("types") + 1
     return [line.strip() for line in lines[start:] if line.startswith("  ")]
 

@@ -59,7 +59,8 @@ def test_a_users_script(tabrix, book, tmp_path):
 ], ids=["separator string", "tsv options", "tsv format", "tsv extension", "default"])
 def test_the_separator_lays_out_the_file_and_reads_it_back(tabrix, book, tmp_path, save, separator, load):
     path = save(tabrix, book, str(tmp_path / "book"))
-    assert open(path, newline="").readline() == separator.join(ROWS[0]) + "\r\n"
+    with open(path, newline="") as written:
+        assert written.readline() == separator.join(ROWS[0]) + "\r\n"
     load_options = load(tabrix)
     back = tabrix.Workbook(path, *([load_options] if load_options else []))
     assert rows_of(back) == ROWS
