@@ -191,16 +191,29 @@ class RejectionMemo {
 
 RejectionMemo rejection_memo;  // the interpreter lock guards it
 
+// Whether the last overload may be run without its probe when every other
+// was passed over. Had the probe rejected it, every overload would be parsed
+// for its message anyway; running it first changes nothing when its parse
+// would fail before any effect, which is so for every rejection but one:
+// fewer positional arguments than parameters, where the parse converts those
+// given (a conversion may ask .NET) before it finds one missing. That one is
+// left to finish_overload_chain, which parses every overload in order.
+inline bool may_run_last_unprobed(const OverloadProbe& last, PyObject* args, PyObject* kwargs) {
+  return kwargs || PyTuple_GET_SIZE(args) >= last.count;
+}
+
 // The chain past a first overload its probe rejected: the first of the
-// others that the probes do not reject is run (the last without a look), and
-// a failure hands on to finish_overload_chain. Out of line, so that a first
-// overload that matches pays nothing for it.
+// others that the probes do not reject is run (the last, as a rule, without
+// a look), and a failure hands on to finish_overload_chain.
 template <typename OverloadT, typename Out>
-[[gnu::noinline]] bool run_past_first(const OverloadT* overloads, int count, PyObject* self, PyObject* args,
-                                      PyObject* kwargs, Out* out) {
+bool run_past_first(const OverloadT* overloads, int count, PyObject* self, PyObject* args, PyObject* kwargs,
+                    Out* out) {
   const int last = count - 1;
   const int first =
       kwargs ? first_not_rejected(overloads, last, args, kwargs) : rejection_memo.first(overloads, last, args);
+  if (first == last && !may_run_last_unprobed(overloads[last].probe, args, kwargs)) {
+    return finish_overload_chain(overloads, count, -1, self, args, kwargs, out);
+  }
   if (overloads[first].run(self, args, kwargs, out)) return true;
   return finish_overload_chain(overloads, count, first, self, args, kwargs, out);
 }
@@ -209,10 +222,6 @@ template <typename OverloadT, typename Out>
 // calls the first whose arguments parse (true). The first one that is run
 // and fails hands the rest to finish_overload_chain; false: every overload
 // failed and the error list is pending, or a fatal error ended the chain.
-// The last overload is run without its probe: had the probe rejected it,
-// every overload would be parsed for its message anyway, and a parse the
-// probe rejects fails before any effect, so running it first changes neither
-// the overload chosen, nor the list, nor what reaches .NET.
 template <typename OverloadT, typename Out>
 bool run_overload_chain(const OverloadT* overloads, int count, PyObject* self, PyObject* args, PyObject* kwargs,
                         Out* out) {
