@@ -6,7 +6,7 @@ import enum
 
 import pytest
 
-from generated_support import WORKBOOK
+from generated_support import WORKBOOK, bridge
 
 
 class Text(str):
@@ -89,6 +89,62 @@ def test_a_foreign_wrapper_is_asked_about_once_per_overload_that_converts_it(tab
     errors, = info.value.args
     assert len(errors) == 2
     assert members(journal) == ["btp_IsAssignable"] * asks
+
+
+# Calls in turn with argument lists of the same length and often of the same
+# types: what one call chose must never be taken for another (an overload
+# chosen too late may still parse, and be wrong: the object overload takes
+# anything), and a list the chain refuses gives the same error list every
+# time. "OPTIONS" stands for a ReplaceOptions wrapper.
+IN_TURN = {
+    "replace": [
+        (("p", 1.5), "call_002_Replace"),
+        (("p", 3), "call_001_Replace"),
+        (("p", "v"), "call_000_Replace"),
+        (("p", None), "call_000_Replace"),
+        ((Text("p"), Number(3)), "call_001_Replace"),
+        ((True, "x"), "call_006_Replace"),
+        ((5, "x"), "call_007_Replace"),
+        ((Number(4), "x"), "call_007_Replace"),
+        (("p", ["a"], True), "call_003_Replace"),
+        (("p", "v", "OPTIONS"), "call_008_Replace"),
+        ((Text("p"), "v", "OPTIONS"), "call_008_Replace"),
+        (("p", 2**40), None),
+        (("p", 1, 2, 3), None),
+    ],
+    "put_value": [
+        ((["a"],), "call_007_PutValue"),
+        ((5,), "call_001_PutValue"),
+        (((1,),), "call_007_PutValue"),
+        ((2.5,), "call_002_PutValue"),
+        (("x",), "call_005_PutValue"),
+        ((2**40,), "call_007_PutValue"),
+        ((Number(6),), "call_001_PutValue"),
+        ((True,), "call_000_PutValue"),
+        ((None,), "call_005_PutValue"),
+        (("1", True), "call_004_PutValue"),
+        (("1", 2), None),
+    ],
+}
+
+
+@pytest.mark.parametrize("member", sorted(IN_TURN))
+def test_calls_in_turn_choose_as_each_one_alone(tabrix, wb, wrap, journal, member):
+    target, prefix = (wb, WORKBOOK) if member == "replace" else (wrap(tabrix.Cells).get("B2"), bridge("Cell"))
+    options = wrap(tabrix.ReplaceOptions)
+    refused = {}
+    for _ in range(3):
+        for args, expected in IN_TURN[member]:
+            args = tuple(options if isinstance(a, str) and a == "OPTIONS" else a for a in args)
+            journal.clear()
+            if expected is None:
+                with pytest.raises(TypeError) as info:
+                    getattr(target, member)(*args)
+                assert refused.setdefault(args, info.value.args) == info.value.args
+                assert journal(prefix) == []
+            else:
+                getattr(target, member)(*args)
+                assert [entry.split("(")[0] for entry in journal(prefix)] == [expected], args
 
 
 def test_constructor_chain_passes_over_in_the_same_way(tabrix, journal, tmp_path):

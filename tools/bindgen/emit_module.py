@@ -171,24 +171,26 @@ def overload_function(t, o, name, module, ctor=False):
     return "\n".join(lines)
 
 
-SCALAR_PROBES = {"bool": "probe_bool", "int16": "probe_integer", "int32": "probe_integer", "int64": "probe_integer",
-                 "uint8": "probe_integer", "double": "probe_float", "float32": "probe_float", "char": "probe_str",
-                 "str": "probe_str", "object": "probe_variant"}
+SCALAR_PROBES = {"bool": "kBool", "int16": "kInteger", "int32": "kInteger", "int64": "kInteger",
+                 "uint8": "kInteger", "double": "kFloat", "float32": "kFloat", "char": "kStr",
+                 "str": "kStr", "object": "kVariant"}
 
 
 def param_probe(p):
-    """The probe of a parameter's converter family (overload_probe.h)."""
+    """The probe of a parameter's converter family (overload_probe.h): its
+    kind and, for a class, interface or value type, the type."""
     kind = p.kind
     if p.mode != "in":
-        return "shapes::probe_effects"
-    if kind.category == "scalar":
-        return "shapes::" + SCALAR_PROBES.get(kind.name, "probe_effects")
-    if kind.category == "array":
-        return "shapes::probe_array"
-    if kind.type.kind in ("enum", "flags"):
-        return "shapes::probe_enum"
-    template = "probe_instance" if kind.type.kind == "class" else "probe_exact"
-    return f"shapes::{template}<&{kind.type.name}_Type>"
+        probe, type_ = "kEffects", None
+    elif kind.category == "scalar":
+        probe, type_ = SCALAR_PROBES.get(kind.name, "kEffects"), None
+    elif kind.category == "array":
+        probe, type_ = "kArray", None
+    elif kind.type.kind in ("enum", "flags"):
+        probe, type_ = "kEnum", None
+    else:
+        probe, type_ = ("kInstance" if kind.type.kind == "class" else "kExact"), f"&{kind.type.name}_Type"
+    return f"shapes::ProbeKind::{probe}, {type_ or 'nullptr'}"
 
 
 def overload_table(table_type, table, names, overloads):

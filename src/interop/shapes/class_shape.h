@@ -148,7 +148,7 @@ struct CtorOverload {
 // when none does, TypeError with the list of the errors in overload order.
 // KeyboardInterrupt, SystemExit and MemoryError end the chain at once. An
 // overload its probe rejects is parsed only when every overload has failed,
-// for its message (overload_probe.h).
+// for its message (overload_probe.h); the last one is run without a look.
 PyObject* call_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const Overload* overloads, int count);
 int construct_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const CtorOverload* overloads, int count);
 

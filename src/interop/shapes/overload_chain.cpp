@@ -113,6 +113,111 @@ template <typename OverloadT, typename Out>
   return false;
 }
 
+// The first of overloads[1, last) its probe does not reject, or last.
+template <typename OverloadT>
+int first_not_rejected(const OverloadT* overloads, int last, PyObject* args, PyObject* kwargs) {
+  for (int i = 1; i < last; ++i) {
+    if (!probe_rejects(overloads[i].probe, args, kwargs)) return i;
+  }
+  return last;
+}
+
+// A type whose probe answers never change: static (never freed, so its
+// address names no other type later) and immutable (its bases and flags are
+// never reassigned). The interpreter's own types and the wrapper types are.
+inline bool is_fixed_type(PyTypeObject* type) {
+  return (type->tp_flags & (Py_TPFLAGS_HEAPTYPE | Py_TPFLAGS_IMMUTABLETYPE)) == Py_TPFLAGS_IMMUTABLETYPE;
+}
+
+// first_not_rejected of a call with positional arguments only, remembered
+// for the chain and the types of the arguments. A probe looks at a value
+// through its type alone (None is the one value of its type), so when every
+// argument's type is fixed the answer is fixed by the chain and the types,
+// and the remembered one is the one the probes would give again: the
+// overload run, the errors and the .NET calls stay the same. Any other call
+// asks the probes. One slot per hash, a later chain or types taking it over.
+class RejectionMemo {
+ public:
+  template <typename OverloadT>
+  int first(const OverloadT* overloads, int last, PyObject* args) {
+    const Py_ssize_t count = PyTuple_GET_SIZE(args);
+    if (count > kTypes) return first_not_rejected(overloads, last, args, nullptr);
+    PyObject* const* items = &PyTuple_GET_ITEM(args, 0);
+    uint64_t mixed = reinterpret_cast<uintptr_t>(overloads) + static_cast<uint64_t>(count);
+    for (Py_ssize_t i = 0; i < count; ++i) mixed = (mixed ^ reinterpret_cast<uintptr_t>(Py_TYPE(items[i]))) * kMix;
+    Entry& entry = entries_[mixed >> (64 - kSlotBits)];
+    // Only fixed types are ever kept, and a fixed type's address never
+    // names another: equal pointers are the same types.
+    if (entry.chain == overloads && entry.count == count && same_types(entry, items, count)) return entry.first;
+    return remember(entry, overloads, last, args);
+  }
+
+ private:
+  static constexpr int kTypes = 4;  // calls with more arguments ask the probes
+  static constexpr int kSlotBits = 8;
+  static constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+  struct Entry {
+    const void* chain;
+    Py_ssize_t count;
+    PyTypeObject* types[kTypes];
+    int first;
+  };
+
+  static bool same_types(const Entry& entry, PyObject* const* items, Py_ssize_t count) {
+    for (Py_ssize_t i = 0; i < count; ++i) {
+      if (entry.types[i] != Py_TYPE(items[i])) return false;
+    }
+    return true;
+  }
+
+  // Asks the probes, and keeps the answer in the slot when every type is
+  // fixed.
+  template <typename OverloadT>
+  [[gnu::noinline]] static int remember(Entry& entry, const OverloadT* overloads, int last, PyObject* args) {
+    const int first = first_not_rejected(overloads, last, args, nullptr);
+    const Py_ssize_t count = PyTuple_GET_SIZE(args);
+    for (Py_ssize_t i = 0; i < count; ++i) {
+      if (!is_fixed_type(Py_TYPE(PyTuple_GET_ITEM(args, i)))) return first;
+    }
+    entry.chain = overloads;
+    entry.count = count;
+    for (Py_ssize_t i = 0; i < count; ++i) entry.types[i] = Py_TYPE(PyTuple_GET_ITEM(args, i));
+    entry.first = first;
+    return first;
+  }
+
+  Entry entries_[1 << kSlotBits] = {};
+};
+
+RejectionMemo rejection_memo;  // the interpreter lock guards it
+
+// Whether the last overload may be run without its probe when every other
+// was passed over. Had the probe rejected it, every overload would be parsed
+// for its message anyway; running it first changes nothing when its parse
+// would fail before any effect, which is so for every rejection but one:
+// fewer positional arguments than parameters, where the parse converts those
+// given (a conversion may ask .NET) before it finds one missing. That one is
+// left to finish_overload_chain, which parses every overload in order.
+inline bool may_run_last_unprobed(const OverloadProbe& last, PyObject* args, PyObject* kwargs) {
+  return kwargs || PyTuple_GET_SIZE(args) >= last.count;
+}
+
+// The chain past a first overload its probe rejected: the first of the
+// others that the probes do not reject is run (the last, as a rule, without
+// a look), and a failure hands on to finish_overload_chain.
+template <typename OverloadT, typename Out>
+bool run_past_first(const OverloadT* overloads, int count, PyObject* self, PyObject* args, PyObject* kwargs,
+                    Out* out) {
+  const int last = count - 1;
+  const int first =
+      kwargs ? first_not_rejected(overloads, last, args, kwargs) : rejection_memo.first(overloads, last, args);
+  if (first == last && !may_run_last_unprobed(overloads[last].probe, args, kwargs)) {
+    return finish_overload_chain(overloads, count, -1, self, args, kwargs, out);
+  }
+  if (overloads[first].run(self, args, kwargs, out)) return true;
+  return finish_overload_chain(overloads, count, first, self, args, kwargs, out);
+}
+
 // Runs the overloads in order: passes over those their probe rejects and
 // calls the first whose arguments parse (true). The first one that is run
 // and fails hands the rest to finish_overload_chain; false: every overload
@@ -120,12 +225,12 @@ template <typename OverloadT, typename Out>
 template <typename OverloadT, typename Out>
 bool run_overload_chain(const OverloadT* overloads, int count, PyObject* self, PyObject* args, PyObject* kwargs,
                         Out* out) {
-  for (int i = 0; i < count; ++i) {
-    if (probe_rejects(overloads[i].probe, args, kwargs)) continue;
-    if (overloads[i].run(self, args, kwargs, out)) return true;
-    return finish_overload_chain(overloads, count, i, self, args, kwargs, out);
+  if (count <= 0) return finish_overload_chain(overloads, count, -1, self, args, kwargs, out);
+  if (count > 1 && probe_rejects(overloads[0].probe, args, kwargs)) {
+    return run_past_first(overloads, count, self, args, kwargs, out);
   }
-  return finish_overload_chain(overloads, count, -1, self, args, kwargs, out);
+  if (overloads[0].run(self, args, kwargs, out)) return true;
+  return finish_overload_chain(overloads, count, 0, self, args, kwargs, out);
 }
 
 }  // namespace

@@ -35,20 +35,6 @@ bool probe_rejects_keywords(const OverloadProbe& overload, PyObject* args, PyObj
   return keywords_used != keywords;
 }
 
-Probe probe_bool(PyObject* value) { return PyBool_Check(value) ? Probe::kPure : Probe::kFails; }
-
-Probe probe_integer(PyObject* value) {
-  if (PyLong_CheckExact(value)) return Probe::kPure;
-  if (!PyLong_Check(value) || PyBool_Check(value)) return Probe::kFails;
-  return Probe::kEffects;  // an int subclass: the converter asks whether it is an enumeration
-}
-
-Probe probe_float(PyObject* value) { return PyFloat_Check(value) ? Probe::kPure : Probe::kFails; }
-
-Probe probe_str(PyObject* value) {
-  return value == Py_None || PyUnicode_Check(value) ? Probe::kPure : Probe::kFails;
-}
-
 Probe probe_variant(PyObject* value) {
   return value == Py_None || is_builtin_value(value) ? Probe::kPure : Probe::kEffects;
 }
@@ -63,10 +49,6 @@ Probe probe_array(PyObject* value) {
   }
   return Probe::kEffects;
 }
-
-Probe probe_enum(PyObject*) { return Probe::kPure; }
-
-Probe probe_effects(PyObject*) { return Probe::kEffects; }
 
 Probe probe_instance_of(PyObject* value, PyTypeObject* type) {
   if (value == Py_None || PyObject_TypeCheck(value, type)) return Probe::kPure;

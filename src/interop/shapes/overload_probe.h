@@ -19,11 +19,25 @@
 namespace shapes {
 
 enum class Probe { kPure, kEffects, kFails };
-using ProbeFn = Probe (*)(PyObject* value);
+
+// The converter family of a parameter, which says how its value is looked at.
+enum class ProbeKind : unsigned char {
+  kBool,      // bool only
+  kInteger,   // int (bool and enumeration members refused)
+  kFloat,     // float only
+  kStr,       // str or None (a char: its length is the converter's question)
+  kVariant,   // an object argument: the built-in values
+  kArray,     // None, a list or a sized sequence of the built-in kinds
+  kEnum,      // an enumeration: a type test only, never an effect
+  kEffects,   // every other kind: only the full parse can tell
+  kInstance,  // a class: None or an instance of `type` (or a subclass)
+  kExact,     // an interface or value type: None or an object of exactly `type`
+};
 
 struct ParamProbe {
   const char* keyword;
-  ProbeFn probe;
+  ProbeKind kind;
+  PyTypeObject* type;  // of kInstance and kExact; null for the others
 };
 
 // The parameters of one overload, in order (all of them required).
@@ -39,10 +53,53 @@ struct OverloadProbe {
 // with keywords is looked at out of line.
 bool probe_rejects_keywords(const OverloadProbe& overload, PyObject* args, PyObject* kwargs);
 
+// Probes of the families that need more than a type test or two (out of
+// line: rarer, and longer).
+Probe probe_variant(PyObject* value);
+Probe probe_array(PyObject* value);
+// A class parameter: None or an instance of the class (or a subclass) is
+// taken without a question; a built-in value is refused; any other object
+// may be a wrapper that .NET is asked about.
+Probe probe_instance_of(PyObject* value, PyTypeObject* type);
+// An interface or value-type parameter: only an object of exactly the type
+// (and None) is answered without .NET; a subclass goes the assignability way.
+Probe probe_exact_of(PyObject* value, PyTypeObject* type);
+
+// What the converter of `param` does with `value`. The common scalar
+// families are answered here, inline, so that an overload passed over costs
+// a few type tests and no calls.
+[[gnu::always_inline]] inline Probe probe_value(const ParamProbe& param, PyObject* value) {
+  switch (param.kind) {
+    case ProbeKind::kBool:
+      return PyBool_Check(value) ? Probe::kPure : Probe::kFails;
+    case ProbeKind::kInteger:
+      if (PyLong_CheckExact(value)) return Probe::kPure;
+      if (!PyLong_Check(value) || PyBool_Check(value)) return Probe::kFails;
+      return Probe::kEffects;  // an int subclass: the converter asks whether it is an enumeration
+    case ProbeKind::kFloat:
+      return PyFloat_Check(value) ? Probe::kPure : Probe::kFails;
+    case ProbeKind::kStr:
+      return value == Py_None || PyUnicode_Check(value) ? Probe::kPure : Probe::kFails;
+    case ProbeKind::kVariant:
+      return probe_variant(value);
+    case ProbeKind::kArray:
+      return probe_array(value);
+    case ProbeKind::kEnum:
+      return Probe::kPure;
+    case ProbeKind::kEffects:
+      break;
+    case ProbeKind::kInstance:
+      return probe_instance_of(value, param.type);
+    case ProbeKind::kExact:
+      return probe_exact_of(value, param.type);
+  }
+  return Probe::kEffects;
+}
+
 // One value's step of the look: 1 rejected, 0 the look ends undecided (a
 // value with effects), -1 go on to the next value.
 inline int probe_step(const ParamProbe& param, PyObject* value) {
-  switch (param.probe(value)) {
+  switch (probe_value(param, value)) {
     case Probe::kFails:
       return 1;
     case Probe::kEffects:
@@ -53,7 +110,7 @@ inline int probe_step(const ParamProbe& param, PyObject* value) {
   return -1;
 }
 
-inline bool probe_rejects(const OverloadProbe& overload, PyObject* args, PyObject* kwargs) {
+[[gnu::always_inline]] inline bool probe_rejects(const OverloadProbe& overload, PyObject* args, PyObject* kwargs) {
   if (kwargs) return probe_rejects_keywords(overload, args, kwargs);
   // Positional arguments only: exactly one for each parameter.
   if (PyTuple_GET_SIZE(args) != overload.count) return true;
@@ -62,32 +119,6 @@ inline bool probe_rejects(const OverloadProbe& overload, PyObject* args, PyObjec
     if (step >= 0) return step != 0;
   }
   return false;
-}
-
-// Probes of the converter families.
-Probe probe_bool(PyObject* value);      // bool only
-Probe probe_integer(PyObject* value);   // int (bool and enumeration members refused)
-Probe probe_float(PyObject* value);     // float only
-Probe probe_str(PyObject* value);       // str or None (a char: its length is the converter's question)
-Probe probe_variant(PyObject* value);   // an object argument: the built-in values
-Probe probe_array(PyObject* value);     // None, a list or a sized sequence of the built-in kinds
-Probe probe_enum(PyObject* value);      // an enumeration: a type test only, never an effect
-Probe probe_effects(PyObject* value);   // every other kind: only the full parse can tell
-
-// A class parameter: None or an instance of the class (or a subclass) is
-// taken without a question; a built-in value is refused; any other object
-// may be a wrapper that .NET is asked about.
-Probe probe_instance_of(PyObject* value, PyTypeObject* type);
-template <PyTypeObject* T>
-Probe probe_instance(PyObject* value) {
-  return probe_instance_of(value, T);
-}
-// An interface or value-type parameter: only an object of exactly the type
-// (and None) is answered without .NET; a subclass goes the assignability way.
-Probe probe_exact_of(PyObject* value, PyTypeObject* type);
-template <PyTypeObject* T>
-Probe probe_exact(PyObject* value) {
-  return probe_exact_of(value, T);
 }
 
 }  // namespace shapes
