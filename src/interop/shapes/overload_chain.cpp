@@ -126,7 +126,13 @@ int first_not_rejected(const OverloadT* overloads, int last, PyObject* args, PyO
 // address names no other type later) and immutable (its bases and flags are
 // never reassigned). The interpreter's own types and the wrapper types are.
 inline bool is_fixed_type(PyTypeObject* type) {
+#ifdef Py_TPFLAGS_IMMUTABLETYPE
   return (type->tp_flags & (Py_TPFLAGS_HEAPTYPE | Py_TPFLAGS_IMMUTABLETYPE)) == Py_TPFLAGS_IMMUTABLETYPE;
+#else
+  // Before 3.10 every static type is immutable: only heap types take new
+  // attributes or bases.
+  return !(type->tp_flags & Py_TPFLAGS_HEAPTYPE);
+#endif
 }
 
 // first_not_rejected of a call with positional arguments only, remembered
