@@ -92,11 +92,16 @@ if [ "$leak_hunt" = 1 ]; then
   done
   exit "$status"
 fi
-# pytest exits 5 when a selection holds no test: no `alone` test is no failure.
-status=0
-"$python" -m pytest -q -m alone "${targets[@]}" "${pytest_args[@]}" || status=$?
-[ "$status" = 5 ] && status=0
+# pytest exits 5 when a selection holds no test: the run fails that way only
+# when neither part held one. Collecting the suite for the `alone` part costs
+# seconds, so it runs only when some test is marked.
+alone=5
+if grep -rqs --include='*.py' 'mark\.alone' "${targets[@]}"; then
+  alone=0
+  "$python" -m pytest -q -m alone "${targets[@]}" "${pytest_args[@]}" || alone=$?
+fi
 rest=0
 "$python" -m pytest -q -n "$jobs" -m "not alone" "${targets[@]}" "${pytest_args[@]}" || rest=$?
-[ "$status" = 0 ] && status=$rest
-exit "$status"
+if [ "$alone" != 0 ] && [ "$alone" != 5 ]; then exit "$alone"; fi
+if [ "$rest" = 5 ] && [ "$alone" = 0 ]; then exit 0; fi
+exit "$rest"

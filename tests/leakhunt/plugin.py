@@ -42,12 +42,18 @@ def pytest_addoption(parser):
                     help="run only the tests whose position in the collection is K modulo N")
 
 
+def two_counts(text, separator, option, form):
+    """The two non-negative integers of `text` around `separator`;
+    ValueError naming the option and its form for anything else."""
+    parts = text.split(separator)
+    if len(parts) != 2 or not all(p.strip().isdigit() for p in parts):
+        raise ValueError(f"{option} expects {form} (two non-negative integers), not {text!r}")
+    return tuple(int(p) for p in parts)
+
+
 def parse_shard(text):
     """(k, n) of 'K/N' with 0 <= K < N; ValueError for anything else."""
-    parts = text.split("/")
-    if len(parts) != 2 or not all(p.strip().isdigit() for p in parts):
-        raise ValueError(f"--leak-shard expects K/N (two non-negative integers), not {text!r}")
-    k, n = (int(p) for p in parts)
+    k, n = two_counts(text, "/", "--leak-shard", "K/N")
     if not 0 <= k < n:
         raise ValueError(f"--leak-shard needs 0 <= K < N, not {text!r}")
     return k, n
@@ -65,10 +71,7 @@ def pytest_collection_modifyitems(config, items):
 
 def parse_leaks(text):
     """(warmup, runs) of 'WARMUP:RUNS'; ValueError for anything else."""
-    parts = text.split(":")
-    if len(parts) != 2 or not all(p.strip().isdigit() for p in parts):
-        raise ValueError(f"--leaks expects WARMUP:RUNS (two non-negative integers), not {text!r}")
-    warmup, runs = (int(p) for p in parts)
+    warmup, runs = two_counts(text, ":", "--leaks", "WARMUP:RUNS")
     if runs < 1:
         raise ValueError("--leaks needs at least one measured run")
     return warmup, runs

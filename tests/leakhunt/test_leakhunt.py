@@ -35,26 +35,19 @@ def test_fails_on_its_own():
 '''
 
 
-@pytest.mark.parametrize("text, expected", [("2:4", (2, 4)), ("0:1", (0, 1)), (" 3 : 5 ", (3, 5))])
-def test_parse(text, expected):
-    assert parse_leaks(text) == expected
+@pytest.mark.parametrize("parse, text, expected", [
+    (parse_leaks, "2:4", (2, 4)), (parse_leaks, "0:1", (0, 1)), (parse_leaks, " 3 : 5 ", (3, 5)),
+    (parse_shard, "0/1", (0, 1)), (parse_shard, "2/3", (2, 3)),
+])
+def test_parse(parse, text, expected):
+    assert parse(text) == expected
 
 
-@pytest.mark.parametrize("text", ["2", "a:b", "2:0", "-1:2", "1:2:3", ""])
-def test_parse_refuses(text):
+@pytest.mark.parametrize("parse, text", [(parse_leaks, t) for t in ["2", "a:b", "2:0", "-1:2", "1:2:3", ""]] +
+                                        [(parse_shard, t) for t in ["3/3", "1", "a/2", "-1/2", "0/0", "1/2/3"]])
+def test_parse_refuses(parse, text):
     with pytest.raises(ValueError):
-        parse_leaks(text)
-
-
-@pytest.mark.parametrize("text, expected", [("0/1", (0, 1)), ("2/3", (2, 3))])
-def test_parse_shard(text, expected):
-    assert parse_shard(text) == expected
-
-
-@pytest.mark.parametrize("text", ["3/3", "1", "a/2", "-1/2", "0/0", "1/2/3"])
-def test_parse_shard_refuses(text):
-    with pytest.raises(ValueError):
-        parse_shard(text)
+        parse(text)
 
 
 def test_shards_share_the_tests(stage, tmp_path):
