@@ -3,46 +3,27 @@
 #include "fork_guard.h"
 #include "forked_runtime_error.h"
 
-namespace {
-
-constexpr const char* kWhere = " while calling into .NET";
-
-// The bound on nested calls into .NET per thread, from the C stack one level
-// of re-entry costs: a Python frame, the module's call path, the managed
-// bridge frames and the callback that runs the Python code. Measured on the
-// real runtime (a Python `__len__` or element reader calling a member that
-// reads a Python sequence, which calls it again), a level costs about 1.6 KB
-// on the release build and on the debug interpreter and 2.3 KB under the
-// sanitizers; through a ctypes-driven stream callback about 5 KB. The
-// smallest stack such calls may run on is 2 MB: the main thread and the
+// The bound on nested calls into .NET per thread (kMaxNetCallDepth), from
+// the C stack one level of re-entry costs: a Python frame, the module's call
+// path, the managed bridge frames and the callback that runs the Python code.
+// Measured on the real runtime (a Python `__len__` or element reader calling
+// a member that reads a Python sequence, which calls it again), a level costs
+// about 1.6 KB on the release build and on the debug interpreter and 2.3 KB
+// under the sanitizers; through a ctypes-driven stream callback about 5 KB.
+// The smallest stack such calls may run on is 2 MB: the main thread and the
 // default `threading` thread on Windows, and a default thread on Linux when
 // the stack limit is unlimited (otherwise threads get that limit, usually
 // 8 MB). Allowing 4 KB a level and keeping 256 KB for the innermost level's
 // own work (raising, formatting the error for .NET, .NET throwing and
 // catching it; under 70 KB measured) gives 448 levels: 400 keeps a margin.
 // Re-entrant calls in real use nest a few levels deep.
-constexpr int kMaxDepth = 400;
+__thread int t_net_call_depth __attribute__((tls_model("initial-exec"))) = 0;
 
-// The calls into .NET in progress on this thread.
-thread_local int t_depth = 0;
-
-}  // namespace
-
-bool NetCallDepth::enter() {
+bool NetCallDepth::refuse() {
   if (clr_host::in_forked_child()) {
     raise_forked_runtime_error();
-    return false;
+  } else {
+    PyErr_SetString(PyExc_RecursionError, "maximum recursion depth exceeded while calling into .NET");
   }
-  if (t_depth >= kMaxDepth) {
-    PyErr_Format(PyExc_RecursionError, "maximum recursion depth exceeded%s", kWhere);
-    return false;
-  }
-  if (Py_EnterRecursiveCall(kWhere)) return false;
-  ++t_depth;
-  return true;
-}
-
-void NetCallDepth::leave() {
-  --t_depth;
-  Py_LeaveRecursiveCall();
+  return false;
 }

@@ -26,6 +26,15 @@
 #include <type_traits>
 #include <utility>
 
+#include "fork_guard.h"
+
+// The bound on nested calls into .NET per thread (see net_call.cpp).
+constexpr int kMaxNetCallDepth = 400;
+
+// The calls into .NET in progress on this thread. Four bytes of the static
+// TLS block, which the loader keeps spare room for in objects loaded later.
+extern __thread int t_net_call_depth __attribute__((tls_model("initial-exec")));
+
 // One call into .NET in progress on this thread, for the lifetime of the
 // object; when entering is refused, RecursionError is pending and nothing is
 // counted.
@@ -42,8 +51,22 @@ class NetCallDepth {
   bool entered() const { return entered_; }
 
  private:
-  static bool enter();
-  static void leave();
+  // The checks of the common case inline: one flag and one counter, the
+  // counter in the static TLS block (initial-exec: a fixed offset from the
+  // thread pointer, no __tls_get_addr call on the path of every call). A
+  // refusal is raised out of line.
+  static bool enter() {
+    if (clr_host::in_forked_child() || t_net_call_depth >= kMaxNetCallDepth) return refuse();
+    if (Py_EnterRecursiveCall(" while calling into .NET")) return false;
+    ++t_net_call_depth;
+    return true;
+  }
+  static void leave() {
+    --t_net_call_depth;
+    Py_LeaveRecursiveCall();
+  }
+  // Raises why the call may not be made; false.
+  [[gnu::cold, gnu::noinline]] static bool refuse();
 
   const bool entered_;
 };
