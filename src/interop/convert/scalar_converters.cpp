@@ -134,13 +134,9 @@ int is_integer_value(PyObject* value) {
   return is_enumeration ? 0 : 1;
 }
 
-int convert_bool_arg(PyObject* value, void* out) {
-  if (!PyBool_Check(value)) {
-    PyErr_Format(PyExc_TypeError, "can't build bool from '%s'", Py_TYPE(value)->tp_name);
-    return 0;
-  }
-  *static_cast<uint8_t*>(out) = value == Py_True ? 1 : 0;
-  return 1;
+int refuse_bool_arg(PyObject* value) {
+  PyErr_Format(PyExc_TypeError, "can't build bool from '%s'", Py_TYPE(value)->tp_name);
+  return 0;
 }
 
 int convert_int16_arg(PyObject* value, void* out) {
@@ -154,7 +150,7 @@ int convert_int16_arg(PyObject* value, void* out) {
   return 1;
 }
 
-int convert_int32_arg(PyObject* value, void* out) {
+int convert_int32_arg_general(PyObject* value, void* out) {
   int32_t number = 0;
   if (!check_integer(value) || !read_int32(value, &number)) return 0;
   *static_cast<int32_t*>(out) = number;
@@ -180,7 +176,7 @@ int convert_uint8_arg(PyObject* value, void* out) {
   return 1;
 }
 
-int convert_double_arg(PyObject* value, void* out) {
+int convert_double_arg_general(PyObject* value, void* out) {
   double number = 0;
   if (!check_float(value, &number)) return 0;
   *static_cast<double*>(out) = number;
@@ -207,17 +203,9 @@ int convert_char_arg(PyObject* value, void* out) {
   return 1;
 }
 
-int convert_string_arg(PyObject* value, void* out) {
-  StringView* view = static_cast<StringView*>(out);
-  if (value == Py_None) {
-    *view = StringView{};
-    return 1;
-  }
-  if (!PyUnicode_Check(value)) {
-    PyErr_Format(PyExc_TypeError, "can't build String from '%s'", Py_TYPE(value)->tp_name);
-    return 0;
-  }
-  return get_unicode_view(value, view);
+int refuse_string_arg(PyObject* value) {
+  PyErr_Format(PyExc_TypeError, "can't build String from '%s'", Py_TYPE(value)->tp_name);
+  return 0;
 }
 
 bool check_arg_count(Py_ssize_t given, const char* name, Py_ssize_t min, Py_ssize_t max) {

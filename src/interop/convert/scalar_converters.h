@@ -12,6 +12,10 @@
 
 #include <cstdint>
 
+#if PY_VERSION_HEX < 0x030B0000
+#include <longintrepr.h>  // the digits of an int; the interpreter's headers include it from 3.11 on
+#endif
+
 #include "string_view.h"
 
 // 1 for an integer argument, 0 for a value that is not one (no error set),
@@ -29,15 +33,67 @@ int is_integer_value(PyObject* value);
 //   convert_float_arg   float;    float or a subclass, rounded to 32 bits
 //   convert_char_arg    char16_t  one UTF-16 code unit
 //   convert_string_arg  StringView (None: length -1)
-int convert_bool_arg(PyObject* value, void* out);
+//
+// The four that most arguments go through take their common values inline
+// (where a converter is a constant, as in the generated overloads, the
+// compiler folds it into the parse) and leave the rest to the general
+// converter or the refusal out of line.
 int convert_int16_arg(PyObject* value, void* out);
-int convert_int32_arg(PyObject* value, void* out);
 int convert_int64_arg(PyObject* value, void* out);
 int convert_uint8_arg(PyObject* value, void* out);
-int convert_double_arg(PyObject* value, void* out);
 int convert_float_arg(PyObject* value, void* out);
 int convert_char_arg(PyObject* value, void* out);
-int convert_string_arg(PyObject* value, void* out);
+
+// The refusals and general roads of the inline converters below.
+[[gnu::cold]] int refuse_bool_arg(PyObject* value);
+[[gnu::cold]] int refuse_string_arg(PyObject* value);
+int convert_int32_arg_general(PyObject* value, void* out);
+int convert_double_arg_general(PyObject* value, void* out);
+
+// The value of an exact int of at most one digit (under 2**30 in size, so
+// in the 32-bit range), read from the object itself; false for any other
+// value, which takes the general road. Most integers that cross are such.
+inline bool read_small_exact_int(PyObject* value, int32_t* out) {
+  if (!PyLong_CheckExact(value)) return false;
+#if PY_VERSION_HEX >= 0x030C0000
+  PyLongObject* number = reinterpret_cast<PyLongObject*>(value);
+  if (!PyUnstable_Long_IsCompact(number)) return false;
+  *out = static_cast<int32_t>(PyUnstable_Long_CompactValue(number));
+#else
+  const Py_ssize_t size = Py_SIZE(value);
+  if (size < -1 || size > 1) return false;
+  const Py_ssize_t digit = static_cast<Py_ssize_t>(reinterpret_cast<PyLongObject*>(value)->ob_digit[0]);
+  *out = static_cast<int32_t>(size * digit);
+#endif
+  return true;
+}
+
+inline int convert_bool_arg(PyObject* value, void* out) {
+  if (!PyBool_Check(value)) return refuse_bool_arg(value);
+  *static_cast<uint8_t*>(out) = value == Py_True ? 1 : 0;
+  return 1;
+}
+
+inline int convert_int32_arg(PyObject* value, void* out) {
+  if (!read_small_exact_int(value, static_cast<int32_t*>(out))) return convert_int32_arg_general(value, out);
+  return 1;
+}
+
+inline int convert_double_arg(PyObject* value, void* out) {
+  if (!PyFloat_CheckExact(value)) return convert_double_arg_general(value, out);
+  *static_cast<double*>(out) = PyFloat_AS_DOUBLE(value);
+  return 1;
+}
+
+inline int convert_string_arg(PyObject* value, void* out) {
+  StringView* view = static_cast<StringView*>(out);
+  if (value == Py_None) {
+    *view = StringView{};
+    return 1;
+  }
+  if (!PyUnicode_Check(value)) return refuse_string_arg(value);
+  return get_unicode_view(value, view);
+}
 
 // The positional-argument count check of a method `name` (null: "function"):
 // false when min <= given <= max; otherwise raises TypeError and returns true.

@@ -1,6 +1,6 @@
 #include "string_view.h"
 
-int get_unicode_view(PyObject* str, StringView* view) {
+int get_unicode_view_checked(PyObject* str, StringView* view) {
   if (!make_unicode_ready(str)) return 0;
   const int width = static_cast<int>(PyUnicode_KIND(str));
   if (width != 1 && width != 2 && width != 4) {

@@ -13,8 +13,21 @@ struct StringView {
   const void* data = nullptr;
 };
 
-// Views the str's own storage; 1, or 0 with an error pending.
-int get_unicode_view(PyObject* str, StringView* view);
+// Views the str's own storage; 1, or 0 with an error pending. A ready
+// str of at most INT32_MAX characters is viewed inline; any other takes the
+// full road with its checks and messages.
+int get_unicode_view_checked(PyObject* str, StringView* view);
+inline int get_unicode_view(PyObject* str, StringView* view) {
+#if PY_VERSION_HEX < 0x030C0000
+  if (!PyUnicode_IS_READY(str)) return get_unicode_view_checked(str, view);
+#endif
+  const Py_ssize_t length = PyUnicode_GET_LENGTH(str);
+  if (length > INT32_MAX) return get_unicode_view_checked(str, view);
+  view->length = static_cast<int32_t>(length);
+  view->width = static_cast<int32_t>(PyUnicode_KIND(str));
+  view->data = PyUnicode_DATA(str);
+  return 1;
+}
 
 // The str in its canonical form (builds before 3.12, where strings may not be
 // ready yet): true, or false with TypeError "unicode object is not ready".

@@ -14,14 +14,15 @@ namespace shapes {
 inline int convert_positional(PyObject*, Py_ssize_t) { return 1; }
 
 template <typename Converter, typename Target, typename... Rest>
-int convert_positional(PyObject* args, Py_ssize_t index, Converter convert, Target target, Rest... rest) {
+[[gnu::always_inline]] inline int convert_positional(PyObject* args, Py_ssize_t index, Converter convert, Target target, Rest... rest) {
   if (!convert(PyTuple_GET_ITEM(args, index), target)) return 0;
   return convert_positional(args, index + 1, rest...);
 }
 
-// `targets` are the converter/address pairs of the format, in order.
+// `targets` are the converter/address pairs of the format, in order. Inline
+// in each overload, so that its converters are called directly.
 template <typename... Targets>
-int parse_arguments(PyObject* args, PyObject* kwargs, const char* format, const char* const* keywords,
+[[gnu::always_inline]] inline int parse_arguments(PyObject* args, PyObject* kwargs, const char* format, const char* const* keywords,
                     Targets... targets) {
   static_assert(sizeof...(Targets) % 2 == 0, "one converter and one address per argument");
   constexpr Py_ssize_t count = static_cast<Py_ssize_t>(sizeof...(Targets) / 2);

@@ -87,6 +87,13 @@ const ConverterCase kConverterCases[] = {
     {"None", Kind::kBool, "TypeError: can't build bool from 'NoneType'"},
 
     {"5", Kind::kInt32, "5"},
+    // Either side of one digit's reach (2**30): read from the digit, or the general way.
+    {"0", Kind::kInt32, "0"},
+    {"-1", Kind::kInt32, "-1"},
+    {"2**30 - 1", Kind::kInt32, "1073741823"},
+    {"-2**30 + 1", Kind::kInt32, "-1073741823"},
+    {"2**30", Kind::kInt32, "1073741824"},
+    {"-2**30", Kind::kInt32, "-1073741824"},
     {"-2**31", Kind::kInt32, "-2147483648"},
     {"2**31 - 1", Kind::kInt32, "2147483647"},
     {"2**31", Kind::kInt32, "OverflowError: Python int too large to convert to C long"},
