@@ -149,7 +149,24 @@ struct CtorOverload {
 // KeyboardInterrupt, SystemExit and MemoryError end the chain at once. An
 // overload its probe rejects is parsed only when every overload has failed,
 // for its message (overload_probe.h); the last one is run without a look.
-PyObject* call_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const Overload* overloads, int count);
+//
+// The look at the first overload and its run are inline in each method, so
+// that a call whose first overload matches makes no call into the chain: the
+// overload table is a constant of the method's own unit, and the compiler
+// folds the probe's families and calls the first overload directly.
+PyObject* call_overloads_past_first(PyObject* self, PyObject* args, PyObject* kwargs, const Overload* overloads,
+                                    int count);
+PyObject* call_overloads_after_first_failed(PyObject* self, PyObject* args, PyObject* kwargs,
+                                            const Overload* overloads, int count);
+[[gnu::always_inline]] inline PyObject* call_overloads(PyObject* self, PyObject* args, PyObject* kwargs,
+                                                       const Overload* overloads, int count) {
+  if (count <= 0 || (count > 1 && probe_rejects(overloads[0].probe, args, kwargs))) {
+    return call_overloads_past_first(self, args, kwargs, overloads, count);
+  }
+  PyObject* result = nullptr;
+  if (overloads[0].run(self, args, kwargs, &result)) return result;
+  return call_overloads_after_first_failed(self, args, kwargs, overloads, count);
+}
 int construct_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const CtorOverload* overloads, int count);
 
 // A property setter called to delete the property: refused with TypeError

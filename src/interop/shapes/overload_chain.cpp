@@ -241,9 +241,21 @@ bool run_overload_chain(const OverloadT* overloads, int count, PyObject* self, P
 
 }  // namespace
 
-PyObject* call_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const Overload* overloads, int count) {
+PyObject* call_overloads_past_first(PyObject* self, PyObject* args, PyObject* kwargs, const Overload* overloads,
+                                    int count) {
   PyObject* result = nullptr;
-  run_overload_chain(overloads, count, self, args, kwargs, &result);
+  if (count <= 0) {
+    finish_overload_chain(overloads, count, -1, self, args, kwargs, &result);
+  } else {
+    run_past_first(overloads, count, self, args, kwargs, &result);
+  }
+  return result;
+}
+
+PyObject* call_overloads_after_first_failed(PyObject* self, PyObject* args, PyObject* kwargs,
+                                            const Overload* overloads, int count) {
+  PyObject* result = nullptr;
+  finish_overload_chain(overloads, count, 0, self, args, kwargs, &result);
   return result;
 }
 

@@ -114,6 +114,9 @@ inline int probe_step(const ParamProbe& param, PyObject* value) {
   if (kwargs) return probe_rejects_keywords(overload, args, kwargs);
   // Positional arguments only: exactly one for each parameter.
   if (PyTuple_GET_SIZE(args) != overload.count) return true;
+  // Unrolled, so that where the overload is a constant each parameter's
+  // family is folded into its test.
+#pragma GCC unroll 8
   for (int i = 0; i < overload.count; ++i) {
     const int step = probe_step(overload.params[i], PyTuple_GET_ITEM(args, i));
     if (step >= 0) return step != 0;
