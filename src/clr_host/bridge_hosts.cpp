@@ -55,9 +55,14 @@ bool bind_members(const char* assembly, const char* class_name, const MemberBind
   return true;
 }
 
+// The exchange host's members, read on every release of a handle: a plain
+// object of this unit (zero slots and an empty text before it is bound), so
+// that reading a slot passes no guard of a first use.
+ExchangeHost g_exchange_host;
+
 template <typename Fn>
 Fn exchange_slot(ExchangeHost::Slot slot) {
-  return reinterpret_cast<Fn>(get_exchange_host().slots[slot]);
+  return reinterpret_cast<Fn>(g_exchange_host.slots[slot]);
 }
 
 template <typename Fn>
@@ -67,10 +72,7 @@ Fn object_slot(ObjectHost::Slot slot) {
 
 }  // namespace
 
-ExchangeHost& get_exchange_host() {
-  static ExchangeHost host;
-  return host;
-}
+ExchangeHost& get_exchange_host() { return g_exchange_host; }
 
 bool exchange_host_bind(ExchangeHost& host, const char* assembly_name) {
   host.assembly_name = assembly_name;

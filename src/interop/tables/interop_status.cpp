@@ -9,13 +9,7 @@
 #include "type_tables.h"
 #include "wrapper_object.h"
 
-PyObject* new_checked_instance(PyTypeObject* type, int (*check_init)()) {
-  if (check_init()) return nullptr;
-  return type->tp_alloc(type, 0);
-}
-
-int raise_init_status(const TypeInitStatus& status) {
-  if (!status.failed) return 0;
+int raise_failed_init_status(const TypeInitStatus& status) {
   // A type first used in a forked child could not be bound: the child cannot
   // use the runtime at all, and says so.
   if (clr_host::in_forked_child()) {

@@ -19,13 +19,20 @@ struct TypeInitStatus {
 // When the status failed: raises TypeError with its text, and when a
 // referenced table is the cause, TypeError "one or more refereced type is not
 // initialized" chained to it; returns 1. Otherwise returns 0, raising nothing.
-int raise_init_status(const TypeInitStatus& status);
+// The failed case is out of line: the check sits on every construction.
+[[gnu::cold]] int raise_failed_init_status(const TypeInitStatus& status);
+inline int raise_init_status(const TypeInitStatus& status) {
+  return status.failed ? raise_failed_init_status(status) : 0;
+}
 
 // tp_new of every wrapper type, interop and generated alike: the type's
 // status check (check_init raises and gives 1 when it failed), then an
 // instance from the type's zero-filling allocation, whose handle (and a
 // stream's closed flag) start at 0.
-PyObject* new_checked_instance(PyTypeObject* type, int (*check_init)());
+inline PyObject* new_checked_instance(PyTypeObject* type, int (*check_init)()) {
+  if (check_init()) return nullptr;
+  return type->tp_alloc(type, 0);
+}
 
 // The statuses, computed on first use (which binds the tables they read).
 const TypeInitStatus& IDisposableWrapper_init_status();
