@@ -1,5 +1,6 @@
 """The call path, measured side by side in one process run: each case through
-the generated module, the hand-written floor (_bench_floor), the pybind11
+the generated module, the hand-written floor (_bench_floor), for a method
+that floor again under the module's own calling convention, the pybind11
 peer (_bench_peer) and the bare delegate call from C (the bridge member's own
 cost), every figure the median of several runs after a warm-up, with its
 spread and its ratios. Collections: indexing and iteration per element
@@ -20,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 import timeit
+from typing import NamedTuple, Optional
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests"))
@@ -29,33 +31,52 @@ from control_binding import bind as bind_control, wrapper_path  # noqa: E402
 
 COLLECTION_SIZE = 10_000
 
-# (name, module statement, floor statement, peer statement, bare case, calls per run).
-# Statements run in a loop in the namespace of `setup()`; None: not bound there.
+
+class Case(NamedTuple):
+    """A case: statements that run in a loop in the namespace of `setup()`
+    (None: not bound there), the bare delegate case, and the calls of a run."""
+    name: str
+    module: str
+    floor: str
+    peer: Optional[str]
+    bare: str
+    calls: int
+    block: bool = False  # the statement makes a call per cell of the block
+    # The floor's `<name>_tuple` twin of a method, under the module's
+    # METH_VARARGS | METH_KEYWORDS; a property's convention is the floor's already.
+    same_convention: Optional[str] = None
+
+
 CASES = [
-    ("int32 property read", "wb.count_of_styles_in_pool", "fwb.count_of_styles_in_pool",
-     "pwb.count_of_styles_in_pool", "int32", 20000),
-    ("str property read", "wb.file_name", "fwb.file_name", "pwb.file_name", "str_read", 20000),
-    ("object property read", "wb.settings", "fwb.settings", "pwb.settings", "object_read", 10000),
-    ("str property write", "wb.file_name = 'book.xlsx'", "fwb.file_name = 'book.xlsx'",
-     "pwb.file_name = 'book.xlsx'", "str_write", 20000),
-    ("enumeration property read", "wb.file_format", "fwb.file_format", "pwb.file_format", "enum_read", 10000),
-    ("method, one argument", "wb.unprotect('book.xlsx')", "fwb.unprotect('book.xlsx')",
-     "pwb.unprotect('book.xlsx')", "one_argument", 20000),
-    ("replace, first overload", "wb.replace('p', 'book.xlsx')", "fwb.replace('p', 'book.xlsx')",
-     "pwb.replace('p', 'book.xlsx')", "replace_first", 20000),
-    ("replace, last overload (8)", "wb.replace('p', 'book.xlsx', opts)",
-     "fwb.replace_with_options('p', 'book.xlsx', fopts)", None, "replace_last", 5000),
-    ("static method", "Helper.cell_index_to_name(1, 2)", "floor.Workbook.cell_index_to_name(1, 2)",
-     "peer.Workbook.cell_index_to_name(1, 2)", "static", 20000),
-    ("returned object wrapped", "wb.create_style()", "fwb.create_style()", "pwb.create_style()",
-     "returned_object", 10000),
+    Case("int32 property read", "wb.count_of_styles_in_pool", "fwb.count_of_styles_in_pool",
+         "pwb.count_of_styles_in_pool", "int32", 20000),
+    Case("str property read", "wb.file_name", "fwb.file_name", "pwb.file_name", "str_read", 20000),
+    Case("object property read", "wb.settings", "fwb.settings", "pwb.settings", "object_read", 10000),
+    Case("str property write", "wb.file_name = 'book.xlsx'", "fwb.file_name = 'book.xlsx'",
+         "pwb.file_name = 'book.xlsx'", "str_write", 20000),
+    Case("enumeration property read", "wb.file_format", "fwb.file_format", "pwb.file_format", "enum_read", 10000),
+    Case("method, one argument", "wb.unprotect('book.xlsx')", "fwb.unprotect('book.xlsx')",
+         "pwb.unprotect('book.xlsx')", "one_argument", 20000,
+         same_convention="fwb.unprotect_tuple('book.xlsx')"),
+    Case("replace, first overload", "wb.replace('p', 'book.xlsx')", "fwb.replace('p', 'book.xlsx')",
+         "pwb.replace('p', 'book.xlsx')", "replace_first", 20000,
+         same_convention="fwb.replace_tuple('p', 'book.xlsx')"),
+    Case("replace, last overload (8)", "wb.replace('p', 'book.xlsx', opts)",
+         "fwb.replace_with_options('p', 'book.xlsx', fopts)", None, "replace_last", 5000,
+         same_convention="fwb.replace_with_options_tuple('p', 'book.xlsx', fopts)"),
+    Case("static method", "Helper.cell_index_to_name(1, 2)", "floor.Workbook.cell_index_to_name(1, 2)",
+         "peer.Workbook.cell_index_to_name(1, 2)", "static", 20000,
+         same_convention="floor.Workbook.cell_index_to_name_tuple(1, 2)"),
+    Case("returned object wrapped", "wb.create_style()", "fwb.create_style()", "pwb.create_style()",
+         "returned_object", 10000, same_convention="fwb.create_style_tuple()"),
     # The main road of a sheet, per cell over a block: values put in turn as
     # an int, a float and a str (the second, third and sixth of put_value's
     # eight overloads), and read back.
-    ("Cell.put_value over a block", "for c, v in zip(block, block_values): c.put_value(v)",
-     "for c, v in zip(fblock, block_values): c.put_value(v)", None, "put_value", 200, "block"),
-    ("Cell.value over a block", "for c in block: c.value", "for c in fblock: c.value", None, "cell_value", 200,
-     "block"),
+    Case("Cell.put_value over a block", "for c, v in zip(block, block_values): c.put_value(v)",
+         "for c, v in zip(fblock, block_values): c.put_value(v)", None, "put_value", 200, block=True,
+         same_convention="for c, v in zip(fblock, block_values): c.put_value_tuple(v)"),
+    Case("Cell.value over a block", "for c in block: c.value", "for c in fblock: c.value", None, "cell_value", 200,
+         block=True),
 ]
 
 # Cells of the block cases (rows x columns from A1).
@@ -66,9 +87,11 @@ BLOCK_SIZE = BLOCK_ROWS * BLOCK_COLUMNS
 def elements(case):
     """The calls one run of a case's statement makes: the cells of the block
     for the block cases, else one."""
-    return BLOCK_SIZE if len(case) > 6 else 1
+    return BLOCK_SIZE if case.block else 1
 
-BINDINGS = ("module", "floor", "peer", "bare")
+
+SAME_CONVENTION = "floor, same convention"
+BINDINGS = ("module", "floor", SAME_CONVENTION, "peer", "bare")
 
 
 def native_modules():
@@ -143,12 +166,12 @@ def setup():
 
 
 def statement(binding, case, ns):
-    name, module, floor, peer, bare = case[:5]
     if binding == "bare":
-        return f"floor.bare({bare!r}, {'fblock' if elements(case) > 1 else 'fwb'}, _n)"
+        return f"floor.bare({case.bare!r}, {'fblock' if case.block else 'fwb'}, _n)"
     if binding == "peer" and ns["peer"] is None:
         return None
-    return {"module": module, "floor": floor, "peer": peer}[binding]
+    return {"module": case.module, "floor": case.floor, SAME_CONVENTION: case.same_convention,
+            "peer": case.peer}[binding]
 
 
 def time_per_call(stmt, ns, calls, per_run=1):
@@ -183,7 +206,7 @@ def measure(ns, repeats):
         for binding in BINDINGS:
             stmt = statement(binding, case, ns)
             if stmt:
-                jobs.append((case[0], binding, stmt, case[5], False, elements(case)))
+                jobs.append((case.name, binding, stmt, case.calls, False, elements(case)))
     for name, stmts, count in COLLECTION_CASES:
         for binding, stmt in stmts.items():
             jobs.append((name, binding, stmt, 2000 if count == 1 else count, count > 1, 1))
@@ -210,18 +233,19 @@ def summary(values):
 def report(samples):
     med = {key: summary(values) for key, values in samples.items()}
     m = lambda name, binding: med.get((name, binding), (None, None))[0]  # noqa: E731
-    print(f"{'case':<28} {'module':>9} {'floor':>9} {'peer':>9} {'bare':>9}   "
-          f"{'/floor':>6} {'/peer':>6} {'own/floor':>9}   spread% (m/f/p/b)")
+    print(f"{'case':<28} {'module':>9} {'floor':>9} {'same conv':>9} {'peer':>9} {'bare':>9}   "
+          f"{'/floor':>6} {'/peer':>6} {'own/floor':>9}   spread% (m/f/s/p/b)")
     for case in CASES:
-        name = case[0]
+        name = case.name
         row = [m(name, b) for b in BINDINGS]
-        module, floor, peer, bare = row
+        module, floor, _, peer, bare = row
         own = (module - bare) / (floor - bare) if floor and bare is not None and floor > bare else None
         cells = " ".join(f"{v * 1e9:9.0f}" if v is not None else f"{'-':>9}" for v in row)
         spreads = "/".join(f"{med[(name, b)][1]:.0f}" if (name, b) in med else "-" for b in BINDINGS)
         print(f"{name:<28} {cells}   {ratio(module, floor):>6} {ratio(module, peer):>6} "
               f"{(f'{own:.2f}' if own else '-'):>9}   {spreads}")
-    print("(ns per call, per cell for the block cases; own/floor: the module's overhead over the bridge against the floor's)")
+    print("(ns per call, per cell for the block cases; same conv: the floor under the module's calling convention; "
+          "own/floor: the module's overhead over the bridge against the floor's)")
     print()
     print(f"{'collection (10,000 items)':<28} {'module':>9} {'C loop':>9} {'list':>9}   {'/C loop':>7}  spread% (m/c/l)")
     for name, _, _ in COLLECTION_CASES:
@@ -282,19 +306,23 @@ def count_runs(case):
     return max(COUNT_CALLS // elements(case), 1)
 
 
+# The bindings counted: all but the bare delegate, which runs its loop in C.
+COUNTED = BINDINGS[:-1]
+
+
 def count_segments(ns):
     floor = ns["floor"]
     for case in CASES:
-        for binding in ("module", "floor", "peer"):
+        for binding in COUNTED:
             stmt = statement(binding, case, ns)
             if not stmt:
                 continue
             timer = timeit.Timer(stmt, globals=ns)
             timer.timeit(count_runs(case))  # warm: jitted, bound, cached
             for calls in (count_runs(case), 0):
-                floor.counting(True, f"{case[0]}|{binding}|{calls}")
+                floor.counting(True, f"{case.name}|{binding}|{calls}")
                 timer.timeit(calls)
-                floor.counting(False, f"{case[0]}|{binding}|{calls}")
+                floor.counting(False, f"{case.name}|{binding}|{calls}")
 
 
 def libraries(path):
@@ -362,16 +390,22 @@ def instructions():
                 case, binding, calls = label.split("|")
                 segments[(case, binding, int(calls))] = costs
     print(f"instructions per call (callgrind, PYTHONHASHSEED=0, {COUNT_CALLS} calls less none)")
-    print(f"{'case':<28} {'binding':<7} " + " ".join(f"{g:>18}" for g in groups) + f" {'module side':>12}")
+    print(f"{'case':<28} {'binding':<22} " + " ".join(f"{g:>18}" for g in groups) + f" {'module side':>12}"
+          f" {'/same conv':>10}")
     for case in CASES:
-        for binding in ("module", "floor", "peer"):
-            full, empty = segments.get((case[0], binding, count_runs(case))), segments.get((case[0], binding, 0))
-            if full is None or empty is None:
-                continue
-            per = {g: (full.get(g, 0) - empty.get(g, 0)) / (count_runs(case) * elements(case)) for g in groups}
-            side = per["module"] + per["libpython"] + per["rest"]
-            print(f"{case[0]:<28} {binding:<7} " + " ".join(f"{per[g]:18.0f}" for g in groups) + f" {side:12.0f}")
-    print("(module side: everything but the runtime and bridge, the interpreter's loop of the calls included)")
+        rows = {}
+        for binding in COUNTED:
+            full, empty = segments.get((case.name, binding, count_runs(case))), segments.get((case.name, binding, 0))
+            if full is not None and empty is not None:
+                per = {g: (full.get(g, 0) - empty.get(g, 0)) / (count_runs(case) * elements(case)) for g in groups}
+                rows[binding] = per, per["module"] + per["libpython"] + per["rest"]
+        same_side = rows[SAME_CONVENTION][1] if SAME_CONVENTION in rows else None
+        for binding, (per, side) in rows.items():
+            against = ratio(side, same_side) if binding == "module" and same_side is not None else ""
+            line = f"{case.name:<28} {binding:<22} " + " ".join(f"{per[g]:18.0f}" for g in groups)
+            print(f"{line} {side:12.0f} {against:>10}".rstrip())
+    print("(module side: everything but the runtime and bridge, the interpreter's loop of the calls included;")
+    print(" /same conv: the module's module side over that of the floor under the module's calling convention)")
 
 
 def main():
@@ -389,10 +423,7 @@ def main():
         count_segments(ns)
         return
     if args.quick:
-        for case in CASES:
-            case_calls = list(case)
-            case_calls[5] = 2
-            CASES[CASES.index(case)] = tuple(case_calls)
+        CASES[:] = [case._replace(calls=2) for case in CASES]
     samples = measure(ns, 1 if args.quick else args.repeats)
     report(samples)
     if not args.quick:

@@ -1,7 +1,9 @@
 // _bench_floor: the floor of the call-path benchmark. Minimal hand-written
 // C-API members (PyGetSetDef getters and setters, METH_FASTCALL methods)
 // making the same delegate calls into the same bridge members as the
-// generated code, with no conversion beyond what each value needs; the bare
+// generated code, with no conversion beyond what each value needs; each
+// method again as `<name>_tuple` under the generated methods' own convention
+// (METH_VARARGS | METH_KEYWORDS), over the same body; the bare
 // delegate calls in a C loop (the bridge's own cost); and C loops over a
 // collection making the delegate calls and creating the elements the
 // module's indexing and iteration make.
@@ -118,27 +120,55 @@ bool check_args(Py_ssize_t given, Py_ssize_t expected, const char* name) {
   return false;
 }
 
-PyObject* unprotect(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
+// The bodies of the methods take their positional arguments as an array and
+// the name their errors give; each has two entries: the METH_FASTCALL one,
+// which passes the interpreter's array on, and `<name>_tuple`, which takes
+// the argument tuple (and keyword dict) of METH_VARARGS | METH_KEYWORDS and
+// passes the tuple's items on. The second pays what the generated methods
+// pay for their convention and no more: their floor under it.
+using Body = PyObject* (*)(PyObject* self, PyObject* const* args, Py_ssize_t nargs, const char* name);
+
+template <Body body>
+PyObject* tuple_call(PyObject* self, PyObject* args, PyObject* kwargs, const char* name) {
+  if (kwargs && PyDict_GET_SIZE(kwargs)) return PyErr_Format(PyExc_TypeError, "%s() takes no keyword arguments", name);
+  return body(self, &PyTuple_GET_ITEM(args, 0), PyTuple_GET_SIZE(args), name);
+}
+
+PyObject* unprotect_body(PyObject* self, PyObject* const* args, Py_ssize_t nargs, const char* name) {
   StringView password;
-  if (!check_args(nargs, 1, "unprotect") || !bench::view_of(args[0], &password)) return nullptr;
+  if (!check_args(nargs, 1, name) || !bench::view_of(args[0], &password)) return nullptr;
   members.unprotect(handle_of(self), &password);
   if (PyErr_Occurred()) return nullptr;
   Py_RETURN_NONE;
 }
 
-PyObject* replace(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
+PyObject* unprotect(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
+  return unprotect_body(self, args, nargs, "unprotect");
+}
+
+PyObject* unprotect_tuple(PyObject* self, PyObject* args, PyObject* kwargs) {
+  return tuple_call<unprotect_body>(self, args, kwargs, "unprotect_tuple");
+}
+
+PyObject* replace_body(PyObject* self, PyObject* const* args, Py_ssize_t nargs, const char* name) {
   StringView place_holder, new_value;
-  if (!check_args(nargs, 2, "replace") || !bench::view_of(args[0], &place_holder) ||
-      !bench::view_of(args[1], &new_value))
+  if (!check_args(nargs, 2, name) || !bench::view_of(args[0], &place_holder) || !bench::view_of(args[1], &new_value))
     return nullptr;
   return int_result(members.replace_first(handle_of(self), &place_holder, &new_value));
 }
 
+PyObject* replace(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
+  return replace_body(self, args, nargs, "replace");
+}
+
+PyObject* replace_tuple(PyObject* self, PyObject* args, PyObject* kwargs) {
+  return tuple_call<replace_body>(self, args, kwargs, "replace_tuple");
+}
+
 // The last overload's form: (str, str, ReplaceOptions).
-PyObject* replace_with_options(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
+PyObject* replace_with_options_body(PyObject* self, PyObject* const* args, Py_ssize_t nargs, const char* name) {
   StringView place_holder, new_value;
-  if (!check_args(nargs, 3, "replace_with_options") || !bench::view_of(args[0], &place_holder) ||
-      !bench::view_of(args[1], &new_value))
+  if (!check_args(nargs, 3, name) || !bench::view_of(args[0], &place_holder) || !bench::view_of(args[1], &new_value))
     return nullptr;
   if (Py_TYPE(args[2]) != &Object_Type) {
     PyErr_SetString(PyExc_TypeError, "options must be a ReplaceOptions");
@@ -147,7 +177,25 @@ PyObject* replace_with_options(PyObject* self, PyObject* const* args, Py_ssize_t
   return int_result(members.replace_last(handle_of(self), &place_holder, &new_value, handle_of(args[2])));
 }
 
-PyObject* create_style(PyObject* self, PyObject*) { return wrap(members.create_style(handle_of(self)), &Object_Type); }
+PyObject* replace_with_options(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
+  return replace_with_options_body(self, args, nargs, "replace_with_options");
+}
+
+PyObject* replace_with_options_tuple(PyObject* self, PyObject* args, PyObject* kwargs) {
+  return tuple_call<replace_with_options_body>(self, args, kwargs, "replace_with_options_tuple");
+}
+
+PyObject* create_style_body(PyObject* self, PyObject* const*, Py_ssize_t nargs, const char* name) {
+  if (!check_args(nargs, 0, name)) return nullptr;
+  return wrap(members.create_style(handle_of(self)), &Object_Type);
+}
+
+// METH_NOARGS: the interpreter has checked that there are no arguments.
+PyObject* create_style(PyObject* self, PyObject*) { return create_style_body(self, nullptr, 0, "create_style"); }
+
+PyObject* create_style_tuple(PyObject* self, PyObject* args, PyObject* kwargs) {
+  return tuple_call<create_style_body>(self, args, kwargs, "create_style_tuple");
+}
 
 bool int32_arg(PyObject* value, int32_t* out) {
   const long number = PyLong_AsLong(value);
@@ -160,17 +208,24 @@ bool int32_arg(PyObject* value, int32_t* out) {
   return true;
 }
 
-PyObject* cell_index_to_name(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+PyObject* cell_index_to_name_body(PyObject*, PyObject* const* args, Py_ssize_t nargs, const char* name) {
   int32_t row, column;
-  if (!check_args(nargs, 2, "cell_index_to_name") || !int32_arg(args[0], &row) || !int32_arg(args[1], &column))
-    return nullptr;
+  if (!check_args(nargs, 2, name) || !int32_arg(args[0], &row) || !int32_arg(args[1], &column)) return nullptr;
   return object_result(members.cell_index_to_name(row, column));
+}
+
+PyObject* cell_index_to_name(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
+  return cell_index_to_name_body(self, args, nargs, "cell_index_to_name");
+}
+
+PyObject* cell_index_to_name_tuple(PyObject* self, PyObject* args, PyObject* kwargs) {
+  return tuple_call<cell_index_to_name_body>(self, args, kwargs, "cell_index_to_name_tuple");
 }
 
 // Cell.put_value of the values a sheet is filled with: a bool, an int, a
 // float or a str, each sent to its own overload's member by its exact type.
-PyObject* put_value(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
-  if (!check_args(nargs, 1, "put_value")) return nullptr;
+PyObject* put_value_body(PyObject* self, PyObject* const* args, Py_ssize_t nargs, const char* name) {
+  if (!check_args(nargs, 1, name)) return nullptr;
   PyObject* value = args[0];
   const uint64_t h = handle_of(self);
   if (PyBool_Check(value)) {
@@ -190,6 +245,14 @@ PyObject* put_value(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
   Py_RETURN_NONE;
 }
 
+PyObject* put_value(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
+  return put_value_body(self, args, nargs, "put_value");
+}
+
+PyObject* put_value_tuple(PyObject* self, PyObject* args, PyObject* kwargs) {
+  return tuple_call<put_value_body>(self, args, kwargs, "put_value_tuple");
+}
+
 PyObject* get_cell_value(PyObject* self, void*) { return object_result(members.cell_value(handle_of(self))); }
 
 PyGetSetDef cell_getset[] = {
@@ -197,8 +260,17 @@ PyGetSetDef cell_getset[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
+// A method table's entry point of any calling convention, as PyMethodDef holds it.
+template <typename Function>
+PyCFunction entry(Function function) {
+  return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function));
+}
+
+constexpr int TUPLE_CALL = METH_VARARGS | METH_KEYWORDS;
+
 PyMethodDef cell_methods[] = {
-    {"put_value", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(put_value)), METH_FASTCALL, nullptr},
+    {"put_value", entry(put_value), METH_FASTCALL, nullptr},
+    {"put_value_tuple", entry(put_value_tuple), TUPLE_CALL, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -211,13 +283,16 @@ PyGetSetDef workbook_getset[] = {
 };
 
 PyMethodDef workbook_methods[] = {
-    {"unprotect", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(unprotect)), METH_FASTCALL, nullptr},
-    {"replace", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(replace)), METH_FASTCALL, nullptr},
-    {"replace_with_options", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(replace_with_options)),
-     METH_FASTCALL, nullptr},
+    {"unprotect", entry(unprotect), METH_FASTCALL, nullptr},
+    {"unprotect_tuple", entry(unprotect_tuple), TUPLE_CALL, nullptr},
+    {"replace", entry(replace), METH_FASTCALL, nullptr},
+    {"replace_tuple", entry(replace_tuple), TUPLE_CALL, nullptr},
+    {"replace_with_options", entry(replace_with_options), METH_FASTCALL, nullptr},
+    {"replace_with_options_tuple", entry(replace_with_options_tuple), TUPLE_CALL, nullptr},
     {"create_style", create_style, METH_NOARGS, nullptr},
-    {"cell_index_to_name", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(cell_index_to_name)),
-     METH_FASTCALL | METH_STATIC, nullptr},
+    {"create_style_tuple", entry(create_style_tuple), TUPLE_CALL, nullptr},
+    {"cell_index_to_name", entry(cell_index_to_name), METH_FASTCALL | METH_STATIC, nullptr},
+    {"cell_index_to_name_tuple", entry(cell_index_to_name_tuple), TUPLE_CALL | METH_STATIC, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -412,12 +487,12 @@ PyObject* counting(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
 }
 
 PyMethodDef module_methods[] = {
-    {"counting", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(counting)), METH_FASTCALL, nullptr},
-    {"bind", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(bind)), METH_FASTCALL, nullptr},
+    {"counting", entry(counting), METH_FASTCALL, nullptr},
+    {"bind", entry(bind), METH_FASTCALL, nullptr},
     {"replace_options", replace_options, METH_NOARGS, nullptr},
-    {"cell_block", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(cell_block)), METH_FASTCALL, nullptr},
-    {"bare", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(bare)), METH_FASTCALL, nullptr},
-    {"index_loop", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(index_loop)), METH_FASTCALL, nullptr},
+    {"cell_block", entry(cell_block), METH_FASTCALL, nullptr},
+    {"bare", entry(bare), METH_FASTCALL, nullptr},
+    {"index_loop", entry(index_loop), METH_FASTCALL, nullptr},
     {"iter_loop", iter_loop, METH_O, nullptr},
     {"length", length, METH_O, nullptr},
     {nullptr, nullptr, 0, nullptr},

@@ -4,6 +4,7 @@ reads a figure."""
 import os
 import subprocess
 import sys
+import textwrap
 
 HARNESS = os.path.join(os.path.dirname(__file__), "..", "..", "bench", "callpath.py")
 
@@ -17,6 +18,46 @@ def test_every_case_runs_once():
                  "Cell.put_value over a block", "Cell.value over a block", "collection iteration", "array indexing"):
         assert any(line.startswith(case) for line in lines), case
     assert "Goals" in lines
+
+
+# Each `<name>_tuple` twin of the floor against its METH_FASTCALL method, in a
+# fresh interpreter (the harness's setup binds the floor to the bridge): the
+# same answer, and keywords and a wrong count refused as hand-written C does.
+TWINS = textwrap.dedent("""
+    import sys
+    sys.path.insert(0, sys.argv[1])
+    import callpath
+    ns = callpath.setup()
+    fwb, cell = ns["fwb"], ns["fblock"][0]
+    for name, target, args in [
+            ("unprotect", fwb, ("book.xlsx",)), ("replace", fwb, ("p", "book.xlsx")),
+            ("replace_with_options", fwb, ("p", "book.xlsx", ns["fopts"])), ("create_style", fwb, ()),
+            ("cell_index_to_name", ns["floor"].Workbook, (1, 2)), ("put_value", cell, (3,))]:
+        fast, twin = getattr(target, name), getattr(target, name + "_tuple")
+        answers = fast(*args), twin(*args, **{})
+        same = answers[0] == answers[1] if name != "create_style" else type(answers[0]) is type(answers[1])
+        print(name, "same" if same else answers)
+        for bad_args, bad_keywords in ((args, {"x": 1}), (args + (1,), {})):
+            try:
+                twin(*bad_args, **bad_keywords)
+                print("  accepted", bad_args, bad_keywords)
+            except TypeError as error:
+                print(" ", error)
+""")
+
+
+def test_the_floor_twins_answer_as_their_fastcall_methods_under_the_module_convention():
+    env = dict(os.environ, VARNOX_REFHOST_QUIET="1")
+    run = subprocess.run([sys.executable, "-c", TWINS, os.path.dirname(HARNESS)], env=env, capture_output=True,
+                         text=True, timeout=120)
+    assert run.returncode == 0, run.stderr
+    counts = {"unprotect": 1, "replace": 2, "replace_with_options": 3, "create_style": 0, "cell_index_to_name": 2,
+              "put_value": 1}
+    expected = []
+    for name, count in counts.items():
+        expected += [f"{name} same", f"  {name}_tuple() takes no keyword arguments",
+                     f"  {name}_tuple() takes exactly {count} arguments ({count + 1} given)"]
+    assert run.stdout.splitlines() == expected
 
 
 def test_the_whole_task_runs_in_fresh_processes():
