@@ -143,12 +143,13 @@ def out_finish(outs, module, fail_result):
 
 
 @placed(lambda t, o, *_, **__: o.where, "a member")
-def overload_function(t, o, name, module, ctor=False):
-    """int name(self, args, kwargs, result-or-status): 0 when parsing failed."""
+def overload_function(t, o, name, module, ctor=False, inline=False):
+    """int name(self, args, kwargs, result-or-status): 0 when parsing failed.
+    `inline`: the overload a method runs first, inlined into the method."""
     decls, fmt, targets, passed, outs = parse_lines(o)
     kw = ", ".join([c_string(p.name) for p in o.params] + ["nullptr"])
     out_param = "int* status" if ctor else "PyObject** result"
-    lines = [f"int {name}(PyObject* {'self' if (not o.static or ctor) else ''}, PyObject* args, PyObject* kwargs, {out_param}) {{"]
+    lines = [f"{'[[gnu::always_inline]] inline ' if inline else ''}int {name}(PyObject* {'self' if (not o.static or ctor) else ''}, PyObject* args, PyObject* kwargs, {out_param}) {{"]
     lines.append(f"  static const char* const kw[] = {{{kw}}};")
     lines += ["  " + d for d in decls]
     parse = f"shapes::parse_arguments(args, kwargs, {c_string(fmt)}, kw"
@@ -227,7 +228,7 @@ def method_code(t, m, module):
         for index, o in enumerate(m.overloads):
             name = f"{base}_{index}"
             names.append(name)
-            out.append(overload_function(t, o, name, module))
+            out.append(overload_function(t, o, name, module, inline=index == 0))
         if len(names) == 1:
             out.append(f"PyObject* {base}(PyObject* self, PyObject* args, PyObject* kwargs) {{\n"
                        f"{static_check}  PyObject* result = nullptr;\n"
@@ -235,7 +236,7 @@ def method_code(t, m, module):
         else:
             out.append(overload_table("Overload", f"k{base}_overloads", names, m.overloads) + "\n\n"
                        f"PyObject* {base}(PyObject* self, PyObject* args, PyObject* kwargs) {{\n"
-                       f"{static_check}  return shapes::call_overloads(self, args, kwargs, k{base}_overloads, "
+                       f"{static_check}  return shapes::call_overloads<{names[0]}>(self, args, kwargs, k{base}_overloads, "
                        f"{len(names)});\n}}")
         flags = "METH_VARARGS | METH_KEYWORDS" + (" | METH_STATIC" if m.static else "")
     func = base if "NOARGS" in flags else f"reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>({base}))"

@@ -53,7 +53,7 @@ int convert_double_arg_general(PyObject* value, void* out);
 // The value of an exact int of at most one digit (under 2**30 in size, so
 // in the 32-bit range), read from the object itself; false for any other
 // value, which takes the general road. Most integers that cross are such.
-inline bool read_small_exact_int(PyObject* value, int32_t* out) {
+[[gnu::always_inline]] inline bool read_small_exact_int(PyObject* value, int32_t* out) {
   if (!PyLong_CheckExact(value)) return false;
 #if PY_VERSION_HEX >= 0x030C0000
   PyLongObject* number = reinterpret_cast<PyLongObject*>(value);
@@ -68,31 +68,29 @@ inline bool read_small_exact_int(PyObject* value, int32_t* out) {
   return true;
 }
 
-inline int convert_bool_arg(PyObject* value, void* out) {
+[[gnu::always_inline]] inline int convert_bool_arg(PyObject* value, void* out) {
   if (!PyBool_Check(value)) return refuse_bool_arg(value);
   *static_cast<uint8_t*>(out) = value == Py_True ? 1 : 0;
   return 1;
 }
 
-inline int convert_int32_arg(PyObject* value, void* out) {
+[[gnu::always_inline]] inline int convert_int32_arg(PyObject* value, void* out) {
   if (!read_small_exact_int(value, static_cast<int32_t*>(out))) return convert_int32_arg_general(value, out);
   return 1;
 }
 
-inline int convert_double_arg(PyObject* value, void* out) {
+[[gnu::always_inline]] inline int convert_double_arg(PyObject* value, void* out) {
   if (!PyFloat_CheckExact(value)) return convert_double_arg_general(value, out);
   *static_cast<double*>(out) = PyFloat_AS_DOUBLE(value);
   return 1;
 }
 
-inline int convert_string_arg(PyObject* value, void* out) {
+[[gnu::always_inline]] inline int convert_string_arg(PyObject* value, void* out) {
   StringView* view = static_cast<StringView*>(out);
-  if (value == Py_None) {
-    *view = StringView{};
-    return 1;
-  }
-  if (!PyUnicode_Check(value)) return refuse_string_arg(value);
-  return get_unicode_view(value, view);
+  if (PyUnicode_Check(value)) return get_unicode_view(value, view);
+  if (value != Py_None) return refuse_string_arg(value);
+  *view = StringView{};
+  return 1;
 }
 
 // The positional-argument count check of a method `name` (null: "function"):

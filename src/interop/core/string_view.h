@@ -17,7 +17,7 @@ struct StringView {
 // str of at most INT32_MAX characters is viewed inline; any other takes the
 // full road with its checks and messages.
 int get_unicode_view_checked(PyObject* str, StringView* view);
-inline int get_unicode_view(PyObject* str, StringView* view) {
+[[gnu::always_inline]] inline int get_unicode_view(PyObject* str, StringView* view) {
 #if PY_VERSION_HEX < 0x030C0000
   if (!PyUnicode_IS_READY(str)) return get_unicode_view_checked(str, view);
 #endif

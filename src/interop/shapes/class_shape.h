@@ -158,13 +158,15 @@ PyObject* call_overloads_past_first(PyObject* self, PyObject* args, PyObject* kw
                                     int count);
 PyObject* call_overloads_after_first_failed(PyObject* self, PyObject* args, PyObject* kwargs,
                                             const Overload* overloads, int count);
+// `First` is overloads[0].run, named so that it is called directly.
+template <OverloadFn First>
 [[gnu::always_inline]] inline PyObject* call_overloads(PyObject* self, PyObject* args, PyObject* kwargs,
                                                        const Overload* overloads, int count) {
   if (count <= 0 || (count > 1 && probe_rejects(overloads[0].probe, args, kwargs))) {
     return call_overloads_past_first(self, args, kwargs, overloads, count);
   }
   PyObject* result = nullptr;
-  if (overloads[0].run(self, args, kwargs, &result)) return result;
+  if (First(self, args, kwargs, &result)) return result;
   return call_overloads_after_first_failed(self, args, kwargs, overloads, count);
 }
 int construct_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const CtorOverload* overloads, int count);

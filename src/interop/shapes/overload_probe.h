@@ -79,7 +79,7 @@ Probe probe_exact_of(PyObject* value, PyTypeObject* type);
     case ProbeKind::kFloat:
       return PyFloat_Check(value) ? Probe::kPure : Probe::kFails;
     case ProbeKind::kStr:
-      return value == Py_None || PyUnicode_Check(value) ? Probe::kPure : Probe::kFails;
+      return PyUnicode_Check(value) || value == Py_None ? Probe::kPure : Probe::kFails;
     case ProbeKind::kVariant:
       return probe_variant(value);
     case ProbeKind::kArray:

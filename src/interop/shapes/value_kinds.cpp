@@ -27,26 +27,6 @@ int convert_color_arg(PyObject* value, void* out) { return g_color_api.convert(v
 
 int convert_size_arg(PyObject* value, void*) { return cannot_build("Size", value); }
 
-PyObject* finish_void() {
-  if (PyErr_Occurred()) return nullptr;
-  Py_RETURN_NONE;
-}
-
-PyObject* finish_bool(uint8_t value) {
-  if (PyErr_Occurred()) return nullptr;
-  return PyBool_FromLong(value != 0);
-}
-
-PyObject* finish_integer(int64_t value) {
-  if (PyErr_Occurred()) return nullptr;
-  return PyLong_FromLongLong(value);
-}
-
-PyObject* finish_double(double value) {
-  if (PyErr_Occurred()) return nullptr;
-  return PyFloat_FromDouble(value);
-}
-
 PyObject* finish_char(uint16_t value) {
   if (PyErr_Occurred()) return nullptr;
   return build_py_char(static_cast<char16_t>(value));

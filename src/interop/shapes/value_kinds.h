@@ -41,10 +41,23 @@ int convert_color_arg(PyObject* value, void* out);  // 8-byte record
 int convert_size_arg(PyObject* value, void* out);   // 8-byte record
 
 // Result finishers: a new reference, or NULL with the error pending.
-PyObject* finish_void();
-PyObject* finish_bool(uint8_t value);
-PyObject* finish_integer(int64_t value);
-PyObject* finish_double(double value);
+// The scalar ones are inline in the members, where they end every call.
+inline PyObject* finish_void() {
+  if (PyErr_Occurred()) return nullptr;
+  Py_RETURN_NONE;
+}
+inline PyObject* finish_bool(uint8_t value) {
+  if (PyErr_Occurred()) return nullptr;
+  return PyBool_FromLong(value != 0);
+}
+inline PyObject* finish_integer(int64_t value) {
+  if (PyErr_Occurred()) return nullptr;
+  return PyLong_FromLongLong(value);
+}
+inline PyObject* finish_double(double value) {
+  if (PyErr_Occurred()) return nullptr;
+  return PyFloat_FromDouble(value);
+}
 PyObject* finish_char(uint16_t value);
 // str, bytes and object results: the new reference .NET built (None for null).
 PyObject* finish_object(void* value);
