@@ -51,7 +51,7 @@ int store_constructed(PyObject* self, uint64_t handle, bool value_type) {
   return 0;
 }
 
-int convert_class_arg(const ClassShape& shape, PyObject* value, void* out) {
+int convert_class_arg_general(const ClassShape& shape, PyObject* value, void* out) {
   auto* handle = static_cast<uint64_t*>(out);
   if (value == Py_None) {
     *handle = 0;

@@ -38,6 +38,7 @@
 #include "overload_probe.h"
 #include "plumbing.h"
 #include "type_tables.h"
+#include "wrapper_object.h"
 
 namespace shapes {
 
@@ -70,7 +71,13 @@ int store_constructed(PyObject* self, uint64_t handle, bool value_type);
 int cannot_build(const char* name, PyObject* value);
 
 // Converters ("O&" targets: a handle for classes, an InteropArg otherwise).
-int convert_class_arg(const ClassShape& shape, PyObject* value, void* out);
+// A class's takes an object of exactly its type inline.
+int convert_class_arg_general(const ClassShape& shape, PyObject* value, void* out);
+[[gnu::always_inline]] inline int convert_class_arg(const ClassShape& shape, PyObject* value, void* out) {
+  if (Py_TYPE(value) != shape.type) return convert_class_arg_general(shape, value, out);
+  *static_cast<uint64_t*>(out) = wrapper_handle(value);
+  return 1;
+}
 int convert_interface_arg(const ClassShape& shape, PyObject* value, void* out);
 int convert_value_arg(const ClassShape& shape, PyObject* value, void* out);
 

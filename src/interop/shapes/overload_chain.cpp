@@ -150,6 +150,7 @@ class RejectionMemo {
     if (count > kTypes) return first_not_rejected(overloads, last, args, nullptr);
     PyObject* const* items = &PyTuple_GET_ITEM(args, 0);
     uint64_t mixed = reinterpret_cast<uintptr_t>(overloads) + static_cast<uint64_t>(count);
+#pragma GCC unroll 4
     for (Py_ssize_t i = 0; i < count; ++i) mixed = (mixed ^ reinterpret_cast<uintptr_t>(Py_TYPE(items[i]))) * kMix;
     Entry& entry = entries_[mixed >> (64 - kSlotBits)];
     // Only fixed types are ever kept, and a fixed type's address never
@@ -170,6 +171,7 @@ class RejectionMemo {
   };
 
   static bool same_types(const Entry& entry, PyObject* const* items, Py_ssize_t count) {
+#pragma GCC unroll 4
     for (Py_ssize_t i = 0; i < count; ++i) {
       if (entry.types[i] != Py_TYPE(items[i])) return false;
     }
