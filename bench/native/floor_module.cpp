@@ -134,6 +134,15 @@ PyObject* tuple_call(PyObject* self, PyObject* args, PyObject* kwargs, const cha
   return body(self, &PyTuple_GET_ITEM(args, 0), PyTuple_GET_SIZE(args), name);
 }
 
+// The two entries of the method `name` over `name##_body`.
+#define VARNOX_FLOOR_ENTRIES(name)                                                   \
+  PyObject* name(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {          \
+    return name##_body(self, args, nargs, #name);                                    \
+  }                                                                                  \
+  PyObject* name##_tuple(PyObject* self, PyObject* args, PyObject* kwargs) {         \
+    return tuple_call<name##_body>(self, args, kwargs, #name "_tuple");              \
+  }
+
 PyObject* unprotect_body(PyObject* self, PyObject* const* args, Py_ssize_t nargs, const char* name) {
   StringView password;
   if (!check_args(nargs, 1, name) || !bench::view_of(args[0], &password)) return nullptr;
@@ -142,13 +151,7 @@ PyObject* unprotect_body(PyObject* self, PyObject* const* args, Py_ssize_t nargs
   Py_RETURN_NONE;
 }
 
-PyObject* unprotect(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
-  return unprotect_body(self, args, nargs, "unprotect");
-}
-
-PyObject* unprotect_tuple(PyObject* self, PyObject* args, PyObject* kwargs) {
-  return tuple_call<unprotect_body>(self, args, kwargs, "unprotect_tuple");
-}
+VARNOX_FLOOR_ENTRIES(unprotect)
 
 PyObject* replace_body(PyObject* self, PyObject* const* args, Py_ssize_t nargs, const char* name) {
   StringView place_holder, new_value;
@@ -157,13 +160,7 @@ PyObject* replace_body(PyObject* self, PyObject* const* args, Py_ssize_t nargs, 
   return int_result(members.replace_first(handle_of(self), &place_holder, &new_value));
 }
 
-PyObject* replace(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
-  return replace_body(self, args, nargs, "replace");
-}
-
-PyObject* replace_tuple(PyObject* self, PyObject* args, PyObject* kwargs) {
-  return tuple_call<replace_body>(self, args, kwargs, "replace_tuple");
-}
+VARNOX_FLOOR_ENTRIES(replace)
 
 // The last overload's form: (str, str, ReplaceOptions).
 PyObject* replace_with_options_body(PyObject* self, PyObject* const* args, Py_ssize_t nargs, const char* name) {
@@ -177,13 +174,7 @@ PyObject* replace_with_options_body(PyObject* self, PyObject* const* args, Py_ss
   return int_result(members.replace_last(handle_of(self), &place_holder, &new_value, handle_of(args[2])));
 }
 
-PyObject* replace_with_options(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
-  return replace_with_options_body(self, args, nargs, "replace_with_options");
-}
-
-PyObject* replace_with_options_tuple(PyObject* self, PyObject* args, PyObject* kwargs) {
-  return tuple_call<replace_with_options_body>(self, args, kwargs, "replace_with_options_tuple");
-}
+VARNOX_FLOOR_ENTRIES(replace_with_options)
 
 PyObject* create_style_body(PyObject* self, PyObject* const*, Py_ssize_t nargs, const char* name) {
   if (!check_args(nargs, 0, name)) return nullptr;
@@ -214,13 +205,7 @@ PyObject* cell_index_to_name_body(PyObject*, PyObject* const* args, Py_ssize_t n
   return object_result(members.cell_index_to_name(row, column));
 }
 
-PyObject* cell_index_to_name(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
-  return cell_index_to_name_body(self, args, nargs, "cell_index_to_name");
-}
-
-PyObject* cell_index_to_name_tuple(PyObject* self, PyObject* args, PyObject* kwargs) {
-  return tuple_call<cell_index_to_name_body>(self, args, kwargs, "cell_index_to_name_tuple");
-}
+VARNOX_FLOOR_ENTRIES(cell_index_to_name)
 
 // Cell.put_value of the values a sheet is filled with: a bool, an int, a
 // float or a str, each sent to its own overload's member by its exact type.
@@ -245,13 +230,8 @@ PyObject* put_value_body(PyObject* self, PyObject* const* args, Py_ssize_t nargs
   Py_RETURN_NONE;
 }
 
-PyObject* put_value(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
-  return put_value_body(self, args, nargs, "put_value");
-}
-
-PyObject* put_value_tuple(PyObject* self, PyObject* args, PyObject* kwargs) {
-  return tuple_call<put_value_body>(self, args, kwargs, "put_value_tuple");
-}
+VARNOX_FLOOR_ENTRIES(put_value)
+#undef VARNOX_FLOOR_ENTRIES
 
 PyObject* get_cell_value(PyObject* self, void*) { return object_result(members.cell_value(handle_of(self))); }
 

@@ -26,13 +26,7 @@ def status_functions(n, probes):
   return status;
 }}
 
-int {n}_check_init() {{
-  static bool usable = false;  // a status never changes once computed: a good one is not looked at again
-  if (usable) return 0;
-  const int failed = raise_init_status({n}_init_status());
-  usable = !failed;
-  return failed;
-}}
+int {n}_check_init() {{ return check_init_status<{n}_init_status>(); }}
 
 bool {n}_init_failed(std::string& text) {{ return shapes::status_failed({n}_init_status(), text); }}
 """

@@ -249,17 +249,17 @@ def ctor_code(t, module):
         return [], "wrapper_init_forbidden"
     out = []
     names = []
-    for o in t.ctors:
+    for index, o in enumerate(t.ctors):
         name = f"{t.name}_ctor_{o.number}"
         names.append(name)
-        out.append(overload_function(t, o, name, module, ctor=True))
+        out.append(overload_function(t, o, name, module, ctor=True, inline=index == 0))
     if len(names) == 1:
         out.append(f"int {t.name}_init(PyObject* self, PyObject* args, PyObject* kwargs) {{\n"
                    f"  int status = -1;\n  {names[0]}(self, args, kwargs, &status);\n  return status;\n}}")
     else:
         out.append(overload_table("CtorOverload", f"k{t.name}_ctors", names, t.ctors) + "\n\n"
                    f"int {t.name}_init(PyObject* self, PyObject* args, PyObject* kwargs) {{\n"
-                   f"  return shapes::construct_overloads(self, args, kwargs, k{t.name}_ctors, {len(names)});\n}}")
+                   f"  return shapes::construct_overloads<{names[0]}>(self, args, kwargs, k{t.name}_ctors, {len(names)});\n}}")
     return out, f"{t.name}_init"
 
 

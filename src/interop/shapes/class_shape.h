@@ -151,32 +151,53 @@ struct CtorOverload {
   OverloadProbe probe;
 };
 
-// The overload chain: the first overload whose arguments parse is final;
-// when none does, TypeError with the list of the errors in overload order.
+// The overload chain of methods and constructors (`count` overloads, one
+// or more): the first overload whose arguments parse is final; when none
+// does, TypeError with the list of the errors in overload order.
 // KeyboardInterrupt, SystemExit and MemoryError end the chain at once. An
 // overload its probe rejects is parsed only when every overload has failed,
 // for its message (overload_probe.h); the last one is run without a look.
 //
-// The look at the first overload and its run are inline in each method, so
-// that a call whose first overload matches makes no call into the chain: the
-// overload table is a constant of the method's own unit, and the compiler
-// folds the probe's families and calls the first overload directly.
-PyObject* call_overloads_past_first(PyObject* self, PyObject* args, PyObject* kwargs, const Overload* overloads,
-                                    int count);
-PyObject* call_overloads_after_first_failed(PyObject* self, PyObject* args, PyObject* kwargs,
-                                            const Overload* overloads, int count);
-// `First` is overloads[0].run, named so that it is called directly.
+// The look at the first overload and its run are inline in each method and
+// constructor, so that a call whose first overload matches makes no call
+// into the chain: the overload table is a constant of the member's own
+// unit, the compiler folds the probe's families, and `First` (the table's
+// first overload, named) is called directly. The rest is out of line.
+bool run_past_first(const Overload* overloads, int count, PyObject* self, PyObject* args, PyObject* kwargs,
+                    PyObject** result);
+bool run_past_first(const CtorOverload* overloads, int count, PyObject* self, PyObject* args, PyObject* kwargs,
+                    int* status);
+bool run_after_first_failed(const Overload* overloads, int count, PyObject* self, PyObject* args, PyObject* kwargs,
+                            PyObject** result);
+bool run_after_first_failed(const CtorOverload* overloads, int count, PyObject* self, PyObject* args,
+                            PyObject* kwargs, int* status);
+
+// True when an overload was called (its outcome in *out); false when every
+// overload failed (the error list pending) or a fatal error ended the chain.
+template <auto First, typename OverloadT, typename Out>
+[[gnu::always_inline]] inline bool run_overload_chain(const OverloadT* overloads, int count, PyObject* self,
+                                                      PyObject* args, PyObject* kwargs, Out* out) {
+  if (count > 1 && probe_rejects(overloads[0].probe, args, kwargs)) {
+    return run_past_first(overloads, count, self, args, kwargs, out);
+  }
+  if (First(self, args, kwargs, out)) return true;
+  return run_after_first_failed(overloads, count, self, args, kwargs, out);
+}
+
 template <OverloadFn First>
 [[gnu::always_inline]] inline PyObject* call_overloads(PyObject* self, PyObject* args, PyObject* kwargs,
                                                        const Overload* overloads, int count) {
-  if (count <= 0 || (count > 1 && probe_rejects(overloads[0].probe, args, kwargs))) {
-    return call_overloads_past_first(self, args, kwargs, overloads, count);
-  }
   PyObject* result = nullptr;
-  if (First(self, args, kwargs, &result)) return result;
-  return call_overloads_after_first_failed(self, args, kwargs, overloads, count);
+  run_overload_chain<First>(overloads, count, self, args, kwargs, &result);
+  return result;
 }
-int construct_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const CtorOverload* overloads, int count);
+
+template <CtorOverloadFn First>
+[[gnu::always_inline]] inline int construct_overloads(PyObject* self, PyObject* args, PyObject* kwargs,
+                                                      const CtorOverload* overloads, int count) {
+  int status = -1;
+  return run_overload_chain<First>(overloads, count, self, args, kwargs, &status) ? status : -1;
+}
 
 // A property setter called to delete the property: refused with TypeError
 // before any conversion, -1.

@@ -214,8 +214,7 @@ inline bool may_run_last_unprobed(const OverloadProbe& last, PyObject* args, PyO
 // others that the probes do not reject is run (the last, as a rule, without
 // a look), and a failure hands on to finish_overload_chain.
 template <typename OverloadT, typename Out>
-bool run_past_first(const OverloadT* overloads, int count, PyObject* self, PyObject* args, PyObject* kwargs,
-                    Out* out) {
+bool past_first(const OverloadT* overloads, int count, PyObject* self, PyObject* args, PyObject* kwargs, Out* out) {
   const int last = count - 1;
   const int first =
       kwargs ? first_not_rejected(overloads, last, args, kwargs) : rejection_memo.first(overloads, last, args);
@@ -226,44 +225,24 @@ bool run_past_first(const OverloadT* overloads, int count, PyObject* self, PyObj
   return finish_overload_chain(overloads, count, first, self, args, kwargs, out);
 }
 
-// Runs the overloads in order: passes over those their probe rejects and
-// calls the first whose arguments parse (true). The first one that is run
-// and fails hands the rest to finish_overload_chain; false: every overload
-// failed and the error list is pending, or a fatal error ended the chain.
-template <typename OverloadT, typename Out>
-bool run_overload_chain(const OverloadT* overloads, int count, PyObject* self, PyObject* args, PyObject* kwargs,
-                        Out* out) {
-  if (count <= 0) return finish_overload_chain(overloads, count, -1, self, args, kwargs, out);
-  if (count > 1 && probe_rejects(overloads[0].probe, args, kwargs)) {
-    return run_past_first(overloads, count, self, args, kwargs, out);
-  }
-  if (overloads[0].run(self, args, kwargs, out)) return true;
-  return finish_overload_chain(overloads, count, 0, self, args, kwargs, out);
-}
-
 }  // namespace
 
-PyObject* call_overloads_past_first(PyObject* self, PyObject* args, PyObject* kwargs, const Overload* overloads,
-                                    int count) {
-  PyObject* result = nullptr;
-  if (count <= 0) {
-    finish_overload_chain(overloads, count, -1, self, args, kwargs, &result);
-  } else {
-    run_past_first(overloads, count, self, args, kwargs, &result);
-  }
-  return result;
+bool run_past_first(const Overload* overloads, int count, PyObject* self, PyObject* args, PyObject* kwargs,
+                    PyObject** result) {
+  return past_first(overloads, count, self, args, kwargs, result);
+}
+bool run_past_first(const CtorOverload* overloads, int count, PyObject* self, PyObject* args, PyObject* kwargs,
+                    int* status) {
+  return past_first(overloads, count, self, args, kwargs, status);
 }
 
-PyObject* call_overloads_after_first_failed(PyObject* self, PyObject* args, PyObject* kwargs,
-                                            const Overload* overloads, int count) {
-  PyObject* result = nullptr;
-  finish_overload_chain(overloads, count, 0, self, args, kwargs, &result);
-  return result;
+bool run_after_first_failed(const Overload* overloads, int count, PyObject* self, PyObject* args, PyObject* kwargs,
+                            PyObject** result) {
+  return finish_overload_chain(overloads, count, 0, self, args, kwargs, result);
 }
-
-int construct_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const CtorOverload* overloads, int count) {
-  int status = -1;
-  return run_overload_chain(overloads, count, self, args, kwargs, &status) ? status : -1;
+bool run_after_first_failed(const CtorOverload* overloads, int count, PyObject* self, PyObject* args,
+                            PyObject* kwargs, int* status) {
+  return finish_overload_chain(overloads, count, 0, self, args, kwargs, status);
 }
 
 }  // namespace shapes

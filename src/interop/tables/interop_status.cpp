@@ -26,7 +26,7 @@ int raise_failed_init_status(const TypeInitStatus& status) {
     static const TypeInitStatus status = shapes::compute_type_status(Own(), {__VA_ARGS__});   \
     return status;                                                                          \
   }                                                                                         \
-  int Type##_check_init() { return raise_init_status(Type##_init_status()); }               \
+  int Type##_check_init() { return check_init_status<Type##_init_status>(); }             \
   PyObject* Type##_new(PyTypeObject* type, PyObject*, PyObject*) {                          \
     return new_checked_instance(type, Type##_check_init);                                   \
   }

@@ -25,6 +25,18 @@ inline int raise_init_status(const TypeInitStatus& status) {
   return status.failed ? raise_failed_init_status(status) : 0;
 }
 
+// The `<Type>_check_init` of a type: raise_init_status of its status, which
+// is not looked at again once it was found good (a status never changes
+// once computed, and the check sits on every construction).
+template <const TypeInitStatus& (*Status)()>
+int check_init_status() {
+  static bool usable = false;
+  if (usable) return 0;
+  const int failed = raise_init_status(Status());
+  usable = !failed;
+  return failed;
+}
+
 // tp_new of every wrapper type, interop and generated alike: the type's
 // status check (check_init raises and gives 1 when it failed), then an
 // instance from the type's zero-filling allocation, whose handle (and a
