@@ -148,25 +148,53 @@ public sealed unsafe class Args
 
     // An array argument: a handle, None, or a Python list (kind 2) or sequence
     // (kind 3) read into a new array of the type through its element readers
-    // (ArrayBuilder); a list is also lent for the call, so that a member
-    // that writes into its array can write into the list.
+    // (ArrayBuilder), as .NET builds the array for the call.
     public void Array(string name, InteropArg* v, TypeInfo array)
     {
-        var s = new Stored { Kind = StoredKind.Array };
-        if (v == null || v->Kind == 0 || v->Kind == 1)
-        {
-            s.Object = v != null ? LiveObject(v->Payload) : null;
-            s.Null = s.Object is null;
-            Add(name, v != null ? HandleText(v->Payload) : "null", s);
-            return;
-        }
+        if (Handed(name, v, out Stored s)) return;
         RefObject made = array.NewObject();
         var state = (ArrayState)made.State!;
         if (!ArrayBuilder.Read(array, v, state.Items, out string elements)) ReaderFailed = true;
         s.Null = false;
         s.Object = made;
         s.Items = state.Items;
-        if (v->Kind == 2) s.Borrowed = (nint)v->Payload;
         Add(name, "[" + elements + "]", s);
+    }
+
+    // The array CopyTo writes into: a handle or None as for any array. A
+    // Python list is lent for the call and only its length is read, since
+    // the copy overwrites its items whatever they are; a sequence, which .NET
+    // cannot write into, stands as an array read from Python that lends no
+    // list, and CopyTo refuses it.
+    public void Destination(string name, InteropArg* v, TypeInfo array)
+    {
+        if (Handed(name, v, out Stored s)) return;
+        RefObject made = array.NewObject();
+        var state = (ArrayState)made.State!;
+        s.Null = false;
+        s.Object = made;
+        s.Items = state.Items;
+        if (v->Kind != 2)
+        {
+            Add(name, "<python sequence>", s);
+            return;
+        }
+        int length = ArrayBuilder.ListLength(v);
+        if (length < 0) ReaderFailed = true;
+        for (int i = 0; i < length; ++i) state.Items.Add(new Stored { Kind = array.Element });
+        s.LentList = (nint)v->Payload;
+        Add(name, "<python list of " + System.Math.Max(length, 0) + ">", s);
+    }
+
+    // An array given by handle or None is added as it stands (true); a
+    // Python list or sequence is left to the caller with `s` begun.
+    bool Handed(string name, InteropArg* v, out Stored s)
+    {
+        s = new Stored { Kind = StoredKind.Array };
+        if (v != null && v->Kind != 0 && v->Kind != 1) return false;
+        s.Object = v != null ? LiveObject(v->Payload) : null;
+        s.Null = s.Object is null;
+        Add(name, v != null ? HandleText(v->Payload) : "null", s);
+        return true;
     }
 }

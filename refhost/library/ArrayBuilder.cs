@@ -45,6 +45,16 @@ public static unsafe class ArrayBuilder
         return made;
     }
 
+    // The length of the Python list of a kind 2 InteropArg through the list
+    // length callback: -1 with the Python error pending, 0 while the callback
+    // tables are not set.
+    public static int ListLength(InteropArg* v)
+    {
+        StaticCallbacks* statics = Callbacks.Statics;
+        if (statics == null || statics->Lists == null) return 0;
+        return statics->Lists->ListLengthInt32((nint)v->Payload);
+    }
+
     // Reads the elements of a kind 2 or 3 InteropArg into `items`; false when
     // a reader or the length failed (the Python error pending). An inner
     // array whose reader failed throws its error.

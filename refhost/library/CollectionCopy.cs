@@ -45,13 +45,13 @@ public static unsafe class CollectionCopy
         }
         var array = (ArrayState)destination.Object!.State!;
         bool fromPython = destination.Items is not null;
-        if (fromPython && destination.Borrowed == 0) throw new NotSupportedException("Collection is read-only.");
+        if (fromPython && destination.LentList == 0) throw new NotSupportedException("Collection is read-only.");
         RefObject?[] target;
         lock (array) target = new RefObject?[array.Items.Count];
         copy(target);
         if (fromPython)
         {
-            for (int i = start; i < start + count; ++i) SetPythonItem(destination.Borrowed, i, target[i]);
+            for (int i = start; i < start + count; ++i) SetPythonItem(destination.LentList, i, target[i]);
             return;
         }
         lock (array)

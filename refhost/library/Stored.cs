@@ -25,6 +25,7 @@ public sealed class Stored
     public RefObject? Object;     // class, value type, interface, array, stream ...
     public List<Stored>? Items;   // an array read from a Python list or sequence
     public Value? Variant;        // object
-    public nint Borrowed;         // a Python object argument (kind 2), lent for the call; an array's Python list
+    public nint Borrowed;         // a Python object argument (kind 2), lent for the call
+    public nint LentList;         // the Python list CopyTo writes into, lent for the call
     public PythonReference? Python;  // a Python object .NET keeps (a stored stream)
 }

@@ -259,6 +259,8 @@ def check(case, tabrix, wrap, journal, refhost):
     values, texts = {}, {}
     for index, (keyword, kind, mode) in enumerate(case.params):
         values[keyword], texts[keyword] = samples.value(kind, mode, index)
+        if kind.category == "array" and case.bridge.endswith("_CopyTo"):
+            texts[keyword] = "<python list of 0>"  # the list CopyTo writes into: only its length is read
     for member, text in case.scripts:
         refhost.returns(member, text)
     journal.clear()

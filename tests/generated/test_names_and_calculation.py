@@ -98,8 +98,8 @@ def filled(request, tabrix, api, wrap):
 
 
 def test_copy_to_writes_into_a_python_list(filled, journal):
-    # The list reaches .NET as itself, is read through the element readers
-    # and gets the elements written into it from the given index.
+    # The list reaches .NET as itself, lent for the call: only its length is
+    # read, and the elements are written into it from the given index.
     coll, (a, b) = filled
     h = handle_of(coll, journal)
     journal.clear()
@@ -110,9 +110,8 @@ def test_copy_to_writes_into_a_python_list(filled, journal):
     coll.copy_to(1, run, 2, 1)
     assert run == [None, a, b]
     assert copy_calls(journal) == [
-        "call_000_CopyTo(h=0x%x, array=[null, null, null])" % h,
-        "call_001_CopyTo(h=0x%x, index=1, array=[null, 0x%x, null], array_index=2, count=1)"
-        % (h, handle_of(a, journal))]
+        "call_000_CopyTo(h=0x%x, array=<python list of 3>)" % h,
+        "call_001_CopyTo(h=0x%x, index=1, array=<python list of 3>, array_index=2, count=1)" % h]
 
 
 TOO_SHORT = ("System.ArgumentException: Destination array was not long enough. Check the destination index, "
@@ -140,14 +139,12 @@ def test_copy_to_keeps_dotnet_rules_and_changes_nothing_it_refuses(filled, args,
     assert (list(target) if target is not None else None) == before and list(coll) == elements
 
 
-def test_copy_to_reads_the_list_as_an_array_of_its_element(filled):
-    coll, _ = filled
-    target = [None, 5, None]
-    with pytest.raises(RuntimeError) as info:
-        coll.copy_to(target)
-    assert type(info.value.__cause__) is TypeError
-    assert str(info.value.__cause__) == f"can't build {type(coll[0]).__name__} value from 'int'"
-    assert target == [None, 5, None]
+@pytest.mark.parametrize("old", [[0, 0, 0], ["x", 5, object()]])
+def test_copy_to_overwrites_whatever_the_list_holds(filled, old):
+    coll, (a, b) = filled
+    target = list(old)
+    coll.copy_to(target)
+    assert target[:2] == [a, b] and target[2] is old[2]
 
 
 def test_copy_to_takes_a_dotnet_array(tabrix, refhost, wrap, journal):

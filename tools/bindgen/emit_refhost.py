@@ -71,12 +71,14 @@ def info_ref(kind):
     return "null"
 
 
-def decode(p, name):
-    """The Args call that decodes parameter `p` held in variable `name`."""
+def decode(p, name, destination=False):
+    """The Args call that decodes parameter `p` held in variable `name`;
+    `destination`: the array parameter CopyTo writes into."""
     k = p.kind
     q = f'"{p.name}"'
     if k.category == "array":
-        return f"Array({q}, {name}, Catalog.{array_info_name(k.array)})"
+        reader = "Destination" if destination else "Array"
+        return f"{reader}({q}, {name}, Catalog.{array_info_name(k.array)})"
     if k.category == "type":
         tk = k.type.kind
         if tk in ("enum", "flags"):
@@ -190,7 +192,7 @@ def failure_return(cs_ret, value="0"):
     return [] if cs_ret == "void" else [f"return {value};"]
 
 
-def member_function(member, params, result, instance, body_kind, prop=None):
+def member_function(member, params, result, instance, body_kind, prop=None, net_name=None):
     rtype, arg_types = native.signature(params, result, instance)
     names = ["h"] if instance else []
     for p in params:
@@ -205,7 +207,7 @@ def member_function(member, params, result, instance, body_kind, prop=None):
     if instance:
         body.append("inv.Args.Instance(h);")
     for p in params:
-        body.append(f"inv.Args.{decode(p, 'a_' + p.name)};")
+        body.append(f"inv.Args.{decode(p, 'a_' + p.name, destination=net_name == 'CopyTo')};")
     body.append("inv.Begin(h);" if instance else "inv.Begin();")
     for p in params:
         if p.mode != "in":
@@ -297,7 +299,8 @@ def bridge_source(t):
                 if o.inherited:  # bridged by the base type's class
                     continue
                 with emitting(o.where, "a member"):
-                    functions.append(member_function(o.bridge, o.params, o.result, not o.static, "call"))
+                    functions.append(member_function(o.bridge, o.params, o.result, not o.static, "call",
+                                                     net_name=m.net_name))
         for p in t.props:
             prefix = "sa_" if p.static else "_"
             with emitting(p.where, "a property"):
