@@ -154,3 +154,18 @@ def test_constructor_chain_passes_over_in_the_same_way(tabrix, journal, tmp_path
     tabrix.Workbook(file=path)
     tabrix.Workbook(Text(path))
     assert members(journal) == ["ctor_002_Workbook", "ctor_002_Workbook"]
+
+
+def test_an_overload_missing_arguments_still_converts_the_given_ones_first(tabrix, refhost, wb, wrap, journal):
+    # copy(source, copy_options) is parsed for a call copy(font) before
+    # copy(source) is: its parse asks .NET about the foreign wrapper before it
+    # finds copy_options missing, so the question is asked twice, the first
+    # time for the overload that then fails.
+    refhost.declare("Varnox.Tabrix.Font", "Varnox.Tabrix.Workbook")
+    font = wrap(tabrix.Font)
+    journal.clear()
+    try:
+        wb.copy(font)
+    except RuntimeError:  # the library's copy of a workbook may refuse a font
+        pass
+    assert members(journal)[:3] == ["btp_IsAssignable", "btp_IsAssignable", "call_001_Copy"]

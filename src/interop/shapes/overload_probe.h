@@ -49,8 +49,9 @@ struct OverloadProbe {
 // True when the parse of the overload certainly fails before any effect:
 // more arguments than parameters, a required one missing, a value its
 // converter certainly refuses, or a keyword that names no parameter or one
-// given by position, all before the first value with effects. The call
-// with keywords is looked at out of line.
+// given by position, all before the first value with effects (the given
+// values before a missing one included). The call with keywords is looked
+// at out of line.
 bool probe_rejects_keywords(const OverloadProbe& overload, PyObject* args, PyObject* kwargs);
 
 // Probes of the families that need more than a type test or two (out of
@@ -112,12 +113,16 @@ inline int probe_step(const ParamProbe& param, PyObject* value) {
 
 [[gnu::always_inline]] inline bool probe_rejects(const OverloadProbe& overload, PyObject* args, PyObject* kwargs) {
   if (kwargs) return probe_rejects_keywords(overload, args, kwargs);
-  // Positional arguments only: exactly one for each parameter.
-  if (PyTuple_GET_SIZE(args) != overload.count) return true;
+  // Positional arguments only. More than the parameters are refused before
+  // any converter runs; fewer are converted in order before the first
+  // missing one is reported, so the given ones are looked at all the same.
+  const Py_ssize_t given = PyTuple_GET_SIZE(args);
+  if (given > overload.count) return true;
   // Unrolled, so that where the overload is a constant each parameter's
   // family is folded into its test.
 #pragma GCC unroll 8
   for (int i = 0; i < overload.count; ++i) {
+    if (i == given) return true;  // a required argument is missing
     const int step = probe_step(overload.params[i], PyTuple_GET_ITEM(args, i));
     if (step >= 0) return step != 0;
   }
