@@ -27,4 +27,12 @@ public sealed class Stored
     public Value? Variant;        // object
     public nint Borrowed;         // a Python object argument (kind 2), lent for the call; an array's Python list
     public PythonReference? Python;  // a Python object .NET keeps (a stored stream)
+
+    // The same value naming another object.
+    public Stored WithObject(RefObject? obj)
+    {
+        var copy = (Stored)MemberwiseClone();
+        copy.Object = obj;
+        return copy;
+    }
 }
