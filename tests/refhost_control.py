@@ -61,6 +61,7 @@ class RefHost:
         "refhost_files_write": (c_int32, c_char_p, c_char_p, c_char_p),
         "refhost_files_read": (c_char_p, c_char_p, c_char_p),
         "refhost_files_error": (c_char_p,),
+        "refhost_files_validate": (c_char_p, c_char_p),
         "refhost_collection_count": (c_int32,),
         "refhost_thread_id": (c_int32,),
     }

@@ -67,7 +67,7 @@ public static class Bags
         return SideBags.GetValue(obj, _ => new Bag());
     }
 
-    // Copies the values of `source`'s bag into `target`'s, but for the
+    // Makes `target`'s bag hold what `source`'s holds, but for the
     // properties the target keeps as its own.
     public static void CopyInto(RefObject target, RefObject source, IReadOnlyCollection<string> own)
     {
@@ -79,7 +79,27 @@ public static class Bags
             foreach (var v in from.Values)
                 if (!own.Contains(v.Key)) values.Add(v);
         lock (to)
+        {
+            foreach (string key in to.Values.Keys.Where(k => !own.Contains(k)).ToList()) to.Values.Remove(key);
             foreach (var v in values) to.Values[v.Key] = v.Value;
+        }
+    }
+
+    // Adds the values of one bag to another.
+    public static void CopyValues(Bag to, Bag from)
+    {
+        KeyValuePair<string, Stored>[] values;
+        lock (from) values = from.Values.ToArray();
+        lock (to)
+            foreach (var v in values) to.Values[v.Key] = v.Value;
+    }
+
+    // The bag of an object when it has one (none is installed).
+    public static Bag? IfAny(RefObject obj)
+    {
+        lock (InstallLock)
+            if (obj.State is Bag bag) return bag;
+        return SideBags.TryGetValue(obj, out Bag? side) ? side : null;
     }
 
     // What the object's property was set to; null when never set.

@@ -28,4 +28,12 @@ public sealed class Stored
     public nint Borrowed;         // a Python object argument (kind 2), lent for the call
     public nint LentList;         // the Python list CopyTo writes into, lent for the call
     public PythonReference? Python;  // a Python object .NET keeps (a stored stream)
+
+    // The same value naming another object.
+    public Stored WithObject(RefObject? obj)
+    {
+        var copy = (Stored)MemberwiseClone();
+        copy.Object = obj;
+        return copy;
+    }
 }

@@ -1,10 +1,11 @@
 """Values that files must keep as they are: numbers no file holds (NaN and
 the infinities become the error #NUM!), text XML cannot carry (written in the
 _xHHHH_ escape and read back), dates of the 1900 and 1904 date systems with
-the serials spreadsheet programs use, error cells, and whole numbers, which
-read back as integers whatever their size while -0.0 stays a float. Each case
-goes through the module into XLSX, CSV and TSV and back, and the XLSX file
-through openpyxl."""
+the serials spreadsheet programs use, times of day (the fraction of a day,
+under a time format), error cells, and whole numbers, which read back as
+integers whatever their size while -0.0 stays a float. Each case goes through
+the module into XLSX, CSV and TSV and back, and the XLSX file through
+openpyxl and the Open XML SDK's validator."""
 import datetime
 import math
 import re
@@ -17,6 +18,7 @@ from openpyxl.utils.datetime import CALENDAR_MAC_1904
 
 MAIN = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
 D = datetime.datetime
+T = datetime.time
 
 # A value put into a cell; what the module reads back from XLSX; what it
 # reads back from CSV and TSV (NO_TEXT: a text file cannot hold it); what
@@ -48,6 +50,11 @@ CASES = {
     "1900-03-01": (D(1900, 3, 1), D(1900, 3, 1), "1900-03-01", D(1900, 3, 1), "61"),
     "2024-02-29": (D(2024, 2, 29, 13, 45, 10), D(2024, 2, 29, 13, 45, 10), "2024-02-29 13:45:10",
                    D(2024, 2, 29, 13, 45, 10), None),
+    # a time of day is a DateTime of the first day of year 1 to .NET
+    "time of day": (T(9, 30), D(1, 1, 1, 9, 30), "09:30:00", T(9, 30), "0.3958333333333333"),
+    "time to the millisecond": (T(23, 59, 59, 999000), D(1, 1, 1, 23, 59, 59, 999000), "23:59:59",
+                                T(23, 59, 59, 999000), None),
+    "midnight": (T(0, 0), D(1, 1, 1), "00:00:00", T(0, 0), "0"),
     "2**40": (2**40, 2**40, 2**40, 2**40, "1099511627776"),
     "-2**40": (-2**40, -2**40, -2**40, -2**40, "-1099511627776"),
     "2**31": (2**31, 2**31, 2**31, 2**31, None),
@@ -83,7 +90,7 @@ def expected_type(tabrix, value):
 
 
 @pytest.mark.parametrize("value, back, text_back, theirs, serial", CASES.values(), ids=CASES.keys())
-def test_a_value_keeps_through_each_file(tabrix, tmp_path, value, back, text_back, theirs, serial):
+def test_a_value_keeps_through_each_file(tabrix, tmp_path, schema_errors, value, back, text_back, theirs, serial):
     wb = tabrix.Workbook()
     wb.worksheets[0].cells.get("B2").put_value(value)
     for extension, format_name in FORMATS.items():
@@ -106,6 +113,7 @@ def test_a_value_keeps_through_each_file(tabrix, tmp_path, value, back, text_bac
                               else "n")
     if serial is not None:
         assert sheet_values(path)["B2"][1] == serial
+    assert schema_errors(path) == []
 
 
 @pytest.mark.parametrize("name", ["tab\x01name", "_x0041_", "semi\ud800"])
@@ -150,6 +158,16 @@ def file_1904(path):
     book.epoch = CALENDAR_MAC_1904
     book.active["A1"] = D(2020, 1, 1)
     book.active["A2"] = D(1904, 1, 2, 6)
+    book.active["A3"] = T(6, 0)
+    book.save(path)
+
+
+def file_with_times(path):
+    book = openpyxl.Workbook()
+    book.active["A1"] = T(9, 30)
+    for ref, serial, code in (("A2", 0.75, "hh:mm AM/PM"), ("A3", 0.5, "yyyy-mm-dd hh:mm"), ("A4", 1.5, "h:mm")):
+        book.active[ref] = serial
+        book.active[ref].number_format = code
     book.save(path)
 
 
@@ -177,9 +195,19 @@ def file_with_day_60(path):
 # save, and what openpyxl reads of that save.
 FILES = {
     "1904 dates": (file_1904, True, {"A1": (D(2020, 1, 1), "IS_DATE_TIME", None),
-                                     "A2": (D(1904, 1, 2, 6), "IS_DATE_TIME", None)},
-                   {"A1": (None, "42369", None), "A2": (None, "1.25", None)},
-                   {"A1": D(2020, 1, 1), "A2": D(1904, 1, 2, 6)}),
+                                     "A2": (D(1904, 1, 2, 6), "IS_DATE_TIME", None),
+                                     "A3": (D(1, 1, 1, 6), "IS_DATE_TIME", None)},
+                   {"A1": (None, "42369", None), "A2": (None, "1.25", None), "A3": (None, "0.25", None)},
+                   {"A1": D(2020, 1, 1), "A2": D(1904, 1, 2, 6), "A3": T(6, 0)}),
+    # a fraction of a day under a time format is a time of day; under a date
+    # format it stays day 0 at that time, and past day 0 a date
+    "times of day": (file_with_times, False, {"A1": (D(1, 1, 1, 9, 30), "IS_DATE_TIME", None),
+                                              "A2": (D(1, 1, 1, 18), "IS_DATE_TIME", None),
+                                              "A3": (D(1899, 12, 31, 12), "IS_DATE_TIME", None),
+                                              "A4": (D(1900, 1, 1, 12), "IS_DATE_TIME", None)},
+                     {"A1": (None, "0.3958333333333333", None), "A2": (None, "0.75", None),
+                      "A3": (None, "0.5", None), "A4": (None, "1.5", None)},
+                     {"A1": T(9, 30), "A2": T(18, 0), "A4": D(1900, 1, 1, 12)}),
     "error cells": (file_with_errors, False, {"A1": ("#DIV/0!", "IS_ERROR", None), "A2": ("#N/A", "IS_ERROR", None),
                                               "A3": ("#DIV/0!", "IS_ERROR", "=1/0")},
                     {"A1": ("e", "#DIV/0!", None), "A2": ("e", "#N/A", None), "A3": ("e", "#DIV/0!", "1/0")},
@@ -198,7 +226,8 @@ FILES = {
 
 @pytest.mark.filterwarnings("ignore:Cell A4 is marked as a date")  # openpyxl on the serial of no date
 @pytest.mark.parametrize("make, date1904, cells, saved, theirs", FILES.values(), ids=FILES.keys())
-def test_a_file_made_elsewhere_keeps_through_the_module(tabrix, tmp_path, make, date1904, cells, saved, theirs):
+def test_a_file_made_elsewhere_keeps_through_the_module(tabrix, tmp_path, schema_errors, make, date1904, cells, saved,
+                                                        theirs):
     path = tmp_path / "theirs.xlsx"
     make(path)
     wb = tabrix.Workbook(str(path))
@@ -210,6 +239,7 @@ def test_a_file_made_elsewhere_keeps_through_the_module(tabrix, tmp_path, make, 
     again = tmp_path / "again.xlsx"
     wb.save(str(again))
     assert {ref: v for ref, v in sheet_values(again).items() if ref in saved} == saved
+    assert schema_errors(again) == []
     book = openpyxl.load_workbook(again)
     assert (book.epoch == CALENDAR_MAC_1904) is date1904
     assert {ref: book.active[ref].value for ref in theirs} == theirs

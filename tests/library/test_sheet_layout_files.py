@@ -1,6 +1,7 @@
 """What XLSX files carry of a sheet's layout and a workbook's defaults: the
 sheets' visibility, merged cells, column widths, row heights and hidden rows
-and columns, the palette and the default font. Each case is set through the
+and columns, the palette and the default font (the default style's font).
+Each case is set through the
 module, saved, and read back twice: by the module and by openpyxl; files
 openpyxl makes open with the same layout and keep it when saved again."""
 import openpyxl
@@ -132,6 +133,20 @@ def palette_in_openpyxl(book):
     assert book._colors[8 + 3] == "FF123456" and book._colors[8] == "FF000000"
 
 
+def default_font(t, wb, C):
+    font = wb.default_style.font  # the workbook's own style: its font is the default font
+    font.name, font.size = "Arial", 14
+
+
+def default_font_in_module(t, wb):
+    assert (wb.default_style.font.name, wb.default_style.font.size) == ("Arial", 14)
+    assert [(f.name, f.size) for f in wb.get_fonts()] == [("Arial", 14)]
+
+
+def default_font_in_openpyxl(book):
+    assert (book._fonts[0].name, book._fonts[0].sz) == ("Arial", 14)
+
+
 def fonts_in_module(t, wb):
     assert [(f.name, f.size, f.is_bold) for f in wb.get_fonts()] == [("Calibri", 11, False), ("Arial", 11, True)]
     cells = wb.worksheets[0].cells
@@ -150,6 +165,7 @@ CASES = [
     ("widths, heights and hidden lines", size_and_hide, sizes_in_module, sizes_in_openpyxl),
     ("palette", change_palette, palette_in_module, palette_in_openpyxl),
     ("fonts and no pattern", style_fonts, fonts_in_module, fonts_in_openpyxl),
+    ("default font", default_font, default_font_in_module, default_font_in_openpyxl),
 ]
 
 
@@ -203,6 +219,10 @@ def openpyxl_palette(book):
     book._colors[8 + 3] = "00123456"  # openpyxl writes its palette with no alpha
 
 
+def openpyxl_default_font(book):
+    book._fonts[0] = Font(name="Arial", sz=14)
+
+
 def openpyxl_fonts(book):
     sheet = book.active
     sheet["B2"].font = Font(name="Arial", bold=True)
@@ -215,6 +235,7 @@ def openpyxl_fonts(book):
     (openpyxl_sizes, sizes_in_module, sizes_in_openpyxl),
     (openpyxl_palette, palette_in_module, palette_in_openpyxl),
     (openpyxl_fonts, fonts_in_module, fonts_in_openpyxl),
+    (openpyxl_default_font, default_font_in_module, default_font_in_openpyxl),
 ], ids=[c[0] for c in CASES])
 def test_a_file_openpyxl_made_opens_and_saves_with_it(tabrix, tmp_path, build, in_module, in_openpyxl):
     wb = tabrix.Workbook(str(made_with_openpyxl(tmp_path / "theirs.xlsx", build)))
@@ -228,10 +249,23 @@ def test_a_new_workbook_shows_its_defaults(tabrix, Color):
     wb = tabrix.Workbook()
     assert [argb(c) for c in wb.colors] == ["FF" + c[2:] for c in COLOR_INDEX[8:64]]
     assert [(f.name, f.size) for f in wb.get_fonts()] == [("Calibri", 11)]
+    assert (wb.default_style.font.name, wb.default_style.font.size, wb.default_style.font.is_bold) == ("Calibri", 11, False)
     assert wb.create_style().pattern == tabrix.BackgroundType.NONE
     assert wb.is_color_in_palette(Color.from_argb(0xFF993366 - (1 << 32)))
     assert not wb.is_color_in_palette(Color.from_argb(PINK))
     assert all(s.is_visible for s in (wb.worksheets[0], wb.worksheets.add("Added")))
+
+
+def test_a_style_set_as_the_default_gives_its_font_and_none_keeps_it(tabrix, tmp_path):
+    wb = tabrix.Workbook()
+    style = wb.create_style()
+    style.font.name = "Verdana"
+    wb.default_style = style
+    assert wb.default_style == style and wb.get_fonts()[0].name == "Verdana"
+    wb.default_style = None
+    assert wb.default_style is None and wb.get_fonts()[0].name == "Verdana"
+    ours, theirs = saved_and_opened(tabrix, wb, tmp_path / "book.xlsx")
+    assert ours.default_style.font.name == "Verdana" and theirs._fonts[0].name == "Verdana"
 
 
 @pytest.mark.parametrize("index", [-1, 56])

@@ -1,6 +1,7 @@
 // The file layer of the reference library, reached directly: tests write a
 // workbook described as JSON into an XLSX or CSV file and read one back as
-// JSON, so the files can be checked against another reader and writer.
+// JSON, so the files can be checked against another reader and writer; and
+// the Open XML SDK's validator, for the schema errors of any XLSX file.
 //   [{"name": "Sheet1", "cells": [{"ref": "A1", "kind": "text", "value": "x",
 //                                  "formula": "SUM(B1:B2)"}, ...]}, ...]
 // kinds: text, number, boolean, date (ISO 8601 text), error, empty.
@@ -12,6 +13,9 @@ using System.Linq;
 using System.Runtime.InteropServices;
 using System.Text.Json;
 using System.Text.Json.Nodes;
+using DocumentFormat.OpenXml;
+using DocumentFormat.OpenXml.Packaging;
+using DocumentFormat.OpenXml.Validation;
 
 namespace Varnox.Refhost;
 
@@ -47,6 +51,28 @@ public static unsafe partial class Control
             List<SheetContent> sheets = ControlText.Read(format) == "csv" ? [CsvFormat.Read(file)] : XlsxFormat.Read(file);
             filesError = null;
             return ControlText.Hand(JsonOf(sheets));
+        }
+        catch (Exception e)
+        {
+            filesError = $"{e.GetType().FullName}: {e.Message}";
+            return ControlText.Hand(null);
+        }
+    }
+
+    // The schema errors of the XLSX file, one line each ("<part> <path>:
+    // <description>"), empty for a valid file; null when the file is no
+    // package the SDK opens (see refhost_files_error).
+    [UnmanagedCallersOnly]
+    public static nint refhost_files_validate(byte* path)
+    {
+        try
+        {
+            using SpreadsheetDocument document = SpreadsheetDocument.Open(ControlText.Read(path) ?? "", false);
+            var validator = new OpenXmlValidator(FileFormatVersions.Microsoft365);
+            IEnumerable<string> errors = validator.Validate(document).Select(e =>
+                $"{e.Part?.Uri} {e.Path?.XPath}: {e.Description}".Replace('\n', ' '));
+            filesError = null;
+            return ControlText.Hand(string.Join("\n", errors));
         }
         catch (Exception e)
         {

@@ -102,6 +102,49 @@ public sealed class CellStore
         return max ? indices.Max() : indices.Min();
     }
 
+    // Makes the store hold what `source` holds: a cell for each of its cells
+    // with the same value and formula and a copy of its style, the sizes and
+    // hidden flags of its rows and columns and its standard sizes. The cells
+    // held before are taken out, as deleted ones are.
+    public void CopyFrom(CellStore source)
+    {
+        if (ReferenceEquals(source, this)) return;
+        List<(int Row, int Column, Value Content, string? Formula, RefObject? Style)> copied;
+        Dictionary<int, double> heights, widths;
+        HashSet<int> rows, columns;
+        double standardHeight, standardWidth;
+        lock (source)
+        {
+            copied = source.cells.Values.Select(e => (e.Row, e.Column, e.Content, e.Formula, e.Style)).ToList();
+            (heights, widths) = (new(source.rowHeights), new(source.columnWidths));
+            (rows, columns) = (new(source.hiddenRows), new(source.hiddenColumns));
+            (standardHeight, standardWidth) = (source.StandardHeight, source.StandardWidth);
+        }
+        var entries = copied.Select(c => new CellEntry(this, c.Row, c.Column)
+        {
+            Content = c.Content, Formula = c.Formula, Style = c.Style is null ? null : StyleObjects.CopyOf(c.Style),
+        }).ToList();
+        lock (this)
+        {
+            foreach (CellEntry e in cells.Values) e.Removed = true;
+            cells.Clear();
+            foreach (CellEntry e in entries) cells[(e.Row, e.Column)] = e;
+            Replace(rowHeights, heights);
+            Replace(columnWidths, widths);
+            hiddenRows.Clear();
+            hiddenRows.UnionWith(rows);
+            hiddenColumns.Clear();
+            hiddenColumns.UnionWith(columns);
+            (StandardHeight, StandardWidth) = (standardHeight, standardWidth);
+        }
+    }
+
+    static void Replace(Dictionary<int, double> sizes, Dictionary<int, double> by)
+    {
+        sizes.Clear();
+        foreach (var (index, size) in by) sizes[index] = size;
+    }
+
     public void Clear(int startRow, int startColumn, int endRow, int endColumn)
     {
         lock (this)

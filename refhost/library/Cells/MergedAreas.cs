@@ -102,6 +102,17 @@ static class MergedAreas
         lock (areas) areas.Clear();
     }
 
+    // The areas of another store, in place of the store's own.
+    public static void CopyFrom(CellStore store, CellStore source)
+    {
+        List<Area> copied = Get(source), areas = Of(store);
+        lock (areas)
+        {
+            areas.Clear();
+            areas.AddRange(copied);
+        }
+    }
+
     // The areas a file holds, as it holds them.
     public static void Restore(CellStore store, IEnumerable<Area> read)
     {

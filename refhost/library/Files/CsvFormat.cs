@@ -62,6 +62,8 @@ public static class CsvFormat
         CellKind.Text or CellKind.Error => content.Text ?? "",
         CellKind.Number => content.Number.ToString(CultureInfo.InvariantCulture),
         CellKind.Boolean => content.Boolean ? "TRUE" : "FALSE",
+        CellKind.DateTime when SerialDates.IsTimeOfDay(content.Date) =>
+            content.Date.ToString("HH:mm:ss", CultureInfo.InvariantCulture),
         CellKind.DateTime => content.Date.TimeOfDay == TimeSpan.Zero
             ? content.Date.ToString("yyyy-MM-dd", CultureInfo.InvariantCulture)
             : content.Date.ToString("yyyy-MM-dd HH:mm:ss", CultureInfo.InvariantCulture),

@@ -4,7 +4,13 @@
 // characters but tab and line feed, U+FFFE, U+FFFF, surrogates that are not
 // a pair) and the carriage return, which XML readers turn into a line feed;
 // a text that itself reads like an escape has its underscore escaped
-// (_x005F_), so it reads back as written.
+// (_x005F_), so it reads back as written. Every SpreadsheetML string of a
+// file takes the escape (cell text, formulas, sheet, table and column
+// names, font names, number format codes); where the schema bounds such a
+// string, the bound counts the escaped text, and a text that does not fit
+// is refused before anything is written. Parts without the escape (the
+// document properties) carry every character XML can hold and refuse the
+// others (XmlText).
 using System;
 using System.Globalization;
 using System.Text;
@@ -37,6 +43,25 @@ public static class OoxmlText
         return escaped?.ToString() ?? text;
     }
 
+    // The text as a file writes it where the schema allows at most `maxLength`
+    // characters; NotSupportedException naming the text (`subject`: "The
+    // font name 'Arial'") when it is longer.
+    public static string Escape(string text, int maxLength, Func<string> subject)
+    {
+        string escaped = Escape(text);
+        if (escaped.Length <= maxLength) return escaped;
+        throw new NotSupportedException($"{subject()} cannot be saved in a file: a file holds at most {maxLength} characters " +
+                                        $"there, and it takes {escaped.Length}{(escaped.Length != text.Length ? " with its escapes" : "")}.");
+    }
+
+    // A text as messages show it: escaped, and cut after 40 characters.
+    public static string Shown(string text)
+    {
+        string escaped = Escape(text);
+        if (escaped.Length <= 40) return escaped;
+        return escaped[..(char.IsHighSurrogate(escaped[39]) ? 39 : 40)] + "…";
+    }
+
     public static string Unescape(string text)
     {
         int at = text.IndexOf("_x", StringComparison.Ordinal);
@@ -59,7 +84,7 @@ public static class OoxmlText
     {
         char ch = text[i];
         if (ch == '_') return EscapeAt(text, i) is not null;
-        return ch == '\r' || (ch < 0x20 && ch != '\t' && ch != '\n') || ch is '\uFFFE' or '\uFFFF' || char.IsSurrogate(ch);
+        return ch == '\r' || XmlText.CannotCarry(text, i);
     }
 
     // The character an escape at `i` stands for, when there is one.

@@ -1,7 +1,8 @@
-// Files opened by path for reading must be regular files. A FIFO would block
-// the open until some writer comes (with the interpreter's lock held all that
-// time, so not even Ctrl-C ends it), a device such as /dev/zero never ends,
-// and a directory holds no content. The kind is looked up before the path is
+// Files opened by path for reading (and the targets a save replaces,
+// AtomicFile) must be regular files. A FIFO would block the open until some
+// writer comes (with the interpreter's lock held all that time, so not even
+// Ctrl-C ends it), a device such as /dev/zero never ends, and a directory
+// holds no content. The kind is looked up before the path is
 // opened; a path that cannot be looked up (missing, not permitted) is left to
 // the open, which reports it as .NET does.
 using System;
@@ -20,7 +21,7 @@ static unsafe class RegularFiles
     }
 
     // What the path names when that is not a regular file (following links); null otherwise.
-    static string? KindOf(string path)
+    internal static string? KindOf(string path)
     {
         if (path.Contains('\0')) return null;  // the open refuses such a name itself
         byte[] name = Encoding.UTF8.GetBytes(path + "\0");

@@ -5,7 +5,10 @@
 // (and agrees with .NET's OLE automation dates); earlier dates count from
 // 1899-12-31 as day 0. In the 1904 system 1904-01-01 is day 0. The time of
 // day is the fraction, to the millisecond, and runs on through days before
-// the start (-0.25 is six in the evening of the day before day 0).
+// the start (-0.25 is six in the evening of the day before day 0). A time
+// of day is a DateTime of the first day of year 1, as .NET's OLE automation
+// dates take it: its serial is the fraction of the day alone, in either
+// system, and a fraction read under a time format is the time of day.
 using System;
 
 namespace Varnox.Refhost;
@@ -18,18 +21,25 @@ public static class SerialDates
     static readonly DateTime Day0Of1904 = new(1904, 1, 1);
     const double MillisecondsPerDay = 86_400_000;
 
+    public static bool IsTimeOfDay(DateTime date) => date.Ticks < TimeSpan.TicksPerDay;
+
     public static double ToSerial(DateTime date, bool date1904)
     {
+        if (IsTimeOfDay(date)) return date.Ticks / TimeSpan.TicksPerMillisecond / MillisecondsPerDay;
         DateTime start = date1904 ? Day0Of1904 : date < FirstOfMarch1900 ? Day0Of1900 : Day0Of1900FromMarch;
         long milliseconds = (date.Ticks - start.Ticks) / TimeSpan.TicksPerMillisecond;
         return milliseconds / MillisecondsPerDay;
     }
 
     // The date of a serial; null for one that names no date: 1900-02-29, a
-    // serial outside the years 1 to 9999, and NaN.
-    public static DateTime? FromSerial(double serial, bool date1904)
+    // serial outside the years 1 to 9999, and NaN. With `timeOfDay` (the
+    // serial shows a time), a serial from 0 to below 1 is the time of day.
+    public static DateTime? FromSerial(double serial, bool date1904, bool timeOfDay = false)
     {
         if (!double.IsFinite(serial)) return null;
+        if (timeOfDay && serial >= 0 && serial < 1)
+            return new DateTime(Math.Min((long)Math.Round(serial * MillisecondsPerDay, MidpointRounding.AwayFromZero),
+                                         (long)MillisecondsPerDay - 1) * TimeSpan.TicksPerMillisecond);
         DateTime start;
         if (date1904) start = Day0Of1904;
         else if (serial < 60) start = Day0Of1900;

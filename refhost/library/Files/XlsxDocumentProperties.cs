@@ -1,7 +1,10 @@
 // The document-property parts of an XLSX package: docProps/core.xml with the
 // built-in texts and dates, docProps/custom.xml with the custom properties,
 // each by its variant type. Dates are written to the second; a UTC date ends
-// in "Z" and reads back as UTC, any other reads back without a kind.
+// in "Z" and reads back as UTC, any other reads back without a kind. These
+// parts have no escape for text: every text is carried as it is (a carriage
+// return as a character reference), and one holding a character XML cannot
+// carry is refused before any part is written (XmlText).
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -22,6 +25,8 @@ static class XlsxDocumentProperties
     static readonly XNamespace Dc = "http://purl.org/dc/elements/1.1/";
     static readonly XNamespace DcTerms = "http://purl.org/dc/terms/";
     static readonly XNamespace Xsi = "http://www.w3.org/2001/XMLSchema-instance";
+
+    const string VariantTypes = "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
 
     // The format id every custom property of a document carries.
     const string CustomFormatId = "{D5CDD505-2E9C-101B-9397-08002B2CF9AE}";
@@ -70,6 +75,7 @@ static class XlsxDocumentProperties
 
     public static void Write(SpreadsheetDocument document, DocumentInfo info)
     {
+        Check(info);
         var root = new XElement(Cp + "coreProperties",
             new XAttribute(XNamespace.Xmlns + "cp", Cp), new XAttribute(XNamespace.Xmlns + "dc", Dc),
             new XAttribute(XNamespace.Xmlns + "dcterms", DcTerms), new XAttribute(XNamespace.Xmlns + "xsi", Xsi));
@@ -85,7 +91,8 @@ static class XlsxDocumentProperties
         // An existing part is rewritten where it is: readers look for it at its usual name.
         CoreFilePropertiesPart core = document.CoreFilePropertiesPart ?? document.AddCoreFilePropertiesPart();
         using (Stream stream = core.GetStream(FileMode.Create, FileAccess.Write))
-            new XDocument(new XDeclaration("1.0", "UTF-8", "yes"), root).Save(stream);
+        using (XmlWriter writer = XmlWriter.Create(stream, XmlText.Exact))
+            new XDocument(new XDeclaration("1.0", "UTF-8", "yes"), root).Save(writer);
 
         if (info.Custom.Count == 0)
         {
@@ -93,10 +100,26 @@ static class XlsxDocumentProperties
             return;
         }
         var properties = new Properties();
+        properties.AddNamespaceDeclaration("vt", VariantTypes);
         int id = 2;  // ids 0 and 1 are reserved
         foreach ((string name, Value value) in info.Custom)
             properties.Append(new CustomDocumentProperty(VariantOf(name, value)) { FormatId = CustomFormatId, PropertyId = id++, Name = name });
-        (document.CustomFilePropertiesPart ?? document.AddCustomFilePropertiesPart()).Properties = properties;
+        CustomFilePropertiesPart custom = document.CustomFilePropertiesPart ?? document.AddCustomFilePropertiesPart();
+        using (Stream stream = custom.GetStream(FileMode.Create, FileAccess.Write))
+        using (XmlWriter writer = XmlWriter.Create(stream, XmlText.Exact))
+            properties.WriteTo(writer);
+    }
+
+    // Refuses the texts no part can carry, before any part is written.
+    static void Check(DocumentInfo info)
+    {
+        foreach ((string property, _) in CoreTexts)
+            if (info.Texts.TryGetValue(property, out string? text)) XmlText.Check(text, $"The document property '{property}'");
+        foreach ((string name, Value value) in info.Custom)
+        {
+            XmlText.Check(name, $"The name of the custom document property '{OoxmlText.Shown(name)}'");
+            if (value.Kind == ValueKind.String) XmlText.Check(value.Text, $"The custom document property '{OoxmlText.Shown(name)}'");
+        }
     }
 
     public static DocumentInfo Read(SpreadsheetDocument document)

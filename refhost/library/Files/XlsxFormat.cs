@@ -2,10 +2,14 @@
 // order with its values, formulas and cell formatting. Strings go to the
 // shared string table, dates are serial numbers of the workbook's date system
 // under the built-in date-time format unless their cell names another; a
-// formula keeps its last result as the cell's value. Texts go through the
-// file escape for what XML cannot carry. Reading takes the same forms and those other writers use
-// (inline strings, custom date formats). The document properties and the
-// tables of each sheet travel in their own parts.
+// formula keeps its last result as the cell's value. A time of day (a
+// DateTime of the first day of year 1) is the fraction of a day under the
+// built-in time format, and such a fraction under a time format reads back
+// as the time of day. Texts (cell text, formulas, sheet names) go through
+// the file escape for what XML cannot carry. Reading takes the same forms
+// and those other writers use (inline strings, custom date formats). The
+// document properties and the tables of each sheet travel in their own
+// parts.
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -22,6 +26,9 @@ public static class XlsxFormat
 {
     // The number format of dates without one of their own: the built-in date and time.
     const int DateFormat = 22;
+
+    // The most characters of a sheet name in a file.
+    const int MaxSheetName = 31;
 
     public static void Write(Stream stream, IReadOnlyList<SheetContent> sheets, DocumentInfo? info = null,
                              bool date1904 = false, BookDefaults? defaults = null)
@@ -44,7 +51,8 @@ public static class XlsxFormat
                 part.Worksheet = new Worksheet(SheetDataOf(sheet, shared, styles, date1904));
                 XlsxSheetLayout.Write(part.Worksheet, sheet.Layout);
                 XlsxTables.Write(part, sheet.Tables, ref tableId);
-                var entry = new Sheet { Id = workbookPart.GetIdOfPart(part), SheetId = id++, Name = OoxmlText.Escape(sheet.Name) };
+                string name = OoxmlText.Escape(sheet.Name, MaxSheetName, () => $"The worksheet name '{OoxmlText.Shown(sheet.Name)}'");
+                var entry = new Sheet { Id = workbookPart.GetIdOfPart(part), SheetId = id++, Name = name };
                 XlsxSheetLayout.SetState(entry, sheet.Layout);
                 list.Append(entry);
             }
@@ -85,7 +93,7 @@ public static class XlsxFormat
         string[] shared = workbookPart.SharedStringTablePart?.SharedStringTable?.Elements<SharedStringItem>()
             .Select(item => OoxmlText.Unescape(item.InnerText)).ToArray() ?? [];
         Stylesheet? stylesheet = workbookPart.WorkbookStylesPart?.Stylesheet;
-        bool[] dateStyles = DateStyles(stylesheet);
+        SerialKind[] serialKinds = DateFormats.OfCellFormats(stylesheet);
         CellFormatting?[] formats = XlsxStyles.Read(stylesheet);
         var sheets = new List<SheetContent>();
         var sheetOfPart = new Dictionary<Uri, string>();  // one part is the content of one sheet only
@@ -99,7 +107,7 @@ public static class XlsxFormat
                 foreach (Cell cell in part.Worksheet?.Descendants<Cell>() ?? [])
                 {
                     if (cell.CellReference?.Value is not string name) continue;  // every writer we read names its cells
-                    if (ReadCell(cell, shared, dateStyles, formats, date1904) is CellContent value)
+                    if (ReadCell(cell, shared, serialKinds, formats, date1904) is CellContent value)
                     {
                         (int row, int column) = CellReference.Parse(name);
                         content.Put(row, column, value);
@@ -135,9 +143,9 @@ public static class XlsxFormat
         var cell = new Cell { CellReference = name };
         CellFormatting format = content.Format ?? CellFormatting.None;
         if (content.Kind == CellKind.DateTime && format.NumberFormatId == 0 && format.NumberFormatCode is null)
-            format = format with { NumberFormatId = DateFormat };
+            format = format with { NumberFormatId = SerialDates.IsTimeOfDay(content.Date) ? DateFormats.TimeFormat : DateFormat };
         if (styles.Index(format) is uint style and not 0) cell.StyleIndex = style;
-        if (content.Formula is not null) cell.CellFormula = new CellFormula(content.Formula);
+        if (content.Formula is not null) cell.CellFormula = new CellFormula(OoxmlText.Escape(content.Formula));
         switch (content.Kind)
         {
             case CellKind.Text when content.Formula is null:
@@ -166,11 +174,11 @@ public static class XlsxFormat
         return cell;
     }
 
-    static CellContent? ReadCell(Cell cell, string[] shared, bool[] dateStyles, CellFormatting?[] formats, bool date1904)
+    static CellContent? ReadCell(Cell cell, string[] shared, SerialKind[] serialKinds, CellFormatting?[] formats, bool date1904)
     {
         uint style = cell.StyleIndex?.Value ?? 0;
         CellFormatting? format = style < formats.Length ? formats[style] : null;
-        string? formula = cell.CellFormula?.Text is { Length: > 0 } f ? f : null;
+        string? formula = cell.CellFormula?.Text is { Length: > 0 } f ? OoxmlText.Unescape(f) : null;
         // Some writers leave an empty <v/> where a formula has no result yet.
         string? value = cell.CellValue?.Text is { Length: > 0 } v ? v : null;
         CellValues? type = cell.DataType?.Value;
@@ -200,42 +208,12 @@ public static class XlsxFormat
         else
         {
             double number = double.Parse(value, NumberStyles.Float, CultureInfo.InvariantCulture);
+            SerialKind kind = style < serialKinds.Length ? serialKinds[style] : SerialKind.Number;
             // A serial that names no date (1900-02-29) stays the number it is.
-            content = style < dateStyles.Length && dateStyles[style] && SerialDates.FromSerial(number, date1904) is DateTime date
+            content = kind != SerialKind.Number && SerialDates.FromSerial(number, date1904, kind == SerialKind.Time) is DateTime date
                 ? CellContent.OfDate(date) : CellContent.OfNumber(number);
         }
         return content with { Formula = formula, Format = format };
-    }
-
-    // Per cellXfs entry: whether its number format shows a date or a time.
-    static bool[] DateStyles(Stylesheet? styles)
-    {
-        var custom = new Dictionary<uint, string>();
-        foreach (NumberingFormat format in styles?.NumberingFormats?.Elements<NumberingFormat>() ?? [])
-        {
-            if (format.NumberFormatId?.Value is uint id) custom[id] = format.FormatCode?.Value ?? "";
-        }
-        return styles?.CellFormats?.Elements<CellFormat>()
-            .Select(format => IsDateFormat(format.NumberFormatId?.Value ?? 0, custom)).ToArray() ?? [];
-    }
-
-    static bool IsDateFormat(uint id, Dictionary<uint, string> custom)
-    {
-        if (id is >= 14 and <= 22 or >= 45 and <= 47) return true;  // the built-in date and time formats
-        if (!custom.TryGetValue(id, out string? code)) return false;
-        // A date or time letter outside quoted text, escapes and [...] sections.
-        bool quoted = false, section = false;
-        for (int i = 0; i < code.Length; ++i)
-        {
-            char ch = code[i];
-            if (ch == '"') quoted = !quoted;
-            else if (quoted) continue;
-            else if (ch == '\\') ++i;
-            else if (ch == '[') section = true;
-            else if (ch == ']') section = false;
-            else if (!section && "dmyhsDMYHS".Contains(ch)) return true;
-        }
-        return false;
     }
 
     // The shared string table being written: each distinct text once.

@@ -2,7 +2,9 @@
 // (cellXfs) a workbook's cells name by index, with the fonts, solid fills and
 // custom number formats they use, and back. Format 0 is the default one;
 // each distinct formatting is written once. Font 0 is the workbook's
-// default font, whose name and size a font that sets none takes.
+// default font, whose name and size a font that sets none takes. Font names
+// (at most 31 characters in a file) and format codes (at most 255) take the
+// file escape; longer ones are refused.
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -16,6 +18,8 @@ sealed class XlsxStyles
 {
     // The first custom number format id; lower ids are built in.
     const int FirstCustomFormat = 164;
+
+    const int MaxFontName = 31, MaxFormatCode = 255;
 
     readonly BookDefaults defaults;
 
@@ -52,7 +56,8 @@ sealed class XlsxStyles
         if (f.Italic) font.Append(new Italic());
         font.Append(new FontSize { Val = f.FontSize > 0 ? f.FontSize : standard.FontSize });
         if (f.FontArgb is int argb) font.Append(new Color { Rgb = Hex(argb) });
-        font.Append(new FontName { Val = f.FontName ?? standard.FontName });
+        string name = f.FontName ?? standard.FontName ?? "";
+        font.Append(new FontName { Val = OoxmlText.Escape(name, MaxFontName, () => $"The font name '{OoxmlText.Shown(name)}'") });
         return font;
     }
 
@@ -112,7 +117,10 @@ sealed class XlsxStyles
         var sheet = new Stylesheet();
         if (codes.Count > 0)
         {
-            sheet.Append(new NumberingFormats(codes.Select(c => new NumberingFormat { NumberFormatId = (uint)c.Value, FormatCode = c.Key }))
+            sheet.Append(new NumberingFormats(codes.Select(c => new NumberingFormat
+            {
+                NumberFormatId = (uint)c.Value, FormatCode = OoxmlText.Escape(c.Key, MaxFormatCode, () => $"The number format '{OoxmlText.Shown(c.Key)}'"),
+            }))
             {
                 Count = (uint)codes.Count,
             });
@@ -132,9 +140,7 @@ sealed class XlsxStyles
     public static CellFormatting?[] Read(Stylesheet? styles)
     {
         if (styles?.CellFormats is not CellFormats cellFormats) return [];
-        var codes = new Dictionary<uint, string>();
-        foreach (NumberingFormat format in styles.NumberingFormats?.Elements<NumberingFormat>() ?? [])
-            if (format.NumberFormatId?.Value is uint id) codes[id] = format.FormatCode?.Value ?? "";
+        Dictionary<uint, string> codes = DateFormats.Codes(styles);
         Font[] fonts = styles.Fonts?.Elements<Font>().ToArray() ?? [];
         Fill[] fills = styles.Fills?.Elements<Fill>().ToArray() ?? [];
         return cellFormats.Elements<CellFormat>().Select(xf => FormattingOf(xf, fonts, fills, codes)).ToArray();
@@ -143,7 +149,7 @@ sealed class XlsxStyles
     // The formatting with the name, size, bold and italic flags and colour of a file's font.
     internal static CellFormatting WithFont(CellFormatting f, Font font) => f with
     {
-        FontName = font.FontName?.Val?.Value,
+        FontName = font.FontName?.Val?.Value is string name ? OoxmlText.Unescape(name) : null,
         FontSize = font.FontSize?.Val?.Value ?? 0,
         Bold = IsOn(font.Bold),
         Italic = IsOn(font.Italic),

@@ -2,7 +2,9 @@
 // named from the worksheet's tableParts, with its name and display name, its
 // area, an auto-filter over its header and data rows (when it has a header
 // row), its columns with their totals functions and labels, and its totals
-// row. Table ids are unique in the workbook.
+// row. Table ids are unique in the workbook. Names, labels and formulas
+// take the file escape; a table or column name is at most 255 characters
+// in a file, escapes counted, and a longer one is refused.
 using System.Collections.Generic;
 using System.Linq;
 using DocumentFormat.OpenXml.Packaging;
@@ -12,6 +14,8 @@ namespace Varnox.Refhost;
 
 static class XlsxTables
 {
+    const int MaxName = 255;
+
     // Adds the tables to the worksheet part; `nextId` is the workbook's next table id.
     public static void Write(WorksheetPart part, IReadOnlyList<TableContent> tables, ref uint nextId)
     {
@@ -28,9 +32,10 @@ static class XlsxTables
 
     static Table TableOf(TableContent content, uint id)
     {
+        string name = OoxmlText.Escape(content.Name, MaxName, () => $"The table name '{OoxmlText.Shown(content.Name)}'");
         var table = new Table
         {
-            Id = id, Name = content.Name, DisplayName = content.Name,
+            Id = id, Name = name, DisplayName = name,
             Reference = CellReference.AreaName(content.FirstRow, content.FirstColumn, content.LastRow, content.LastColumn),
             TotalsRowShown = content.TotalsRow,
         };
@@ -45,10 +50,14 @@ static class XlsxTables
         uint columnId = 1;
         foreach (TableColumnContent c in content.Columns)
         {
-            var column = new TableColumn { Id = columnId++, Name = c.Name };
-            if (c.TotalsLabel is not null) column.TotalsRowLabel = c.TotalsLabel;
+            var column = new TableColumn
+            {
+                Id = columnId++,
+                Name = OoxmlText.Escape(c.Name, MaxName, () => $"The column name '{OoxmlText.Shown(c.Name)}' of the table '{OoxmlText.Shown(content.Name)}'"),
+            };
+            if (c.TotalsLabel is not null) column.TotalsRowLabel = OoxmlText.Escape(c.TotalsLabel);
             if (c.TotalsFunction is not null) column.TotalsRowFunction = new TotalsRowFunctionValues(c.TotalsFunction);
-            if (c.TotalsFormula is not null) column.Append(new TotalsRowFormula(c.TotalsFormula));
+            if (c.TotalsFormula is not null) column.Append(new TotalsRowFormula(OoxmlText.Escape(c.TotalsFormula)));
             columns.Append(column);
         }
         table.Append(columns);
@@ -63,16 +72,18 @@ static class XlsxTables
         {
             if (reference.Id?.Value is not string rid || part.GetPartById(rid) is not TableDefinitionPart definition) continue;
             if (definition.Table is not Table table || table.Reference?.Value is not string area) continue;
-            var content = new TableContent { Name = table.DisplayName?.Value ?? table.Name?.Value ?? "" };
+            var content = new TableContent { Name = OoxmlText.Unescape(table.DisplayName?.Value ?? table.Name?.Value ?? "") };
             (content.FirstRow, content.FirstColumn, content.LastRow, content.LastColumn) = CellReference.ParseArea(area);
             content.HeaderRow = (table.HeaderRowCount?.Value ?? 1) != 0;
             content.TotalsRow = (table.TotalsRowCount?.Value ?? 0) != 0;
             foreach (TableColumn column in table.TableColumns?.Elements<TableColumn>() ?? [])
                 content.Columns.Add(new TableColumnContent(
-                    column.Name?.Value ?? "", column.TotalsRowFunction?.InnerText, column.TotalsRowLabel?.Value,
-                    column.TotalsRowFormula?.Text));
+                    OoxmlText.Unescape(column.Name?.Value ?? ""), column.TotalsRowFunction?.InnerText,
+                    Unescaped(column.TotalsRowLabel?.Value), Unescaped(column.TotalsRowFormula?.Text)));
             tables.Add(content);
         }
         return tables;
     }
+
+    static string? Unescaped(string? text) => text is null ? null : OoxmlText.Unescape(text);
 }

@@ -91,6 +91,27 @@ static class DefinedNames
         return array;
     }
 
+    // Makes the names of `target`'s scope copies of those of `source`'s (the
+    // sheets' places in their workbooks).
+    public static void CopyScope(RefObject target, RefObject source, ObjectCopy copies)
+    {
+        if (Worksheets.CollectionOf(target) is not RefObject targetSheets) return;
+        RefObject names = Owned.Child(targetSheets, "Names", CollectionType);
+        int scope = Worksheets.IndexOf(target) + 1;
+        Owned.RemoveWhere(names, n => Scope(n) == scope);
+        if (Worksheets.CollectionOf(source) is not RefObject sourceSheets) return;
+        RefObject? sourceNames;
+        lock (sourceSheets.Children) sourceSheets.Children.TryGetValue("Names", out sourceNames);
+        if (sourceNames is null) return;
+        int sourceScope = Worksheets.IndexOf(source) + 1;
+        foreach (RefObject name in Owned.Elements(sourceNames).OfType<RefObject>().Where(n => Scope(n) == sourceScope).ToList())
+        {
+            RefObject copy = copies.Of(name);
+            Owned.Put(copy, "SheetIndex", Behaviours.Integer(scope));
+            Owned.Append(names, copy);
+        }
+    }
+
     static void RemoveDuplicates(RefObject collection)
     {
         var seen = new HashSet<(int, string)>();

@@ -55,6 +55,12 @@ static class Hyperlinks
         return Place.IsMatch(address) ? CellPlace : FilePath;
     }
 
+    // A copy of a hyperlink covers the same area.
+    public static void CopySide(RefObject source, RefObject copy, ObjectCopy copies)
+    {
+        if (Areas.TryGetValue(source, out RefObject? area)) Areas.AddOrUpdate(copy, area.CopyValue());
+    }
+
     // The bounds of a hyperlink's area.
     internal static (int StartRow, int StartColumn, int EndRow, int EndColumn) Bounds(RefObject link) =>
         CellAreaMembers.Bounds(Areas.TryGetValue(link, out var area) ? area : null);

@@ -27,6 +27,12 @@ static class Owned
         }
     }
 
+    // A copy's owner: the copy of its source's, when that was copied too.
+    public static void CopySide(RefObject source, RefObject copy, ObjectCopy copies)
+    {
+        if (Owners.TryGetValue(source, out RefObject? owner)) Owners.AddOrUpdate(copy, copies.Ref(owner)!);
+    }
+
     // The parent of a child, the collection an element joined; null for none.
     public static RefObject? Owner(RefObject obj) => Owners.TryGetValue(obj, out var owner) ? owner : null;
 

@@ -78,6 +78,13 @@ static class PageSetupMembers
         return null;
     }
 
+    // A copy of a page setup has the same header and footer scripts.
+    public static void CopySide(RefObject source, RefObject copy, ObjectCopy copies)
+    {
+        if (!Scripts.TryGetValue(source, out var scripts)) return;
+        lock (scripts) Scripts.AddOrUpdate(copy, new(scripts));
+    }
+
     static Dictionary<(string, int), string> ScriptsOf(RefObject setup) => Scripts.GetValue(setup, _ => new());
 
     // Sections: 0 left, 1 centre, 2 right.

@@ -2,6 +2,7 @@
 // store; each range keeps its name and password settings in its bag and its
 // cell areas (CellArea value objects) in order.
 using System.Collections.Generic;
+using System.Linq;
 using System.Runtime.CompilerServices;
 
 namespace Varnox.Refhost;
@@ -35,6 +36,13 @@ static class ProtectedRanges
         Worksheets.Put(area, "EndColumn", Behaviours.Integer(endColumn));
         List<RefObject> areas = Areas.GetValue(range, _ => new List<RefObject>());
         lock (areas) areas.Add(area);
+    }
+
+    // A copy of a range has the same areas.
+    public static void CopySide(RefObject source, RefObject copy, ObjectCopy copies)
+    {
+        if (!Areas.TryGetValue(source, out List<RefObject>? areas)) return;
+        lock (areas) Areas.AddOrUpdate(copy, areas.Select(a => a.CopyValue()).ToList());
     }
 
     // The areas as a new CellArea[] (copies: CellArea is a value type).

@@ -21,9 +21,6 @@ static class Worksheets
     static readonly ConditionalWeakTable<RefObject, RefObject> Collections = new();
     static readonly ConditionalWeakTable<RefObject, RefObject> Workbooks = new();
 
-    // Properties a copy of a sheet does not take from its source.
-    static readonly string[] OwnProperties = { "Name", "CodeName" };
-
     // A new workbook of the file format.
     public static RefObject NewWorkbook(int fileFormat)
     {
@@ -94,10 +91,11 @@ static class Worksheets
         if (name is null) name = SheetNames.CopyOf(Name(source), sheets);
         else SheetNames.ValidateAmong(name, sheets, null);
         var sheet = new RefObject(SheetType, false);
-        CopyContent(sheet, source);
         Put(sheet, "Name", Behaviours.Str(name));
         Put(sheet, "CodeName", Behaviours.Str(name));
-        return Append(collection, store, sheet);
+        int index = Append(collection, store, sheet);
+        SheetCopies.Copy(sheet, source, added: true);
+        return index;
     }
 
     static int Append(RefObject collection, VariantCollection store, RefObject sheet)
@@ -110,8 +108,8 @@ static class Worksheets
         return store.Items.Count - 1;
     }
 
-    // The properties of `source`, but for the target's own name and code name.
-    public static void CopyContent(RefObject target, RefObject source) => Bags.CopyInto(target, source, OwnProperties);
+    // Makes an existing sheet a copy of `source`.
+    public static void CopyContent(RefObject target, RefObject source) => SheetCopies.Copy(target, source, added: false);
 
     // The sheet at `index`; ArgumentOutOfRangeException outside the sheets.
     public static RefObject At(RefObject collection, int index)

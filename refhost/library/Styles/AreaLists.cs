@@ -54,6 +54,12 @@ static class AreaLists
         }
     }
 
+    // A copy of an owner has the same areas, in a list of its own.
+    public static void CopySide(RefObject source, RefObject copy, ObjectCopy copies)
+    {
+        if (Lists.TryGetValue(source, out _)) Lists.AddOrUpdate(copy, Get(source));
+    }
+
     public static List<Area> Get(RefObject owner)
     {
         List<Area> areas = Of(owner);

@@ -4,6 +4,7 @@
 // as a PNG image of its colour.
 using System;
 using System.Collections.Generic;
+using System.Linq;
 using System.Runtime.CompilerServices;
 
 namespace Varnox.Refhost;
@@ -16,6 +17,15 @@ static class ConditionalFormats
     static readonly ConditionalWeakTable<RefObject, List<RefObject>> ConditionLists = new();
 
     static List<RefObject> Of(RefObject conditions) => ConditionLists.GetValue(conditions, _ => new List<RefObject>());
+
+    // A copy of a condition collection holds copies of its conditions.
+    public static void CopySide(RefObject source, RefObject copy, ObjectCopy copies)
+    {
+        if (!ConditionLists.TryGetValue(source, out List<RefObject>? list)) return;
+        RefObject[] conditions;
+        lock (list) conditions = list.ToArray();
+        ConditionLists.AddOrUpdate(copy, conditions.Select(copies.Of).ToList());
+    }
 
     static int AddCondition(RefObject conditions, int type, int? operatorType, string? formula1, string? formula2)
     {

@@ -172,7 +172,7 @@ static class StyleObjects
         }
     }
 
-    static void CopyPart(RefObject target, RefObject source, string path)
+    public static void CopyPart(RefObject target, RefObject source, string path)
     {
         string[] steps = path.Split('.');
         RefObject to = target, from = source;

@@ -6,6 +6,7 @@
 // those lines). A StyleFlag limits what is applied to the parts it selects.
 using System;
 using System.Collections.Generic;
+using System.Linq;
 using System.Runtime.CompilerServices;
 
 namespace Varnox.Refhost;
@@ -37,6 +38,21 @@ static class StyledCells
             if (!lines.Styles.TryGetValue((rows, index), out RefObject? style))
                 lines.Styles[(rows, index)] = style = StyleObjects.NewStyle();
             return style;
+        }
+    }
+
+    // Copies of the row and column styles of another store, in place of the store's own.
+    public static void CopyLines(CellStore store, CellStore source)
+    {
+        LineStyles from = Lines.GetOrCreateValue(source), to = Lines.GetOrCreateValue(store);
+        if (ReferenceEquals(from, to)) return;
+        KeyValuePair<(bool, int), RefObject>[] styles;
+        lock (from) styles = from.Styles.ToArray();
+        var copies = styles.Select(s => (s.Key, Style: StyleObjects.CopyOf(s.Value))).ToList();
+        lock (to)
+        {
+            to.Styles.Clear();
+            foreach (var (key, style) in copies) to.Styles[key] = style;
         }
     }
 

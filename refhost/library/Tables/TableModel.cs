@@ -117,6 +117,30 @@ static class TableModel
 
     public static int Append(RefObject collection, ListObjectState table) => Owned.Append(collection, table.Table);
 
+    // Makes the tables of `target` copies of those of `source`, over the same
+    // blocks with the same settings and columns; a name another table of the
+    // target's workbook has becomes the first free "<name>_<n>".
+    public static void CopyTables(RefObject target, RefObject source)
+    {
+        RefObject collection = CollectionOf(target);
+        Owned.RemoveWhere(collection, _ => true);
+        foreach (ListObjectState from in OfSheet(source))
+        {
+            var taken = new HashSet<string>(OfWorkbook(target).Select(Name), StringComparer.OrdinalIgnoreCase);
+            string name = Name(from.Table);
+            if (taken.Contains(name)) name = Enumerable.Range(2, int.MaxValue - 2).Select(n => $"{name}_{n}").First(n => !taken.Contains(n));
+            ListObjectState table = Place(target, name, (from.StartRow, from.StartColumn, from.EndRow, from.EndColumn), from.HeaderRow, from.TotalsRow);
+            Bags.CopyInto(table.Table, from.Table, ["DisplayName"]);
+            table.SetColumns(from.Columns.Select(c =>
+            {
+                RefObject column = table.NewColumn(Worksheets.Name(c));
+                Bags.CopyInto(column, c, []);
+                return column;
+            }));
+            Append(collection, table);
+        }
+    }
+
     public static RefObject? At(RefObject collection, int index) => Owned.At(collection, index);
 
     public static RefObject? Named(RefObject collection, string? name) =>

@@ -1,7 +1,10 @@
 // A workbook's palette and default font: `colors` gives the 56 colours of
 // the palette (the standard ones until one is changed or a file brings its
 // own), `get_fonts` the default font followed by each other font its cells
-// show, once each; files carry both.
+// show, once each; files carry both. The default style holds the default
+// font: made with it on first read, it is the workbook's own (a style set
+// in its place is kept as it is), and its font is the default font from
+// then on; setting none keeps the default font it had.
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -14,7 +17,13 @@ static class WorkbookLook
     sealed class Look
     {
         public int[] Palette = BookDefaults.StandardPalette();
-        public CellFormatting Font = BookDefaults.StandardFont;
+        public CellFormatting Font = BookDefaults.StandardFont;  // while there is no default style
+        public RefObject? Style;  // the default style
+        public bool StyleSet;     // given by the caller (null too)
+
+        // The default font: the default style's, else the one kept.
+        public CellFormatting DefaultFont() =>
+            Style is null ? Font : FontPart(StyleFormatting.Of(Style) ?? CellFormatting.None, BookDefaults.StandardFont);
     }
 
     static readonly ConditionalWeakTable<RefObject, Look> Looks = new();
@@ -24,13 +33,29 @@ static class WorkbookLook
     public static BookDefaults ContentOf(RefObject workbook)
     {
         Look look = Of(workbook);
-        lock (look) return new BookDefaults(look.Palette.ToArray(), look.Font);
+        lock (look) return new BookDefaults(look.Palette.ToArray(), look.DefaultFont());
     }
 
     public static void Restore(RefObject workbook, BookDefaults defaults)
     {
         Look look = Of(workbook);
-        lock (look) (look.Palette, look.Font) = (defaults.Palette.ToArray(), defaults.Font);
+        lock (look)
+        {
+            (look.Palette, look.Font) = (defaults.Palette.ToArray(), defaults.Font);
+            if (look.Style is not null) StyleObjects.CopyPart(look.Style, StyleFormatting.StyleOf(defaults.Font), "Font");
+        }
+    }
+
+    static RefObject? DefaultStyle(RefObject workbook)
+    {
+        Look look = Of(workbook);
+        lock (look) return look.StyleSet ? look.Style : look.Style ??= StyleFormatting.StyleOf(look.Font);
+    }
+
+    static void SetDefaultStyle(RefObject workbook, RefObject? style)
+    {
+        Look look = Of(workbook);
+        lock (look) (look.Font, look.Style, look.StyleSet) = (look.DefaultFont(), style, true);
     }
 
     static int[] Palette(RefObject workbook)
@@ -70,7 +95,7 @@ static class WorkbookLook
     {
         CellFormatting standard;
         Look look = Of(workbook);
-        lock (look) standard = look.Font;
+        lock (look) standard = look.DefaultFont();
         var fonts = new List<CellFormatting> { FontPart(standard, standard) };
         foreach (RefObject? sheet in Worksheets.Sheets(Worksheets.Of(workbook)))
         {
@@ -93,6 +118,8 @@ static class WorkbookLook
         Behaviours.Add(Book, "get_Colors", inv => Behaviours.Object(ColorArray(Palette(inv.This()))));
         Behaviours.Add(Book, "call_000_GetFonts", inv => Behaviours.Object(FontArray(inv.This())));
         Behaviours.Add(Book, "call_000_ChangePalette", inv => Behaviours.Done(() => ChangePalette(inv.This(), ArgbArg(inv, 0), inv.IntArg(1))));
+        Behaviours.Add(Book, "get_DefaultStyle", inv => Behaviours.Object(DefaultStyle(inv.This())));
+        Behaviours.Add(Book, "set_DefaultStyle", inv => Behaviours.Done(() => SetDefaultStyle(inv.This(), inv.ObjectArg(0))));
         Behaviours.Add(Book, "call_000_IsColorInPalette", inv => Behaviours.Bool(Palette(inv.This()).Contains(ArgbArg(inv, 0))));
     }
 }

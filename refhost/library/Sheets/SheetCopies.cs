@@ -1,0 +1,63 @@
+// Copies of worksheets: a sheet added as a copy of another (add_copy) or
+// made a copy of another, of the same workbook or another one
+// (Worksheet.copy). The copy takes what the library keeps of its source: its
+// properties (but for its own name, code name and unique id, and, when an
+// existing sheet is made a copy, its own visibility, so that its workbook
+// keeps a visible sheet), its cells with their values, formulas and styles,
+// its row and column styles, sizes and hidden flags, its merged areas, its
+// tables (renamed where their names are taken in the copy's workbook), its
+// own defined names, and its comments, hyperlinks, validations, conditional
+// formats, error checks, protected ranges, cell watches, smart tags, custom
+// properties, page setup, page breaks, auto-filter, protection and outline.
+// Styles are copied by value, so a copy into another workbook looks as its
+// source does. Everything is the copy's own: changing the copy leaves the
+// source as it was. What a sheet draws or summarises (its shapes and their
+// kinds, charts, sparklines, pivot tables, slicers and timelines) stays with
+// the source: the copy has none of it. What the copy held before is gone.
+using System.Collections.Generic;
+using System.Linq;
+
+namespace Varnox.Refhost;
+
+static class SheetCopies
+{
+    static readonly string[] OwnProperties = { "Name", "CodeName", "UniqueId" };
+    static readonly string[] OwnPropertiesOfExisting = [.. OwnProperties, "VisibilityType"];
+
+    // Children copied on their own terms: the link to the workbook, the
+    // cells and the tables.
+    static readonly string[] CopiedApart = { "Workbook", "Cells", "ListObjects" };
+
+    // Children a copy does not take.
+    static readonly string[] NotCopied =
+        [.. DrawingLayer.Collections.Select(c => c.Property), "Charts", "SparklineGroups", "PivotTables", "Slicers", "Timelines"];
+
+    // Makes `target` (a new sheet when `added`) a copy of `source`.
+    public static void Copy(RefObject target, RefObject source, bool added)
+    {
+        if (ReferenceEquals(target, source)) return;
+        var copies = new ObjectCopy();
+        copies.Map(source, target);
+        Bags.CopyInto(target, source, added ? OwnProperties : OwnPropertiesOfExisting);
+
+        KeyValuePair<string, RefObject>[] children;
+        lock (source.Children) children = source.Children.ToArray();
+        lock (target.Children)
+            foreach (string key in target.Children.Keys.Where(k => !CopiedApart.Contains(k)).ToList())
+                target.Children.Remove(key);
+        foreach (var (key, child) in children)
+        {
+            if (CopiedApart.Contains(key) || NotCopied.Contains(key)) continue;
+            RefObject copied = copies.Of(child);
+            lock (target.Children) target.Children[key] = copied;
+        }
+
+        CellStore store = CellStore.Of(WorkbookContent.CellsOf(target)), from = CellStore.Of(WorkbookContent.CellsOf(source));
+        store.CopyFrom(from);
+        MergedAreas.CopyFrom(store, from);
+        StyledCells.CopyLines(store, from);
+        TableModel.CopyTables(target, source);
+        DefinedNames.CopyScope(target, source, copies);
+        copies.Finish();
+    }
+}

@@ -1,0 +1,365 @@
+"""Copies of worksheets: add_copy (by index, by name, from a list, into the
+same or another workbook) and Worksheet.copy (from a sheet of the same or
+another workbook). A copy holds what the reference library keeps of its
+source, in memory and in the files it writes (read back by the module, by
+openpyxl, and checked by the Open XML SDK's validator); it is its own, so
+changing it leaves the source as it was; styles travel by value; tables are
+renamed where their names are taken. Shapes, charts and pivot tables stay
+with the source."""
+import datetime
+
+import openpyxl
+import pytest
+
+D = datetime.datetime
+
+
+def area(tabrix, start_row, start_column, end_row, end_column):
+    return tabrix.CellArea.create_cell_area(start_row, start_column, end_row, end_column)
+
+
+def bounds(a):
+    return a.start_row, a.start_column, a.end_row, a.end_column
+
+
+# Each part of a sheet: how it is put on the source, what a sheet holding it
+# shows, and a change made to the copy (which the source must not see).
+def put_values(t, sheet):
+    cells = sheet.cells
+    for ref, value in (("A1", "text"), ("B1", 2.5), ("C1", True), ("D1", D(2024, 2, 29, 13, 45)), ("E1", 7)):
+        cells.get(ref).put_value(value)
+    cells.get("F1").formula = "=B1*2"
+
+
+def has_values(t, sheet):
+    cells = sheet.cells
+    assert [cells.get(r).value for r in ("A1", "B1", "C1", "D1", "E1")] == ["text", 2.5, True, D(2024, 2, 29, 13, 45), 7]
+    assert cells.get("F1").formula == "=B1*2"
+
+
+def change_values(t, sheet):
+    sheet.cells.get("A1").put_value("changed")
+    sheet.cells.get("F1").formula = "=B1*3"
+
+
+def put_styles(t, sheet):
+    cell = sheet.cells.get("A2")
+    style = cell.get_style()
+    style.font.name, style.font.is_bold, style.custom = "Arial", True, "0.00%"
+    cell.set_style(style)
+    cell.put_value(0.25)
+
+
+def has_styles(t, sheet):
+    style = sheet.cells.get("A2").get_style()
+    assert (style.font.name, style.font.is_bold, style.custom) == ("Arial", True, "0.00%")
+
+
+def change_styles(t, sheet):
+    cell = sheet.cells.get("A2")
+    style = cell.get_style()
+    style.font.name, style.custom = "Verdana", "0"
+    cell.set_style(style)
+
+
+def put_line_styles(t, sheet):
+    cells = sheet.cells
+    for line in (cells.rows[4], cells.columns.get(10)):
+        style = line.get_style()
+        style.font.is_italic = True
+        line.set_style(style)
+
+
+def has_line_styles(t, sheet):
+    cells = sheet.cells
+    assert cells.rows[4].get_style().font.is_italic and cells.columns.get(10).get_style().font.is_italic
+    assert cells.get("C5").get_style().font.is_italic and cells.get("K20").get_style().font.is_italic
+
+
+def change_line_styles(t, sheet):
+    style = sheet.cells.rows[4].get_style()
+    style.font.is_italic = False
+    sheet.cells.rows[4].set_style(style)
+
+
+def put_merges(t, sheet):
+    sheet.cells.merge(6, 0, 2, 3)
+
+
+def has_merges(t, sheet):
+    assert [bounds(a) for a in sheet.cells.get_merged_areas()] == [(6, 0, 7, 2)]
+
+
+def change_merges(t, sheet):
+    sheet.cells.un_merge(6, 0, 2, 3)
+    sheet.cells.merge(9, 0, 1, 2)
+
+
+def put_layout(t, sheet):
+    cells = sheet.cells
+    cells.set_column_width(3, 20.0)
+    cells.set_row_height(2, 30.0)
+    cells.hide_column(5)
+    cells.hide_row(8)
+
+
+def has_layout(t, sheet):
+    cells = sheet.cells
+    assert (cells.get_column_width(3), cells.get_row_height(2)) == pytest.approx((20.0, 30.0))
+    assert (cells.is_column_hidden(5), cells.is_row_hidden(8), cells.is_row_hidden(7)) == (True, True, False)
+
+
+def change_layout(t, sheet):
+    cells = sheet.cells
+    cells.set_column_width(3, 5.0)
+    cells.set_row_height(2, 10.0)
+    cells.unhide_column(5, 8.43)
+    cells.unhide_row(8, 12.75)
+
+
+def put_comments(t, sheet):
+    comments = sheet.comments
+    comments[comments.add("B2")].note = "a note"
+    author = sheet.workbook.worksheets.threaded_comment_authors
+    comments.add_threaded_comment("C3", "a thought", author[author.add("Ann", "", "")])
+
+
+def has_comments(t, sheet):
+    comments = sheet.comments
+    assert comments.get("B2").note == "a note"
+    assert [(c.notes, c.author.name) for c in comments.get_threaded_comments("C3")] == [("a thought", "Ann")]
+
+
+def change_comments(t, sheet):
+    sheet.comments.get("B2").note = "another note"
+    sheet.comments.get_threaded_comments("C3")[0].notes = "second thoughts"
+    sheet.comments.add("D4")
+
+
+def put_hyperlinks(t, sheet):
+    links = sheet.hyperlinks
+    links[links.add("B2", 2, 3, "https://example.com/")].text_to_display = "example"
+
+
+def has_hyperlinks(t, sheet):
+    assert [(bounds(l.area), l.address, l.text_to_display) for l in sheet.hyperlinks] == [
+        ((1, 1, 2, 3), "https://example.com/", "example")]
+
+
+def change_hyperlinks(t, sheet):
+    sheet.hyperlinks[0].address = "https://example.org/"
+    sheet.hyperlinks.add("A9", 1, 1, "mailto:a@example.com")
+
+
+def put_table(t, sheet):
+    cells = sheet.cells
+    for ref, value in (("H1", "Region"), ("I1", "Sales"), ("H2", "North"), ("I2", 10)):
+        cells.get(ref).put_value(value)
+    table = sheet.list_objects[sheet.list_objects.add("H1", "I2", True)]
+    table.list_columns[1].totals_calculation = t.tables.TotalsCalculation.SUM
+    table.show_totals = True
+
+
+def has_table(t, sheet):
+    table, = sheet.list_objects
+    assert table.display_name.startswith("Table1")
+    assert (table.start_row, table.start_column, table.end_row, table.end_column, table.show_totals) == (0, 7, 2, 8, True)
+    assert [(c.name, c.totals_calculation) for c in table.list_columns] == [
+        ("Region", t.tables.TotalsCalculation.NONE), ("Sales", t.tables.TotalsCalculation.SUM)]
+
+
+def change_table(t, sheet):
+    table = sheet.list_objects[0]
+    table.list_columns[0].name = "Area"
+    table.list_columns[1].totals_calculation = t.tables.TotalsCalculation.NONE
+    table.show_totals = False
+
+
+def put_checks(t, sheet):
+    validation = sheet.validations[sheet.validations.add(area(t, 0, 0, 4, 2))]
+    validation.type = t.ValidationType.WHOLE_NUMBER
+    conditions = sheet.conditional_formattings[sheet.conditional_formattings.add()]
+    conditions.add(area(t, 1, 1, 3, 3), t.FormatConditionType.CELL_VALUE, t.OperatorType.BETWEEN, "=1", "=9")
+    option = sheet.error_check_options[sheet.error_check_options.add()]
+    option.add_range(area(t, 0, 0, 9, 0))
+
+
+def has_checks(t, sheet):
+    validation, = sheet.validations
+    assert (validation.type, [bounds(a) for a in validation.areas]) == (t.ValidationType.WHOLE_NUMBER, [(0, 0, 4, 2)])
+    conditions, = sheet.conditional_formattings
+    assert (conditions.count, bounds(conditions.get_cell_area(0)), conditions[0].formula1) == (1, (1, 1, 3, 3), "=1")
+    option, = sheet.error_check_options
+    assert (option.get_count_of_range(), bounds(option.get_range(0))) == (1, (0, 0, 9, 0))
+
+
+def change_checks(t, sheet):
+    sheet.validations[0].add_areas([area(t, 10, 10, 10, 10)], False, False)
+    sheet.validations[0].type = t.ValidationType.DECIMAL
+    sheet.conditional_formattings[0].add_condition(t.FormatConditionType.EXPRESSION, t.OperatorType.NONE, "=A1", None)
+    sheet.conditional_formattings[0][0].formula1 = "=2"
+    sheet.error_check_options[0].remove_range(0)
+
+
+def put_name(t, sheet):
+    names = sheet.workbook.worksheets.names
+    names[names.add(sheet.name + "!Local")].refers_to = "=$A$1"
+
+
+def scoped_names(sheet):
+    return [(n.text, n.refers_to) for n in sheet.workbook.worksheets.names if n.sheet_index == sheet.index + 1]
+
+
+def has_name(t, sheet):
+    assert scoped_names(sheet) == [("Local", "=$A$1")]
+
+
+def change_name(t, sheet):
+    name, = [n for n in sheet.workbook.worksheets.names if n.sheet_index == sheet.index + 1]
+    name.refers_to = "=$B$2"
+
+
+def put_page(t, sheet, zoom=80, orientation="LANDSCAPE", header="&P", filtered="A1:C5", page_break=10):
+    sheet.zoom = zoom
+    sheet.page_setup.orientation = t.PageOrientationType[orientation]
+    sheet.page_setup.set_header(1, header)
+    sheet.auto_filter.range = filtered
+    sheet.horizontal_page_breaks.add(page_break)
+    sheet.cell_watches.add("B3")
+
+
+def has_page(t, sheet):
+    assert (sheet.zoom, sheet.page_setup.orientation, sheet.page_setup.get_header(1)) == (
+        80, t.PageOrientationType.LANDSCAPE, "&P")
+    assert sheet.auto_filter.range == "A1:C5"
+    assert [b.row for b in sheet.horizontal_page_breaks] == [10]
+    assert [w.cell_name for w in sheet.cell_watches] == ["B3"]
+
+
+def change_page(t, sheet):
+    put_page(t, sheet, 120, "PORTRAIT", "&D", "A1:A2", 20)
+    sheet.cell_watches[0].cell_name = "C4"
+
+
+PARTS = {
+    "values and formulas": (put_values, has_values, change_values),
+    "styles of cells": (put_styles, has_styles, change_styles),
+    "styles of rows and columns": (put_line_styles, has_line_styles, change_line_styles),
+    "merged areas": (put_merges, has_merges, change_merges),
+    "widths, heights and hidden lines": (put_layout, has_layout, change_layout),
+    "comments and threads": (put_comments, has_comments, change_comments),
+    "hyperlinks": (put_hyperlinks, has_hyperlinks, change_hyperlinks),
+    "tables": (put_table, has_table, change_table),
+    "validations, conditions and error checks": (put_checks, has_checks, change_checks),
+    "the sheet's defined names": (put_name, has_name, change_name),
+    "settings, page setup, filter, breaks and watches": (put_page, has_page, change_page),
+}
+
+
+# Each way of copying: the copy of `source`, a sheet of `book`; `other` is another workbook.
+WAYS = {
+    "add_copy by index": lambda book, other, source: book.worksheets[book.worksheets.add_copy(0)],
+    "add_copy by name": lambda book, other, source: book.worksheets[book.worksheets.add_copy("sheet1")],
+    "add_copy from a list": lambda book, other, source: (book.worksheets.add_copy([source], ["Copy"]),
+                                                          book.worksheets.get("Copy"))[1],
+    "copy in its workbook": lambda book, other, source: copied_into(book.worksheets.add("Target"), source),
+    "copy into another workbook": lambda book, other, source: copied_into(other.worksheets[0], source),
+    "add_copy into another workbook": lambda book, other, source: (other.worksheets.add_copy([source], ["Copy"]),
+                                                                    other.worksheets.get("Copy"))[1],
+}
+
+
+def copied_into(target, source):
+    target.copy(source)
+    return target
+
+
+@pytest.fixture
+def source_book(tabrix):
+    book = tabrix.Workbook()
+    for put, _, _ in PARTS.values():
+        put(tabrix, book.worksheets[0])
+    return book
+
+
+@pytest.mark.parametrize("way", WAYS.values(), ids=WAYS.keys())
+@pytest.mark.parametrize("part", PARTS, ids=PARTS.keys())
+def test_a_copy_holds_each_part_of_its_source_and_is_its_own(tabrix, source_book, way, part):
+    put, has, change = PARTS[part]
+    source = source_book.worksheets[0]
+    copy = way(source_book, tabrix.Workbook(), source)
+    has(tabrix, copy)
+    change(tabrix, copy)
+    has(tabrix, source)
+    with pytest.raises(AssertionError):
+        has(tabrix, copy)
+
+
+def sheet_in_openpyxl(sheet):
+    """What openpyxl reads of a sheet's cells, formats, merges, sizes and tables."""
+    cells = {c.coordinate: (c.value, c.font.name, c.font.b, c.font.i, c.number_format)
+             for row in sheet.iter_rows() for c in row if c.value is not None or c.has_style}
+    columns = {k: (d.width, d.hidden) for k, d in sheet.column_dimensions.items() if d.customWidth or d.hidden}
+    rows = {k: (d.height, d.hidden) for k, d in sheet.row_dimensions.items() if d.customHeight or d.hidden}
+    tables = [(t.ref, [(c.name, c.totalsRowFunction) for c in t.tableColumns]) for t in sheet.tables.values()]
+    return cells, sorted(str(r) for r in sheet.merged_cells.ranges), columns, rows, tables
+
+
+@pytest.mark.parametrize("way", WAYS.values(), ids=WAYS.keys())
+def test_a_copy_saves_as_its_source_does(tabrix, tmp_path, schema_errors, source_book, way):
+    other = tabrix.Workbook()
+    source = source_book.worksheets[0]
+    copy = way(source_book, other, source)
+    book_of_copy = other if copy.workbook == other else source_book
+    paths = {"source": tmp_path / "source.xlsx", "copy": tmp_path / "copy.xlsx"}
+    source_book.save(str(paths["source"]))
+    book_of_copy.save(str(paths["copy"]))
+    for path in paths.values():
+        assert schema_errors(path) == []
+    theirs = openpyxl.load_workbook(paths["copy"])[copy.name]
+    assert sheet_in_openpyxl(theirs) == sheet_in_openpyxl(openpyxl.load_workbook(paths["source"])["Sheet1"])
+    assert len(theirs.tables) == 1
+    back = tabrix.Workbook(str(paths["copy"])).worksheets.get(copy.name)
+    for part in ("values and formulas", "styles of cells", "merged areas", "widths, heights and hidden lines", "tables"):
+        PARTS[part][1](tabrix, back)
+
+
+def test_table_names_stay_unique_in_the_workbook(tabrix, source_book):
+    sheets = source_book.worksheets
+    copies = [sheets[sheets.add_copy(0)] for _ in range(2)]
+    assert [s.list_objects[0].display_name for s in [sheets[0]] + copies] == ["Table1", "Table1_2", "Table1_3"]
+    other = tabrix.Workbook()
+    other.worksheets[0].copy(sheets[0])
+    assert other.worksheets[0].list_objects[0].display_name == "Table1"
+
+
+def test_a_sheet_made_a_copy_keeps_its_name_and_visibility_and_nothing_else(tabrix, source_book):
+    sheets = source_book.worksheets
+    target = sheets.add("Target")
+    target.cells.get("Z9").put_value("gone")
+    target.comments.add("Z9")
+    target.text_boxes.add(1, 1, 50, 50)
+    sheets[0].is_visible = False
+    target.copy(sheets[0])
+    assert (target.name, target.code_name, target.is_visible, target.index) == ("Target", "Target", True, 1)
+    assert target.cells.get("Z9").value is None and target.comments.get("Z9") is None
+    assert len(target.shapes) == 0
+    added = sheets[sheets.add_copy(0)]
+    assert (added.name, added.is_visible) == ("Sheet1 (2)", False)  # a hidden sheet's copy is hidden
+
+
+def test_shapes_charts_and_pivot_tables_stay_with_the_source(tabrix, source_book):
+    source = source_book.worksheets[0]
+    source.text_boxes.add(1, 1, 50, 50)
+    source.charts.add(tabrix.charts.ChartType.COLUMN, 1, 1, 10, 5)
+    source.pivot_tables.add("=Sheet1!H1:I2", "K1", "Pivot")
+    copy = source_book.worksheets[source_book.worksheets.add_copy(0)]
+    assert (len(copy.shapes), len(copy.text_boxes), len(copy.charts), len(copy.pivot_tables)) == (0, 0, 0, 0)
+    assert (len(source.shapes), len(source.charts), len(source.pivot_tables)) == (1, 1, 1)
+
+
+def test_a_sheet_copied_onto_itself_stays_as_it_is(tabrix, source_book):
+    sheet = source_book.worksheets[0]
+    sheet.copy(sheet)
+    for _, has, _ in PARTS.values():
+        has(tabrix, sheet)
