@@ -161,8 +161,8 @@ def test_an_overload_missing_arguments_still_converts_the_given_ones_first(tabri
     # copy(source) is: its parse asks .NET about the foreign wrapper before it
     # finds copy_options missing, so the question is asked twice, the first
     # time for the overload that then fails.
-    refhost.declare("Varnox.Tabrix.Font", "Varnox.Tabrix.Workbook")
-    font = wrap(tabrix.Font)
+    refhost.declare("Varnox.Tests.BookBehindAFont", "Varnox.Tabrix.Font", "Varnox.Tabrix.Workbook")
+    font = wrap(tabrix.Font, "Varnox.Tests.BookBehindAFont")
     journal.clear()
     try:
         wb.copy(font)
