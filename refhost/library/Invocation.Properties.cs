@@ -150,21 +150,30 @@ public sealed unsafe partial class Invocation
     static Stored Kept(Stored value) =>
         value.Borrowed == 0 ? value : new Stored { Kind = value.Kind, Null = false, Python = new PythonReference(value.Borrowed) };
 
-    // Stores argument 0, unless a behaviour did the setter's work. A Python
-    // object the value replaces is let go of at once.
+    // Stores argument 0 (of a property setter, or of a method that writes
+    // what a reader answers), unless a behaviour did the member's work. A
+    // Python object the value replaces is let go of at once.
     public void Set(string property)
     {
         if (behaved || Args.Count == 0) return;
-        if (Store(property, Kept(Args.Value(0)))) PythonReference.CollectReleased();
+        if (Store(Bag, self, property, Kept(Args.Value(0)))) PythonReference.CollectReleased();
+    }
+
+    // A new object keeps the arguments of its constructor that the
+    // properties named by `kept` (by argument) report.
+    void Keep(RefObject made, string?[] kept)
+    {
+        Bag bag = Bags.Of(made);
+        for (int i = 0; i < kept.Length && i < Args.Count; ++i)
+            if (kept[i] is string property) Store(bag, made, property, Kept(Args.Value(i)));
     }
 
     // True when the value replaced held a Python object. Not inlined, so that
     // nothing keeps the replaced value alive while the caller collects.
     [MethodImpl(MethodImplOptions.NoInlining)]
-    bool Store(string property, Stored value)
+    static bool Store(Bag bag, RefObject? owner, string property, Stored value)
     {
-        if (value.Python is not null && self is not null) self.KeepsPython = true;
-        Bag bag = Bag;
+        if (value.Python is not null && owner is not null) owner.KeepsPython = true;
         lock (bag)
         {
             bool replacesPython = bag.Values.TryGetValue(property, out Stored? old) && old.Python is not null;

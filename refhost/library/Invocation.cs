@@ -333,11 +333,16 @@ public sealed unsafe partial class Invocation : IDisposable
         return incoming != 0 ? Handles.Add(Handles.Live(incoming)) : 0;
     }
 
-    // Constructors: a new object of the type (or the scripted one).
-    public ulong Construct(TypeInfo constructed)
+    // Constructors: a new object of the type (or the scripted one). `kept`
+    // names, by argument, the property each argument is kept as (null: not
+    // kept); a behaviour's object or a scripted one keeps nothing.
+    public ulong Construct(TypeInfo constructed, string?[]? kept = null)
     {
         if (Produced(out var p)) return Handles.Add(p.Object);
         string? s = Scripted();
-        return Handles.Add(s is not null ? ScriptedObject(s, constructed) : constructed.NewObject());
+        if (s is not null) return Handles.Add(ScriptedObject(s, constructed));
+        RefObject made = constructed.NewObject();
+        if (kept is not null) Keep(made, kept);
+        return Handles.Add(made);
     }
 }

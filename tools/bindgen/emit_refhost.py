@@ -7,6 +7,7 @@ refhost/library."""
 import lists
 import naming
 import native
+import pairing
 from apidesc import Kind, Param, collect, emitting, placed
 
 HEADER = "// Generated from the API description by tools/bindgen: do not edit.\n"
@@ -192,7 +193,12 @@ def failure_return(cs_ret, value="0"):
     return [] if cs_ret == "void" else [f"return {value};"]
 
 
-def member_function(member, params, result, instance, body_kind, prop=None, net_name=None):
+def member_function(member, params, result, instance, body_kind, prop=None, net_name=None, keeps=None,
+                    kept_as=None):
+    """`prop`: the property (bag key) a getter or setter reads or writes, or
+    a reader method answers from; `keeps`: the bag key a writer method keeps
+    its argument under; `kept_as`: the field naming the properties a
+    constructor keeps its arguments as."""
     rtype, arg_types = native.signature(params, result, instance)
     names = ["h"] if instance else []
     for p in params:
@@ -215,10 +221,12 @@ def member_function(member, params, result, instance, body_kind, prop=None, net_
             if code:
                 body.append(code)
     if body_kind == "ctor":
-        body.append("return inv.Construct(T);")
+        body.append(f"return inv.Construct(T{', ' + kept_as if kept_as else ''});")
     elif body_kind == "set":
         body.append(f'inv.Set("{prop}");')
     else:
+        if keeps:
+            body.append(f'inv.Set("{keeps}");')
         code = result_code(result, prop)
         if code:
             body.append(code)
@@ -286,21 +294,45 @@ def split_class(full_name):
     return namespace, name
 
 
+def kept_field(ctor):
+    return "Kept_" + ctor.bridge
+
+
+def kept_fields(t):
+    """The static fields naming, by argument, the properties a constructor
+    keeps its arguments as (null: not kept)."""
+    out = []
+    for keeps in pairing.ctor_keeps(t):
+        names = ", ".join(f'"{p.net_name}"' if p else "null" for p in keeps.props)
+        out.append(f"{INDENT}static readonly string[] {kept_field(keeps.ctor)} = {{ {names} }};\n")
+    return "".join(out)
+
+
 @placed(lambda t: t.where, "a type")
 def bridge_source(t):
     naming.slots(t)  # names the overloads' bridge members
     functions = []
+    fields = ""
     if not t.is_enum:
+        kept_by = {id(k.ctor) for k in pairing.ctor_keeps(t)}
+        fields = kept_fields(t)
+        setters, getters = {}, {}
+        for pair in pairing.method_pairs(t):
+            setters[id(pair.setter)] = pair.key
+            if pair.getter is not None:
+                getters[id(pair.getter)] = pair.key
         for o in t.ctors:
             with emitting(o.where, "a member"):
-                functions.append(member_function(o.bridge, o.params, Kind("type", t.name, type=t), False, "ctor"))
+                functions.append(member_function(o.bridge, o.params, Kind("type", t.name, type=t), False, "ctor",
+                                                 kept_as=kept_field(o) if id(o) in kept_by else None))
         for m in t.methods:
             for o in m.overloads:
                 if o.inherited:  # bridged by the base type's class
                     continue
                 with emitting(o.where, "a member"):
                     functions.append(member_function(o.bridge, o.params, o.result, not o.static, "call",
-                                                     net_name=m.net_name))
+                                                     prop=getters.get(id(o)), net_name=m.net_name,
+                                                     keeps=setters.get(id(o))))
         for p in t.props:
             prefix = "sa_" if p.static else "_"
             with emitting(p.where, "a property"):
@@ -316,7 +348,7 @@ def bridge_source(t):
     return (HEADER + f"// The bridge class of {t.full_name}.\n" + USINGS + "\n"
             f"namespace {namespace};\n\n"
             f"public static unsafe class {name}\n{{\n"
-            f"{INDENT}static TypeInfo T => Catalog.{type_info_name(t)};\n\n" +
+            f"{INDENT}static TypeInfo T => Catalog.{type_info_name(t)};\n" + fields + "\n" +
             "\n\n".join(functions) + "\n}\n")
 
 

@@ -2,7 +2,8 @@
 // opening its workbook, into the metadata's own two collections, and saved
 // as a copy of that file whose property parts hold them. The file's bytes
 // are read whole when the metadata is made; no file object is kept past the
-// call. Metadata options report the metadata type they were made with.
+// call. Metadata options report the metadata type they were made with, as
+// every constructor keeps an argument its class reports.
 using System.IO;
 using System.Runtime.CompilerServices;
 
@@ -10,7 +11,6 @@ namespace Varnox.Refhost;
 
 static class WorkbookMetadataMembers
 {
-    const string OptionsType = "Varnox.Tabrix.Metadata.MetadataOptions";
     const string MetadataType = "Varnox.Tabrix.Metadata.WorkbookMetadata";
 
     // The package each metadata object was read from.
@@ -18,12 +18,6 @@ static class WorkbookMetadataMembers
 
     internal static void Register()
     {
-        Behaviours.Add(OptionsType, "ctor_000_MetadataOptions", inv =>
-        {
-            var options = new RefObject(OptionsType, false);
-            Owned.Put(options, "MetadataType", Behaviours.Enum(inv.IntArg(0)));
-            return Behaviours.Object(options);
-        });
         Behaviours.Add(MetadataType, Open, "ctor_000_WorkbookMetadata", "ctor_001_WorkbookMetadata");
         Behaviours.Add(MetadataType, Save, "call_000_Save", "call_001_Save");
     }

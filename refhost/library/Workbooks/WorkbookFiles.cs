@@ -33,7 +33,8 @@ static class WorkbookFiles
         Behaviours.Add(Book, "call_003_Save", inv => Save(inv, SaveKind(inv.IntArg(1), null), null));
         Behaviours.Add(Book, "call_004_Save", inv => SaveWithOptions(inv, null));
 
-        // Options made with a format report it; those made without, their own
+        // Options made without a format report their own; those made with one
+        // keep it as every constructor keeps an argument its class reports
         // (the text options' constructors are TextOptions').
         OptionsConstructor("Varnox.Tabrix.OoxmlSaveOptions", "SaveFormat", Xlsx);
         OptionsConstructor("Varnox.Tabrix.LoadOptions", "LoadFormat", Auto);
@@ -49,7 +50,6 @@ static class WorkbookFiles
     {
         string name = type[(type.LastIndexOf('.') + 1)..];
         Behaviours.Add(type, $"ctor_000_{name}", _ => NewOptions(type, property, ownFormat));
-        Behaviours.Add(type, $"ctor_001_{name}", inv => NewOptions(type, property, inv.IntArg(0)));
     }
 
     static Stored NewOptions(string type, string property, int format)
