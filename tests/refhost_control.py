@@ -126,7 +126,10 @@ def handles_given_back(refhost, request):
     """Every test gives back each reference-host handle it took and leaves no
     scripted result behind. The test's own references to fixture values are
     dropped first; wrappers in reference cycles give theirs back only when the
-    collector runs, so a count that differs is taken again after a collection."""
+    collector runs, so a count that differs is taken again after a collection.
+    That collection may also free the cycles of earlier tests (a traceback kept
+    with the frame that holds it), whose handles then go below the count taken
+    at the start: only a count above it is this test's leak."""
     live = refhost.live_handles()
     yield
     request.node.funcargs.clear()
@@ -134,4 +137,4 @@ def handles_given_back(refhost, request):
     refhost.script_return_clear()
     if refhost.live_handles() != live:
         gc.collect()
-    assert refhost.live_handles() == live, "reference-host handles leaked"
+    assert refhost.live_handles() <= live, "reference-host handles leaked"
