@@ -95,6 +95,7 @@ esac
 "$root/scripts/build.sh" "$build" "${cmake_args[@]}"
 # The interpreter the build directory was configured for.
 python="$(sed -n 's/^VARNOX_PYTHON:[A-Z]*=//p' "$build/CMakeCache.txt")"
+python="${python:-/usr/bin/python3}"
 if [ "$sanitize" = 1 ]; then
   # The interpreter keeps allocations alive until exit by design; leaks are
   # hunted on the debug interpreter instead.

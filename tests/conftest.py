@@ -47,7 +47,10 @@ def _close_worker_stdio():
     and 1 staying open on /dev/null for whatever writes after."""
     for name, fd, mode in (("stdin", 0, "r"), ("stdout", 1, "w")):
         stream = getattr(sys, name)
-        if stream is None or stream is getattr(sys, f"__{name}__") or stream.closed or stream.fileno() != fd:
+        try:
+            if stream is None or stream is getattr(sys, f"__{name}__") or stream.closed or stream.fileno() != fd:
+                continue
+        except (OSError, ValueError):  # not a file of its own
             continue
         spare = os.dup(fd)
         stream.close()
