@@ -9,7 +9,7 @@ same length. Last, the import of the whole surface (fresh interpreters).
 
     bench/run.sh                  # builds what it needs, then runs this
     bench/run.sh --instructions   # instructions per call under callgrind, by library
-    bench/run.sh --quick          # one run of each case (a smoke run)
+    bench/run.sh --quick          # one run of each case (a smoke run): figures, no verdicts
 
 Absolute times on shared machines are noise; read the ratios.
 """
@@ -230,7 +230,7 @@ def summary(values):
     return median, spread
 
 
-def report(samples):
+def report(samples, verdicts=True):
     med = {key: summary(values) for key, values in samples.items()}
     m = lambda name, binding: med.get((name, binding), (None, None))[0]  # noqa: E731
     print(f"{'case':<28} {'module':>9} {'floor':>9} {'same conv':>9} {'peer':>9} {'bare':>9}   "
@@ -254,7 +254,11 @@ def report(samples):
         print(f"{name:<28} {module * 1e9:9.0f} {floor * 1e9:9.0f} {lst * 1e9:9.0f}   {ratio(module, floor):>7}  {spreads}")
     print("(ns per element; len: ns per call)")
     print()
-    goals(m)
+    if verdicts:
+        goals(m)
+    else:
+        print("No verdicts: one short run of each case is too short to judge a goal by "
+              "(bench/run.sh times them, bench/run.sh --instructions counts them).")
 
 
 def ratio(a, b):
@@ -410,7 +414,8 @@ def instructions():
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--quick", action="store_true", help="one short run of each case, no import figures")
+    parser.add_argument("--quick", action="store_true",
+                        help="one short run of each case: figures only, no verdicts and no import figures")
     parser.add_argument("--instructions", action="store_true", help="instruction counts under callgrind")
     parser.add_argument("--count", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("--repeats", type=int, default=7)
@@ -425,7 +430,7 @@ def main():
     if args.quick:
         CASES[:] = [case._replace(calls=2) for case in CASES]
     samples = measure(ns, 1 if args.quick else args.repeats)
-    report(samples)
+    report(samples, verdicts=not args.quick)
     if not args.quick:
         import_figures(5)
     release = bind_control("Varnox.Refhost.Control", "refhost_release", ctypes.c_int32, ctypes.c_uint64)

@@ -6,11 +6,15 @@ on (VARNOX_REFHOST_JOURNAL=1) shows as steady growth.
 
     source scripts/env.sh && /usr/bin/python3 bench/long_run_memory.py [ROUNDS] [CALLS]
 """
+import ctypes
 import io
 import os
 import sys
 
 import varnox.tabrix as t
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from control_binding import CONTROL, bind  # noqa: E402
 
 
 def resident_mb():
@@ -33,7 +37,11 @@ def one_round(calls):
 def main():
     rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 10
     calls = int(sys.argv[2]) if len(sys.argv) > 2 else 100_000
-    print(f"journal asked for: {os.environ.get('VARNOX_REFHOST_JOURNAL') == '1'}")
+    # What the reference host does, not what the environment asks for
+    # (VARNOX_REFHOST_QUIET=1 keeps the journal off even where
+    # VARNOX_REFHOST_JOURNAL=1 asks for it).
+    journal = bind(CONTROL, "refhost_journal_enabled", ctypes.c_int32)()
+    print(f"journal: {'on, keeping every entry' if journal else 'off'}")
     for n in range(1, rounds + 1):
         one_round(calls)
         print(f"round {n:3}: {n * calls:>10} calls, resident {resident_mb():8.1f} MB", flush=True)

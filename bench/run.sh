@@ -5,8 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/bootstrap.sh"
-"$root/scripts/build.sh" "$root/build"
-cmake --build "$root/build" --target bench_modules >/dev/null
+"$root/scripts/build.sh" --target stage --target bench_modules
 source "$root/scripts/env.sh" "$root/build/stage"
 export VARNOX_REFHOST_QUIET=1
 exec /usr/bin/python3 "$root/bench/callpath.py" "$@"

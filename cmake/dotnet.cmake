@@ -30,6 +30,10 @@ if(_best STREQUAL "" OR NOT EXISTS "${VARNOX_RUNTIME_FRAMEWORK}/libcoreclr.so")
   message(FATAL_ERROR "No Microsoft.NETCore.App runtime with libcoreclr.so found by 'dotnet --list-runtimes'.")
 endif()
 set(VARNOX_TARGET_FRAMEWORK "net${VARNOX_RUNTIME_VERSION}")
+# A runtime installed or removed changes this folder: the build configures
+# again (scripts/build.sh configures a configured tree only when asked to).
+get_filename_component(_runtimes_dir "${VARNOX_RUNTIME_FRAMEWORK}" DIRECTORY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_runtimes_dir}")
 message(STATUS ".NET runtime: ${_best} (${VARNOX_RUNTIME_FRAMEWORK})")
 
 # ReadyToRun: the managed code is compiled ahead of time for this machine's
@@ -52,14 +56,32 @@ endif()
 # The runtime directory of the stage tree: a link to every file of the
 # framework (so the runtime finds its JIT and its assemblies beside itself)
 # and coreclr.dll, the file name the start-up loads, linking libcoreclr.so.
-# The wrapper library is built into the same directory.
+# The wrapper library is staged into the same directory by the build. Links
+# already right are left as they are, and a changed one is replaced in one
+# rename (cmake/stage.cmake), so that a stage tree in use keeps working; the
+# runtime directories of another runtime and links the framework no longer
+# has are removed.
 function(varnox_stage_runtime runtime_dir)
-  file(REMOVE_RECURSE "${VARNOX_STAGE}/runtime")
+  file(GLOB _dirs LIST_DIRECTORIES true "${VARNOX_STAGE}/runtime/*")
+  foreach(_dir IN LISTS _dirs)
+    if(NOT _dir STREQUAL runtime_dir)
+      file(REMOVE_RECURSE "${_dir}")
+    endif()
+  endforeach()
   file(MAKE_DIRECTORY "${runtime_dir}")
   file(GLOB _files LIST_DIRECTORIES false "${VARNOX_RUNTIME_FRAMEWORK}/*")
+  set(_names coreclr.dll)
   foreach(_file IN LISTS _files)
     get_filename_component(_name "${_file}" NAME)
-    file(CREATE_LINK "${_file}" "${runtime_dir}/${_name}" SYMBOLIC)
+    list(APPEND _names "${_name}")
+    varnox_stage_link("${_file}" "${runtime_dir}/${_name}")
   endforeach()
-  file(CREATE_LINK "${VARNOX_RUNTIME_FRAMEWORK}/libcoreclr.so" "${runtime_dir}/coreclr.dll" SYMBOLIC)
+  varnox_stage_link("${VARNOX_RUNTIME_FRAMEWORK}/libcoreclr.so" "${runtime_dir}/coreclr.dll")
+  file(GLOB _present LIST_DIRECTORIES true "${runtime_dir}/*")
+  foreach(_entry IN LISTS _present)
+    get_filename_component(_name "${_entry}" NAME)
+    if(IS_SYMLINK "${_entry}" AND NOT _name IN_LIST _names)
+      file(REMOVE "${_entry}")
+    endif()
+  endforeach()
 endfunction()

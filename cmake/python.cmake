@@ -11,10 +11,12 @@ list(GET _py_info 0 VARNOX_PYTHON_INCLUDE)
 list(GET _py_info 1 VARNOX_PYTHON_EXT_SUFFIX)
 message(STATUS "Python: ${VARNOX_PYTHON} (${VARNOX_PYTHON_INCLUDE}, ${VARNOX_PYTHON_EXT_SUFFIX})")
 
+# The module is linked in the build tree and staged into the varnox package.
 function(varnox_add_python_module target module_name)
   add_library(${target} MODULE ${ARGN})
   target_include_directories(${target} SYSTEM PRIVATE "${VARNOX_PYTHON_INCLUDE}")
   set_target_properties(${target} PROPERTIES
     PREFIX "" OUTPUT_NAME "${module_name}" SUFFIX "${VARNOX_PYTHON_EXT_SUFFIX}"
-    LIBRARY_OUTPUT_DIRECTORY "${VARNOX_STAGE_PY}")
+    LIBRARY_OUTPUT_DIRECTORY "${VARNOX_NATIVE_OUTPUT}")
+  varnox_stage_target(${target} "${VARNOX_STAGE_PY}/${module_name}${VARNOX_PYTHON_EXT_SUFFIX}")
 endfunction()

@@ -1,54 +1,101 @@
 #!/usr/bin/env bash
-# Builds the stage tree and runs the whole test suite.
-#   --sanitize   build into build-asan with AddressSanitizer and UBSan and run under them
-#   --debug-python  build into build-dbg for Debian's debug interpreter and run on it
-#   --leak-hunt  on the debug interpreter, run the in-process tests repeatedly
-#                and fail those whose reference count or reference-host handle
-#                count grows with every run (the leakhunt plugin in tests/)
-#   --jobs N     pytest processes (default: one per core); --jobs 1 runs the
-#                suite in this one process
-#   any other arguments go to pytest
-# Tests marked `alone` run first, one after another in one process; the rest
-# are spread over the processes (pytest-xdist).
+# Builds the stage tree and runs the whole test suite: scripts/test.sh --help.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build"
-cmake_args=()
+
+usage() {
+  cat <<'EOF'
+Usage: scripts/test.sh [OPTION]... [-DNAME=VALUE]... [PYTEST ARGUMENT]...
+
+Installs what is missing (scripts/bootstrap.sh), builds everything into the
+build directory, then runs the C++ unit tests (ctest) and the pytest suite
+(tests/) with one pytest process per core (pytest-xdist), on the interpreter
+the build directory was made for.
+
+Options:
+  --sanitize       build into build-asan/ with AddressSanitizer and
+                   UndefinedBehaviorSanitizer, and run the suite under them
+  --debug-python   build into build-dbg/ for Debian's debug interpreter
+                   (python3.11-dbg) and run the suite on it
+  --leak-hunt      on the debug interpreter, run the in-process tests
+                   (tests/interop, tests/generated) several times each, in
+                   shards of their own, and fail those whose total reference
+                   count or reference-host handle count grows with every run
+  --jobs N         N pytest processes (default: one per core); --jobs 1 runs
+                   the suite in this one process
+  --build-dir DIR  build and test DIR instead (a relative DIR is taken under
+                   the repository root); the tests run on the interpreter DIR
+                   was configured for (its VARNOX_PYTHON)
+  -DNAME=VALUE     configure the build directory with this CMake option (it
+                   keeps it); needs --build-dir, so that build/ keeps its own,
+                   e.g. --build-dir build-jit -DVARNOX_READY_TO_RUN=OFF
+  -h, --help       print this and exit, building nothing
+
+Every other argument goes to pytest, after the test folders:
+  scripts/test.sh -k startup          only the tests whose name has "startup"
+  scripts/test.sh -x tests/startup    stop at the first failure; those tests only
+  scripts/test.sh --jobs 1 -rx        one process; list the expected failures
+EOF
+}
+
+die() {
+  echo "test.sh: $1" >&2
+  echo "test.sh: see scripts/test.sh --help" >&2
+  exit 2
+}
+
 sanitize=0
+debug_python=0
 leak_hunt=0
-python=/usr/bin/python3
+jobs=""
+jobs_given=0
+build=""
+cmake_args=()
 pytest_args=()
-targets=("$root/tests")
-jobs="$(nproc)"
-next_is_jobs=0
-for arg in "$@"; do
-  if [ "$next_is_jobs" = 1 ]; then
-    jobs="$arg"; next_is_jobs=0; continue
-  fi
-  case "$arg" in
-    --jobs) next_is_jobs=1 ;;
-    --jobs=*) jobs="${arg#--jobs=}" ;;
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -h|--help) usage; exit 0 ;;
+    --jobs|--build-dir)
+      [ $# -ge 2 ] || die "$1 needs a value"
+      if [ "$1" = --jobs ]; then jobs="$2"; jobs_given=1; else build="$2"; fi
+      shift ;;
+    --jobs=*) jobs="${1#--jobs=}"; jobs_given=1 ;;
+    --build-dir=*) build="${1#--build-dir=}"; [ -n "$build" ] || die "--build-dir needs a value" ;;
     --sanitize) sanitize=1 ;;
-    --debug-python) python=/usr/bin/python3.11-dbg ;;
-    --leak-hunt)
-      leak_hunt=1
-      python=/usr/bin/python3.11-dbg
-      pytest_args+=(-p leakhunt.plugin --leaks=2:4)
-      targets=("$root/tests/interop" "$root/tests/generated") ;;
-    *) pytest_args+=("$arg") ;;
+    --debug-python) debug_python=1 ;;
+    --leak-hunt) leak_hunt=1; debug_python=1 ;;
+    -D?*) cmake_args+=("$1") ;;
+    *) pytest_args+=("$1") ;;
   esac
+  shift
 done
-if [ "$sanitize" = 1 ]; then
-  build="$root/build-asan"
-  cmake_args+=(-DVARNOX_SANITIZE=ON)
+if [ "$jobs_given" = 1 ]; then
+  case "$jobs" in
+    ''|*[!0-9]*) die "--jobs takes a positive number of processes, not '$jobs'" ;;
+  esac
+  [ "$((10#$jobs))" -gt 0 ] || die "--jobs takes a positive number of processes, not '$jobs'"
+  jobs="$((10#$jobs))"
+else
+  jobs="$(nproc)"
 fi
-if [ "$python" != /usr/bin/python3 ]; then
-  build="$build-dbg"
-  cmake_args+=(-DVARNOX_PYTHON="$python")
+if [ ${#cmake_args[@]} -gt 0 ] && [ -z "$build" ]; then
+  die "${cmake_args[0]} changes the options of a build directory, which keeps them: name one with --build-dir DIR"
 fi
+case "$build" in
+  "") build="$root/build"
+      [ "$sanitize" = 0 ] || build="$build-asan"
+      [ "$debug_python" = 0 ] || build="$build-dbg" ;;
+  /*) ;;
+  *) build="$root/$build" ;;
+esac
+[ "$sanitize" = 0 ] || cmake_args+=(-DVARNOX_SANITIZE=ON)
+[ "$debug_python" = 0 ] || cmake_args+=(-DVARNOX_PYTHON=/usr/bin/python3.11-dbg)
 
 "$root/scripts/bootstrap.sh"
 "$root/scripts/build.sh" "$build" "${cmake_args[@]}"
+# The interpreter the build directory was configured for.
+python="$(sed -n 's/^VARNOX_PYTHON:[A-Z]*=//p' "$build/CMakeCache.txt")"
+python="${python:-/usr/bin/python3}"
 if [ "$sanitize" = 1 ]; then
   # The interpreter keeps allocations alive until exit by design; leaks are
   # hunted on the debug interpreter instead.
@@ -58,50 +105,48 @@ fi
 ctest --test-dir "$build" --output-on-failure
 
 source "$root/scripts/env.sh" "$build/stage"
+# the build that made the stage tree, for the test that builds it again
+export VARNOX_BUILD_DIR="$build"
 if [ "$sanitize" = 1 ]; then
   # The interpreter itself is not instrumented: preload the sanitizer runtimes.
   export LD_PRELOAD="$(gcc -print-file-name=libasan.so):$(gcc -print-file-name=libubsan.so)"
 fi
 cd "$root"
-# the leakhunt plugin loads before the test folders join sys.path
-[ "${targets[0]}" = "$root/tests" ] || export PYTHONPATH="$PYTHONPATH:$root/tests"
-case "$jobs" in
-  ''|*[!0-9]*|0) echo "test.sh: --jobs takes a positive number of processes, not '$jobs'" >&2; exit 2 ;;
-esac
+targets=("$root/tests")
+if [ "$leak_hunt" = 1 ]; then
+  targets=("$root/tests/interop" "$root/tests/generated")
+  pytest_args=(-p leakhunt.plugin --leaks=2:4 "${pytest_args[@]}")
+  # the leakhunt plugin loads before the test folders join sys.path
+  export PYTHONPATH="$PYTHONPATH:$root/tests"
+fi
 if [ "$jobs" = 1 ]; then
   exec "$python" -m pytest -q "${targets[@]}" "${pytest_args[@]}"
 fi
-if [ "$leak_hunt" = 1 ]; then
-  # Each shard is a process of its own that runs its tests one after another:
-  # a parallel runner's worker thread would allocate while a run is measured.
-  logs="$(mktemp -d)"
-  trap 'rm -rf "$logs"' EXIT
-  pids=()
-  for ((k = 0; k < jobs; k++)); do
-    "$python" -m pytest -q -p no:cacheprovider "--leak-shard=$k/$jobs" "${targets[@]}" "${pytest_args[@]}" \
-      >"$logs/$k.log" 2>&1 &
-    pids+=($!)
-  done
-  status=0
-  for ((k = 0; k < jobs; k++)); do
-    shard=0
-    wait "${pids[$k]}" || shard=$?
-    echo "== leak hunt shard $k/$jobs (exit $shard)"
-    grep -E '^(FAILED|ERROR)|leaked|^[0-9]+ (passed|failed)|^=+ .* in [0-9.]+s' "$logs/$k.log" || tail -n 20 "$logs/$k.log"
-    [ "$shard" = 0 ] || [ "$shard" = 5 ] || status=$shard
-  done
-  exit "$status"
+if [ "$leak_hunt" = 0 ]; then
+  exec "$python" -m pytest -q -n "$jobs" "${targets[@]}" "${pytest_args[@]}"
 fi
-# pytest exits 5 when a selection holds no test: the run fails that way only
-# when neither part held one. Collecting the suite for the `alone` part costs
-# seconds, so it runs only when some test is marked.
-alone=5
-if grep -rqs --include='*.py' 'mark\.alone' "${targets[@]}"; then
-  alone=0
-  "$python" -m pytest -q -m alone "${targets[@]}" "${pytest_args[@]}" || alone=$?
-fi
-rest=0
-"$python" -m pytest -q -n "$jobs" -m "not alone" "${targets[@]}" "${pytest_args[@]}" || rest=$?
-if [ "$alone" != 0 ] && [ "$alone" != 5 ]; then exit "$alone"; fi
-if [ "$rest" = 5 ] && [ "$alone" = 0 ]; then exit 0; fi
-exit "$rest"
+# The leak hunt: each shard is a process of its own that runs its tests one
+# after another (a parallel runner's worker thread would allocate while a run
+# is measured). Each shard's lines show as they come, after its name; its
+# summary follows at the end.
+logs="$(mktemp -d)"
+trap 'rm -rf "$logs"' EXIT
+pids=()
+for ((k = 0; k < jobs; k++)); do
+  { shard=0
+    "$python" -m pytest -q -p no:cacheprovider "--leak-shard=$k/$jobs" "${targets[@]}" "${pytest_args[@]}" 2>&1 ||
+      shard=$?
+    echo "$shard" >"$logs/$k.status"
+  } | tee "$logs/$k.log" | sed -u "s|^|shard $k/$jobs: |" &
+  pids+=($!)
+done
+wait "${pids[@]}"
+status=0
+for ((k = 0; k < jobs; k++)); do
+  shard="$(cat "$logs/$k.status")"
+  echo "== leak hunt shard $k/$jobs (exit $shard)"
+  grep -E '^(FAILED|ERROR)|leaked|^[0-9]+ (passed|failed)|^=+ .* in [0-9.]+s' "$logs/$k.log" || tail -n 20 "$logs/$k.log"
+  # pytest exits 5 when a shard holds no test
+  [ "$shard" = 0 ] || [ "$shard" = 5 ] || status=$shard
+done
+exit "$status"

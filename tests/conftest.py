@@ -1,4 +1,5 @@
 """Shared fixtures: the stage tree and fresh interpreters for import-time tests."""
+import atexit
 import os
 import subprocess
 import sys
@@ -38,9 +39,29 @@ if str(PY_DIR) not in sys.path:
     sys.path.insert(0, str(PY_DIR))
 
 
+def _close_worker_stdio():
+    """A pytest-xdist worker runs under execnet, which points sys.stdin and
+    sys.stdout at /dev/null through file objects of its own and never closes
+    them: a debug interpreter reports each at exit ("ResourceWarning: unclosed
+    file <_io.TextIOWrapper name=0 ...>"). They are closed here, descriptors 0
+    and 1 staying open on /dev/null for whatever writes after."""
+    for name, fd, mode in (("stdin", 0, "r"), ("stdout", 1, "w")):
+        stream = getattr(sys, name)
+        try:
+            if stream is None or stream is getattr(sys, f"__{name}__") or stream.closed or stream.fileno() != fd:
+                continue
+        except (OSError, ValueError):  # not a file of its own
+            continue
+        spare = os.dup(fd)
+        stream.close()
+        os.dup2(spare, fd)
+        os.close(spare)
+        setattr(sys, name, open(fd, mode, closefd=False))
+
+
 def pytest_configure(config):
-    config.addinivalue_line(
-        "markers", "alone: the test runs in a process of its own, before the suite is spread over the cores")
+    if hasattr(config, "workerinput"):  # a pytest-xdist worker
+        atexit.register(_close_worker_stdio)
 
 
 class Stage:

@@ -1,6 +1,6 @@
 """The call-path benchmark harness runs: one short run of every case through
-the module and the hand-written floor, reported with its ratios. Nothing here
-reads a figure."""
+the module and the hand-written floor, reported with its ratios and with no
+verdict, which so short a run cannot give. Nothing here reads a figure."""
 import os
 import subprocess
 import sys
@@ -17,7 +17,8 @@ def test_every_case_runs_once():
     for case in ("int32 property read", "replace, last overload (8)", "returned object wrapped",
                  "Cell.put_value over a block", "Cell.value over a block", "collection iteration", "array indexing"):
         assert any(line.startswith(case) for line in lines), case
-    assert "Goals" in lines
+    assert not any("met" in line.split() for line in lines), run.stdout
+    assert lines[-1].startswith("No verdicts: one short run of each case is too short to judge a goal by")
 
 
 # Each `<name>_tuple` twin of the floor against its METH_FASTCALL method, in a

@@ -1,13 +1,28 @@
 // The shell path functions and text conversions of the platform layer.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "platform.h"
 
 namespace {
 
 struct AppendCase {
+  const char* name;  // the case's name in the test's name
   std::u16string path, component, expected;
 };
+
+std::string narrow(const std::u16string& text) {
+  std::string out;
+  for (char16_t unit : text) out += unit < 0x80 ? static_cast<char>(unit) : '?';
+  return out;
+}
+
+// How a failing case shows itself: its texts, not the bytes of the record.
+void PrintTo(const AppendCase& c, std::ostream* os) {
+  *os << '"' << narrow(c.path) << "\" + \"" << narrow(c.component) << "\" -> \"" << narrow(c.expected) << '"';
+}
 
 class PathAppend : public ::testing::TestWithParam<AppendCase> {};
 
@@ -18,15 +33,16 @@ TEST_P(PathAppend, JoinsWithOneSeparatorAndCanonicalizes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PathAppend,
-                         ::testing::Values(AppendCase{u"/a/b", u"c", u"/a/b/c"},
-                                           AppendCase{u"/a/b/", u"c", u"/a/b/c"},
-                                           AppendCase{u"/a/b", u"/c", u"/a/b/c"},
-                                           AppendCase{u"", u"c", u"c"},
-                                           AppendCase{u"/a/b", u"*", u"/a/b/*"},
-                                           AppendCase{u"/a/./b", u"../c", u"/a/c"},
-                                           AppendCase{u"/a/b/", u"", u"/a/b/"},
-                                           AppendCase{u"/", u"x", u"/x"},
-                                           AppendCase{u"/..", u"x", u"/x"}));
+                         ::testing::Values(AppendCase{"Plain", u"/a/b", u"c", u"/a/b/c"},
+                                           AppendCase{"PathEndsInSeparator", u"/a/b/", u"c", u"/a/b/c"},
+                                           AppendCase{"ComponentStartsWithSeparator", u"/a/b", u"/c", u"/a/b/c"},
+                                           AppendCase{"EmptyPath", u"", u"c", u"c"},
+                                           AppendCase{"Wildcard", u"/a/b", u"*", u"/a/b/*"},
+                                           AppendCase{"DotAndDotDot", u"/a/./b", u"../c", u"/a/c"},
+                                           AppendCase{"EmptyComponent", u"/a/b/", u"", u"/a/b/"},
+                                           AppendCase{"UnderRoot", u"/", u"x", u"/x"},
+                                           AppendCase{"AboveRoot", u"/..", u"x", u"/x"}),
+                         [](const ::testing::TestParamInfo<AppendCase>& info) { return std::string(info.param.name); });
 
 TEST(PathAppend, ResultBeyondThePathLimitNamesNothing) {
   std::u16string path = u"/" + std::u16string(platform::max_path_units() - 3, u'a');

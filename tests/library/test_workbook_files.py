@@ -44,6 +44,11 @@ def save_to_open_file(wb, path, how):
         wb.save(f, how)
 
 
+def open_from_file(t, path, how):
+    with open(path, "rb") as f:
+        return t.Workbook(f, how)
+
+
 # Ways of saving as XLSX into the path; a name without .xlsx needs the format.
 @pytest.mark.parametrize("save", [
     lambda t, wb, p: wb.save(str(p)),
@@ -117,7 +122,7 @@ CSV_BACK = {"A1": 42, "B1": 2.5, "C1": "text, \"quoted\"", "D1": True, "E1": "20
     (lambda t, wb, p: p.write_bytes(saved_to_bytes(wb, t.SaveFormat.CSV)),
      lambda t, p: t.Workbook(io.BytesIO(p.read_bytes()), t.TxtLoadOptions())),
     (lambda t, wb, p: save_to_open_file(wb, p, t.TxtSaveOptions(t.SaveFormat.CSV)),
-     lambda t, p: t.Workbook(open(p, "rb"), t.LoadOptions(t.LoadFormat.CSV))),
+     lambda t, p: open_from_file(t, p, t.LoadOptions(t.LoadFormat.CSV))),
 ])
 def test_csv_round_trip(tabrix, book, tmp_path, save, open_):
     path = tmp_path / "book.txt"

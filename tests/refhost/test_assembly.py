@@ -179,7 +179,15 @@ def test_the_journal_keeps_entries_only_when_asked_for(run_py, env, keeps):
         wb = t.Workbook()
         for i in range(100):
             wb.file_name = str(i)
+        enabled = bind(CONTROL, "refhost_journal_enabled", ctypes.c_int32)
+        print("ON", enabled())
+        enable = bind(CONTROL, "refhost_journal_enable", None, ctypes.c_int32)
+        enable(0)
+        print("AFTER OFF", enabled())
+        enable(1)
+        print("AFTER ON", enabled())
         print("ENTRIES", bind(CONTROL, "refhost_journal_count", ctypes.c_int64)())
     ''', env=env).check()
+    assert f"ON {int(keeps)}\nAFTER OFF 0\nAFTER ON 1\n" in run.stdout
     entries = int(run.stdout.split("ENTRIES")[-1])
     assert entries >= 100 if keeps else entries == 0

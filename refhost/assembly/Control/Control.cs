@@ -55,9 +55,14 @@ public static unsafe partial class Control
     [UnmanagedCallersOnly]
     public static void refhost_journal_clear() => Journal.Clear();
 
-    // Switches journaling on (non-zero, the default) or off (for benchmarks).
+    // Switches journaling on (non-zero) or off (for benchmarks).
     [UnmanagedCallersOnly]
     public static void refhost_journal_enable(int on) => Journal.Enabled = on != 0;
+
+    // 1 while the journal keeps entries, 0 while it is off: what is in force,
+    // whatever the environment asked for.
+    [UnmanagedCallersOnly]
+    public static int refhost_journal_enabled() => Journal.Enabled ? 1 : 0;
 
     // The pointer last handed to the ExchangeHost setter of that name (for
     // example "SetExceptionCallback"); null if none or an unknown name.
