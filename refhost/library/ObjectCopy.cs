@@ -1,10 +1,11 @@
 // Deep copies of objects of the reference object model, for what a copied
 // sheet takes of its source (its comments, hyperlinks, validations, page
-// setup ...). A copy is a new object of the source's type with its own bag
-// (the same values), its own item store holding copies of the elements, its
-// own children, copied the same way, any other state as that state copies
-// itself, and its own copy of each side state the library keeps for the
-// source beside it (SideStates). Value objects are copied as values. One
+// setup, shapes ...). A copy is a new object of the source's type with its
+// own bag (the same values, but a copy of each object the source owns
+// through its bag: OwnedValues), its own item store holding copies of the
+// elements, its own children, copied the same way, any other state as that
+// state copies itself, and its own copy of each side state the library
+// keeps for the source beside it (SideStates). Value objects are copied as values. One
 // ObjectCopy copies each object once, and once the copying is done (Finish)
 // an object a bag value names is its copy where the copy holds one: so what
 // the copied objects say of one another (a thread of its comment, the sheet
@@ -23,8 +24,14 @@ public sealed class ObjectCopy
     static readonly Action<RefObject, RefObject, ObjectCopy>[] SideStates =
     {
         Owned.CopySide, AreaLists.CopySide, ConditionalFormats.CopySide, Hyperlinks.CopySide,
-        ProtectedRanges.CopySide, PageSetupMembers.CopySide,
+        ProtectedRanges.CopySide, PageSetupMembers.CopySide, DrawingLayer.CopySide, ShapeText.CopySide, Bullets.CopySide,
+        EquationTree.CopySide,
     };
+
+    // The properties whose object belongs to the object that holds it (a
+    // shape's ActiveX control and signature line, a bullet's value): a copy
+    // holds a copy of it.
+    static readonly string[] OwnedValues = { "ActiveXControl", "SignatureLine", "BulletValue" };
 
     readonly Dictionary<RefObject, RefObject> copies = new(ReferenceEqualityComparer.Instance);
     readonly List<RefObject> made = new();
@@ -60,6 +67,7 @@ public sealed class ObjectCopy
         if (state is not Bag && Bags.IfAny(source) is Bag bagBeside) Bags.CopyValues(Bags.Of(copy), bagBeside);
         if (state is not VariantCollection && VariantCollection.ElementsIfAny(source) is VariantCollection itemsBeside)
             ItemStore.Of(copy).SetItems(CopyItems(itemsBeside).Items);
+        CopyOwnedValues(copy);
         KeyValuePair<string, RefObject>[] children;
         lock (source.Children) children = source.Children.ToArray();
         foreach (var (key, child) in children)
@@ -68,6 +76,19 @@ public sealed class ObjectCopy
             lock (copy.Children) copy.Children[key] = copied;
         }
         foreach (var side in SideStates) side(source, copy, this);
+    }
+
+    void CopyOwnedValues(RefObject copy)
+    {
+        if (Bags.IfAny(copy) is not Bag bag) return;
+        foreach (string property in OwnedValues)
+        {
+            Stored? value;
+            lock (bag) value = bag.Values.GetValueOrDefault(property);
+            if (value?.Object is not RefObject owned || owned.IsValue) continue;
+            RefObject copied = Of(owned);
+            lock (bag) bag.Values[property] = value.WithObject(copied);
+        }
     }
 
     // The items, an element object being copied.

@@ -4,14 +4,20 @@ another workbook). A copy holds what the reference library keeps of its
 source, in memory and in the files it writes (read back by the module, by
 openpyxl, and checked by the Open XML SDK's validator); it is its own, so
 changing it leaves the source as it was; styles travel by value; tables are
-renamed where their names are taken. Shapes, charts and pivot tables stay
-with the source."""
+renamed where their names are taken; its shapes (pictures, text boxes,
+groups, controls, equations, with their fills, lines, effects and paths)
+are copies of the source's. Charts and pivot tables stay with the source."""
 import datetime
+import io
 
 import openpyxl
 import pytest
+from png_images import png
+from varnox.kelvash import Color
 
 D = datetime.datetime
+RED, BLUE, GREEN = Color.from_argb(0xFFFF0000), Color.from_argb(0xFF0000FF), Color.from_argb(0xFF00FF00)
+LOGO, PHOTO = png(5, 4, 0x20), png(3, 2, 0xC0)
 
 
 def area(tabrix, start_row, start_column, end_row, end_column):
@@ -241,6 +247,174 @@ def change_page(t, sheet):
     sheet.cell_watches[0].cell_name = "C4"
 
 
+# The drawing layer: each shape is named, so that a sheet finds it by name.
+def put_pictures(t, sheet):
+    sheet.shapes.add_picture(12, 1, io.BytesIO(LOGO), 100, 100).name = "Logo"
+
+
+def has_pictures(t, sheet):
+    picture, = sheet.pictures
+    assert (picture.name, picture.data, picture.image_type, picture.upper_left_row, picture.width, picture.height) == (
+        "Logo", LOGO, t.drawing.ImageType.PNG, 12, 5, 4)
+    assert sheet.shapes.get("Logo") == picture
+
+
+def change_pictures(t, sheet):
+    sheet.pictures[0].data = PHOTO
+    sheet.pictures[0].width = 50
+
+
+def put_text_boxes(t, sheet):
+    texts = t.drawing.texts
+    box = sheet.shapes.add_text_box(2, 0, 4, 0, 40, 160)
+    box.name, box.text = "Figures", "Revenue\t1200\nCosts"
+    paragraphs = box.text_body.text_paragraphs
+    paragraphs[1].font.size = 14
+    paragraphs[1].stops.add(texts.TextTabAlignmentType.DECIMAL, 72.5)
+    paragraphs[0].bullet.type = texts.BulletType.CHARACTER
+    texts.CharacterBulletValue._cast_as(paragraphs[0].bullet.bullet_value).value.character = "*"
+
+
+def has_text_boxes(t, sheet):
+    texts = t.drawing.texts
+    box = sheet.text_boxes.get("Figures")
+    paragraphs = box.text_body.text_paragraphs
+    assert (box.text, box.text_body.text) == ("Revenue\t1200\nCosts",) * 2
+    assert [(p.start_index, p.length, p.font.size, p.bullet.type) for p in paragraphs] == [
+        (0, 12, 0, texts.BulletType.CHARACTER), (13, 5, 14, texts.BulletType.NONE)]
+    assert [(s.tab_alignment, s.tab_position) for s in paragraphs[1].stops] == [(texts.TextTabAlignmentType.DECIMAL, 72.5)]
+    assert texts.CharacterBulletValue._cast_as(paragraphs[0].bullet.bullet_value).value.character == "*"
+
+
+def change_text_boxes(t, sheet):
+    body = sheet.text_boxes.get("Figures").text_body
+    paragraphs = body.text_paragraphs
+    paragraphs[1].font.size = 9
+    paragraphs[1].stops[0].tab_position = 10.0
+    t.drawing.texts.CharacterBulletValue._cast_as(paragraphs[0].bullet.bullet_value).value.character = "+"
+    body.append_text("\nProfit")
+
+
+def put_groups(t, sheet):
+    shapes = sheet.shapes
+    members = [shapes.add_rectangle(20, 0, 1, 0, 10, 30), shapes.add_oval(21, 0, 1, 0, 10, 10)]
+    members[0].name, members[1].name = "Box", "Ring"
+    shapes.group(members).name = "Pair"
+
+
+def has_groups(t, sheet):
+    d = t.drawing
+    found = sheet.shapes.get("Pair")
+    assert found is not None
+    group = d.GroupShape._cast_as(found).value
+    assert (group.is_group, group.upper_left_row) == (True, 20)
+    assert [(m.name, m.mso_drawing_type) for m in group] == [
+        ("Box", d.MsoDrawingType.RECTANGLE), ("Ring", d.MsoDrawingType.OVAL)]
+    assert all(m.is_in_group and m.group == group for m in group)
+    assert sheet.shapes.get("Box") is None  # a member is no shape of the sheet's own
+
+
+def change_groups(t, sheet):
+    group = t.drawing.GroupShape._cast_as(sheet.shapes.get("Pair")).value
+    group[1].name = "Circle"
+    sheet.shapes.ungroup(group)
+
+
+def put_form_controls(t, sheet):
+    box = sheet.shapes.add_check_box(9, 0, 1, 0, 20, 90)
+    box.name, box.text, box.value = "Agree", "I agree", True
+
+
+def has_form_controls(t, sheet):
+    box, = sheet.check_boxes
+    assert (box.name, box.text, box.value, box.upper_left_row, box.height, box.width) == ("Agree", "I agree", True, 9, 20, 90)
+
+
+def change_form_controls(t, sheet):
+    sheet.check_boxes[0].value = False
+    sheet.check_boxes[0].text = "No"
+
+
+def activex_button(t, sheet):
+    ax = t.drawing.activexcontrols
+    return ax.CommandButtonActiveXControl._cast_as(sheet.shapes.get("Go").active_x_control).value
+
+
+def put_activex(t, sheet):
+    ax = t.drawing.activexcontrols
+    sheet.shapes.add_active_x_control(ax.ControlType.COMMAND_BUTTON, 1, 0, 1, 0, 120, 30).name = "Go"
+    activex_button(t, sheet).caption = "Recalculate"
+
+
+def has_activex(t, sheet):
+    button = activex_button(t, sheet)
+    assert (button.caption, button.width, button.height, button.is_enabled) == ("Recalculate", 120.0, 30.0, True)
+    assert button.workbook == sheet.workbook  # the control of a copy into another workbook is of that workbook
+
+
+def change_activex(t, sheet):
+    activex_button(t, sheet).caption = "Stop"
+    activex_button(t, sheet).is_enabled = False
+
+
+def put_equations(t, sheet):
+    eq = t.drawing.equations
+    box = sheet.shapes.add_equation(1, 0, 1, 0, 40, 160)
+    box.name = "Formula"
+    fraction = box.get_equation_paragraph().add_child(eq.EquationNodeType.FRACTION)
+    for part, text in ((eq.EquationNodeType.NUMERATOR, "a+b"), (eq.EquationNodeType.DENOMINATOR, "2")):
+        eq.TextRunEquationNode._cast_as(fraction.add_child(part).add_child(eq.EquationNodeType.TEXT)).value.text = text
+
+
+def has_equations(t, sheet):
+    root = sheet.text_boxes.get("Formula").get_equation_paragraph()
+    assert root.to_la_te_x() == "\\frac{a+b}{2}"
+    fraction = root.get_child(0)
+    assert fraction.parent_node == root and fraction.get_child(1).parent_node == fraction
+
+
+def change_equations(t, sheet):
+    eq = t.drawing.equations
+    fraction = sheet.text_boxes.get("Formula").get_equation_paragraph().get_child(0)
+    eq.TextRunEquationNode._cast_as(fraction.get_child(1).get_child(0)).value.text = "3"
+    fraction.get_child(0).remove_all_children()
+
+
+def put_formats(t, sheet):
+    d = t.drawing
+    shape = sheet.shapes.add_rectangle(30, 0, 1, 0, 40, 120)
+    shape.name = "Framed"
+    shape.fill.set_two_color_gradient(RED, BLUE, d.GradientStyleType.DIAGONAL_UP, 2)
+    shape.line.dash_style = d.MsoLineDashStyle.DASH
+    shape.line.weight = 1.5
+    shape.shadow_effect.blur = 4.0
+    path = d.ShapePath()
+    path.move_to(10.0, 20.0)
+    path.line_to(110.0, 20.0)
+    shape.paths.append(path)
+
+
+def has_formats(t, sheet):
+    d = t.drawing
+    shape = sheet.shapes.get("Framed")
+    fill, line = shape.fill, shape.line
+    assert (fill.fill_type, fill.gradient_color1.to_argb(), fill.gradient_color2.to_argb(), fill.gradient_style) == (
+        d.FillType.GRADIENT, 0xFFFF0000, 0xFF0000FF, d.GradientStyleType.DIAGONAL_UP)
+    assert (line.dash_style, line.weight, shape.shadow_effect.blur) == (d.MsoLineDashStyle.DASH, 1.5, 4.0)
+    path, = shape.paths
+    assert [(s.type, [(p.x, p.y) for p in s.points]) for s in path.path_segement_list] == [
+        (d.ShapePathType.MOVE_TO, [(10, 20)]), (d.ShapePathType.LINE_TO, [(110, 20)])]
+
+
+def change_formats(t, sheet):
+    d = t.drawing
+    shape = sheet.shapes.get("Framed")
+    shape.fill.set_two_color_gradient(GREEN, BLUE, d.GradientStyleType.HORIZONTAL, 1)
+    shape.line.weight = 3.0
+    shape.shadow_effect.blur = 1.0
+    shape.paths[0].close()
+
+
 PARTS = {
     "values and formulas": (put_values, has_values, change_values),
     "styles of cells": (put_styles, has_styles, change_styles),
@@ -253,6 +427,13 @@ PARTS = {
     "validations, conditions and error checks": (put_checks, has_checks, change_checks),
     "the sheet's defined names": (put_name, has_name, change_name),
     "settings, page setup, filter, breaks and watches": (put_page, has_page, change_page),
+    "pictures with their images": (put_pictures, has_pictures, change_pictures),
+    "text boxes with their paragraphs": (put_text_boxes, has_text_boxes, change_text_boxes),
+    "groups of shapes": (put_groups, has_groups, change_groups),
+    "form controls": (put_form_controls, has_form_controls, change_form_controls),
+    "ActiveX controls": (put_activex, has_activex, change_activex),
+    "equations": (put_equations, has_equations, change_equations),
+    "fills, lines, effects and paths": (put_formats, has_formats, change_formats),
 }
 
 
@@ -343,19 +524,32 @@ def test_a_sheet_made_a_copy_keeps_its_name_and_visibility_and_nothing_else(tabr
     target.copy(sheets[0])
     assert (target.name, target.code_name, target.is_visible, target.index) == ("Target", "Target", True, 1)
     assert target.cells.get("Z9").value is None and target.comments.get("Z9") is None
-    assert len(target.shapes) == 0
+    assert [s.name for s in target.shapes] == [s.name for s in sheets[0].shapes]  # its own text box is gone
     added = sheets[sheets.add_copy(0)]
     assert (added.name, added.is_visible) == ("Sheet1 (2)", False)  # a hidden sheet's copy is hidden
 
 
-def test_shapes_charts_and_pivot_tables_stay_with_the_source(tabrix, source_book):
+def test_copied_shapes_are_the_copys_and_new_ones_take_ids_of_their_own(tabrix, source_book):
+    sheets = source_book.worksheets
+    source = sheets[0]
+    copy = sheets[sheets.add_copy(0)]
+    assert [s.name for s in copy.shapes] == [s.name for s in source.shapes]
+    assert all(c.worksheet == copy and c != s for c, s in zip(copy.shapes, source.shapes))
+    added = copy.shapes.add_rectangle(0, 0, 0, 0, 5, 5)
+    group = tabrix.drawing.GroupShape._cast_as(copy.shapes.get("Pair")).value
+    assert added.id > max(s.id for s in list(copy.shapes)[:-1] + list(group))
+    assert added.name not in [s.name for s in source.shapes]
+    copy.shapes.delete_shape(copy.shapes.get("Logo"))
+    assert (len(copy.pictures), len(source.pictures), source.pictures[0].data) == (0, 1, LOGO)
+
+
+def test_charts_and_pivot_tables_stay_with_the_source(tabrix, source_book):
     source = source_book.worksheets[0]
-    source.text_boxes.add(1, 1, 50, 50)
     source.charts.add(tabrix.charts.ChartType.COLUMN, 1, 1, 10, 5)
     source.pivot_tables.add("=Sheet1!H1:I2", "K1", "Pivot")
     copy = source_book.worksheets[source_book.worksheets.add_copy(0)]
-    assert (len(copy.shapes), len(copy.text_boxes), len(copy.charts), len(copy.pivot_tables)) == (0, 0, 0, 0)
-    assert (len(source.shapes), len(source.charts), len(source.pivot_tables)) == (1, 1, 1)
+    assert (len(copy.charts), len(copy.pivot_tables)) == (0, 0)
+    assert (len(source.charts), len(source.pivot_tables)) == (1, 1)
 
 
 def test_a_sheet_copied_onto_itself_stays_as_it_is(tabrix, source_book):

@@ -8,12 +8,16 @@
 // tables (renamed where their names are taken in the copy's workbook), its
 // own defined names, and its comments, hyperlinks, validations, conditional
 // formats, error checks, protected ranges, cell watches, smart tags, custom
-// properties, page setup, page breaks, auto-filter, protection and outline.
-// Styles are copied by value, so a copy into another workbook looks as its
-// source does. Everything is the copy's own: changing the copy leaves the
-// source as it was. What a sheet draws or summarises (its shapes and their
-// kinds, charts, sparklines, pivot tables, slicers and timelines) stays with
-// the source: the copy has none of it. What the copy held before is gone.
+// properties, page setup, page breaks, auto-filter, protection and outline,
+// and its shapes in each of their collections (pictures with their images,
+// text boxes with their text, paragraphs and bullets, groups with their
+// members, form and ActiveX controls, equations, each with its fill, line,
+// effects and paths; their ids go on from the source's). Styles are copied
+// by value, so a copy into another workbook looks as its source does.
+// Everything is the copy's own: changing the copy leaves the source as it
+// was. What a sheet summarises (its charts, sparklines, pivot tables,
+// slicers and timelines) stays with the source: the copy has none of it.
+// What the copy held before is gone.
 using System.Collections.Generic;
 using System.Linq;
 
@@ -28,9 +32,11 @@ static class SheetCopies
     // cells and the tables.
     static readonly string[] CopiedApart = { "Workbook", "Cells", "ListObjects" };
 
+    // Children copied by the model that keeps them, once the target's own are gone.
+    static readonly string[] CopiedByTheirModel = [.. DrawingLayer.Collections.Select(c => c.Property)];
+
     // Children a copy does not take.
-    static readonly string[] NotCopied =
-        [.. DrawingLayer.Collections.Select(c => c.Property), "Charts", "SparklineGroups", "PivotTables", "Slicers", "Timelines"];
+    static readonly string[] NotCopied = { "Charts", "SparklineGroups", "PivotTables", "Slicers", "Timelines" };
 
     // Makes `target` (a new sheet when `added`) a copy of `source`.
     public static void Copy(RefObject target, RefObject source, bool added)
@@ -47,11 +53,12 @@ static class SheetCopies
                 target.Children.Remove(key);
         foreach (var (key, child) in children)
         {
-            if (CopiedApart.Contains(key) || NotCopied.Contains(key)) continue;
+            if (CopiedApart.Contains(key) || CopiedByTheirModel.Contains(key) || NotCopied.Contains(key)) continue;
             RefObject copied = copies.Of(child);
             lock (target.Children) target.Children[key] = copied;
         }
 
+        DrawingLayer.CopyLayer(target, source, copies);
         CellStore store = CellStore.Of(WorkbookContent.CellsOf(target)), from = CellStore.Of(WorkbookContent.CellsOf(source));
         store.CopyFrom(from);
         MergedAreas.CopyFrom(store, from);
