@@ -25,7 +25,7 @@ public sealed class ObjectCopy
     {
         Owned.CopySide, AreaLists.CopySide, ConditionalFormats.CopySide, Hyperlinks.CopySide,
         ProtectedRanges.CopySide, PageSetupMembers.CopySide, DrawingLayer.CopySide, ShapeText.CopySide, Bullets.CopySide,
-        EquationTree.CopySide,
+        EquationTree.CopySide, ChartModel.CopySide, SeriesModel.CopySide, SparklineModel.CopySide,
     };
 
     // The properties whose object belongs to the object that holds it (a

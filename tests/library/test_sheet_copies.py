@@ -6,7 +6,9 @@ openpyxl, and checked by the Open XML SDK's validator); it is its own, so
 changing it leaves the source as it was; styles travel by value; tables are
 renamed where their names are taken; its shapes (pictures, text boxes,
 groups, controls, equations, with their fills, lines, effects and paths)
-are copies of the source's. Charts and pivot tables stay with the source."""
+are copies of the source's, and so are its charts and sparklines, which
+read the copy's cells where the source's read its own. Pivot tables stay
+with the source."""
 import datetime
 import io
 
@@ -415,6 +417,63 @@ def change_formats(t, sheet):
     shape.paths[0].close()
 
 
+# Charts and sparklines over the cells M1:N3 of their sheet.
+def put_chart_data(sheet):
+    for row, (label, value) in enumerate((("North", 3), ("South", 5), ("East", 2)), start=1):
+        sheet.cells.get(f"M{row}").put_value(label)
+        sheet.cells.get(f"N{row}").put_value(value)
+
+
+def y_values(series):
+    return [series.points[i].y_value for i in range(series.count_of_data_values)]
+
+
+def put_charts(t, sheet):
+    put_chart_data(sheet)
+    chart = sheet.charts[sheet.charts.add(t.charts.ChartType.COLUMN, 20, 4, 30, 8)]
+    chart.name, chart.title.text = "Sales", "Sales by region"
+    chart.n_series.add("N1:N3", True)                 # on the chart's own sheet
+    chart.n_series.add("=Sheet1!$N$1:$N$2", True)     # on the sheet named
+    chart.n_series.category_data = "=Sheet1!$M$1:$M$3"
+
+
+def has_charts(t, sheet):
+    chart, = sheet.charts
+    chart.calculate()
+    assert (chart.name, chart.type, chart.title.text, chart.worksheet) == (
+        "Sales", t.charts.ChartType.COLUMN, "Sales by region", sheet)
+    assert [y_values(s) for s in chart.n_series] == [[3, 5, 2], [3, 5]]
+    first = chart.n_series[0]
+    assert [first.points[i].x_value for i in range(3)] == ["North", "South", "East"]
+
+
+def change_charts(t, sheet):
+    chart = sheet.charts[0]
+    chart.title.text = "Changed"
+    chart.n_series[1].values = "N2:N3"
+    sheet.cells.get("N1").put_value(30)
+
+
+def put_sparklines(t, sheet):
+    put_chart_data(sheet)
+    groups = sheet.sparkline_groups
+    groups[groups.add(t.charts.SparklineType.LINE, "N1:N3", True, area(t, 0, 15, 0, 15))].sparklines.add("N1:N2", 1, 15)
+
+
+def has_sparklines(t, sheet):
+    group, = sheet.sparkline_groups
+    assert group.type == t.charts.SparklineType.LINE
+    assert [(s.data_range, s.row, s.column) for s in group.sparklines] == [("N1:N3", 0, 15), ("N1:N2", 1, 15)]
+    assert group.sparklines == group.sparkline_collection
+
+
+def change_sparklines(t, sheet):
+    group = sheet.sparkline_groups[0]
+    group.type = t.charts.SparklineType.COLUMN
+    group.sparklines.add("N2:N3", 2, 15)
+    group.sparklines[0].data_range = "M1:M3"
+
+
 PARTS = {
     "values and formulas": (put_values, has_values, change_values),
     "styles of cells": (put_styles, has_styles, change_styles),
@@ -434,6 +493,8 @@ PARTS = {
     "ActiveX controls": (put_activex, has_activex, change_activex),
     "equations": (put_equations, has_equations, change_equations),
     "fills, lines, effects and paths": (put_formats, has_formats, change_formats),
+    "charts with their series": (put_charts, has_charts, change_charts),
+    "sparkline groups": (put_sparklines, has_sparklines, change_sparklines),
 }
 
 
@@ -543,13 +604,51 @@ def test_copied_shapes_are_the_copys_and_new_ones_take_ids_of_their_own(tabrix, 
     assert (len(copy.pictures), len(source.pictures), source.pictures[0].data) == (0, 1, LOGO)
 
 
-def test_charts_and_pivot_tables_stay_with_the_source(tabrix, source_book):
+# How each way names its copy in a range text.
+COPY_PREFIX = {"Sheet1 (2)": "'Sheet1 (2)'!", "Copy": "Copy!", "Target": "Target!", "Sheet1": "Sheet1!"}
+
+
+@pytest.mark.parametrize("way", WAYS.values(), ids=WAYS.keys())
+def test_a_copied_chart_reads_the_copys_cells_where_its_source_read_its_own(tabrix, source_book, way):
     source = source_book.worksheets[0]
-    source.charts.add(tabrix.charts.ChartType.COLUMN, 1, 1, 10, 5)
+    source.sparkline_groups[0].sparklines.add("Sheet1!N2:N3", 2, 15)
+    copy = way(source_book, tabrix.Workbook(), source)
+    prefix = COPY_PREFIX[copy.name]
+    copy.cells.get("N2").put_value(50)
+    chart = copy.charts[0]
+    chart.calculate()
+    assert [s.values for s in chart.n_series] == ["N1:N3", prefix + "N1:N2"]
+    assert chart.n_series.category_data == f"={prefix}$M$1:$M$3"
+    assert [y_values(s) for s in chart.n_series] == [[3, 50, 2], [3, 50]]
+    assert copy.sparkline_groups[0].sparklines[2].data_range == prefix + "N2:N3"
+    source.charts[0].calculate()
+    assert [s.values for s in source.charts[0].n_series] == ["N1:N3", "Sheet1!N1:N2"]
+    assert source.charts[0].n_series.category_data == "=Sheet1!$M$1:$M$3"
+    assert [y_values(s) for s in source.charts[0].n_series] == [[3, 5, 2], [3, 5]]
+    assert source.sparkline_groups[0].sparklines[2].data_range == "Sheet1!N2:N3"
+
+
+def test_a_copied_chart_keeps_what_it_read_of_a_third_sheet(tabrix, source_book):
+    sheets = source_book.worksheets
+    data = sheets.add("Data")
+    data.cells.get("A1").put_value(7)
+    series = sheets[0].charts[0].n_series
+    series[series.add("Data!A1", True)].name = "elsewhere"
+    copy = sheets[sheets.add_copy(0)]
+    assert (copy.charts[0].n_series[2].values, y_values(copy.charts[0].n_series[2])) == ("Data!A1", [7])
+    other = tabrix.Workbook()
+    other.worksheets[0].copy(sheets[0])
+    third = other.worksheets[0].charts[0].n_series[2]
+    assert (third.values, y_values(third)) == ("Data!A1", [7])  # what it read, until it is calculated
+    with pytest.raises(RuntimeError, match="There is no worksheet named 'Data'"):
+        other.worksheets[0].charts[0].calculate()
+
+
+def test_pivot_tables_stay_with_the_source(tabrix, source_book):
+    source = source_book.worksheets[0]
     source.pivot_tables.add("=Sheet1!H1:I2", "K1", "Pivot")
     copy = source_book.worksheets[source_book.worksheets.add_copy(0)]
-    assert (len(copy.charts), len(copy.pivot_tables)) == (0, 0)
-    assert (len(source.charts), len(source.pivot_tables)) == (1, 1)
+    assert (len(copy.pivot_tables), len(source.pivot_tables)) == (0, 1)
 
 
 def test_a_sheet_copied_onto_itself_stays_as_it_is(tabrix, source_book):

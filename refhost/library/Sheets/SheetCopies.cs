@@ -12,12 +12,17 @@
 // and its shapes in each of their collections (pictures with their images,
 // text boxes with their text, paragraphs and bullets, groups with their
 // members, form and ActiveX controls, equations, each with its fill, line,
-// effects and paths; their ids go on from the source's). Styles are copied
+// effects and paths; their ids go on from the source's), and its charts
+// (with their series and the points they last read) and sparkline groups.
+// A range text of a chart or sparkline that names the source sheet names
+// the copy instead, so the copy's charts read the copy's cells where the
+// source's read the source's; a range without a sheet name is on its own
+// chart's sheet already, and one naming a third sheet keeps naming it (in
+// another workbook, whichever sheet of that name it has). Styles are copied
 // by value, so a copy into another workbook looks as its source does.
 // Everything is the copy's own: changing the copy leaves the source as it
-// was. What a sheet summarises (its charts, sparklines, pivot tables,
-// slicers and timelines) stays with the source: the copy has none of it.
-// What the copy held before is gone.
+// was. Its pivot tables, slicers and timelines stay with the source: the
+// copy has none of them. What the copy held before is gone.
 using System.Collections.Generic;
 using System.Linq;
 
@@ -36,7 +41,7 @@ static class SheetCopies
     static readonly string[] CopiedByTheirModel = [.. DrawingLayer.Collections.Select(c => c.Property)];
 
     // Children a copy does not take.
-    static readonly string[] NotCopied = { "Charts", "SparklineGroups", "PivotTables", "Slicers", "Timelines" };
+    static readonly string[] NotCopied = { "PivotTables", "Slicers", "Timelines" };
 
     // Makes `target` (a new sheet when `added`) a copy of `source`.
     public static void Copy(RefObject target, RefObject source, bool added)
@@ -59,6 +64,9 @@ static class SheetCopies
         }
 
         DrawingLayer.CopyLayer(target, source, copies);
+        string sourceName = Worksheets.Name(source), targetName = Worksheets.Name(target);
+        ChartModel.Rename(target, sourceName, targetName);
+        SparklineModel.Rename(target, sourceName, targetName);
         CellStore store = CellStore.Of(WorkbookContent.CellsOf(target)), from = CellStore.Of(WorkbookContent.CellsOf(source));
         store.CopyFrom(from);
         MergedAreas.CopyFrom(store, from);
