@@ -6,9 +6,9 @@ openpyxl, and checked by the Open XML SDK's validator); it is its own, so
 changing it leaves the source as it was; styles travel by value; tables are
 renamed where their names are taken; its shapes (pictures, text boxes,
 groups, controls, equations, with their fills, lines, effects and paths)
-are copies of the source's, and so are its charts and sparklines, which
-read the copy's cells where the source's read its own. Pivot tables stay
-with the source."""
+are copies of the source's, and so are its charts, sparklines and pivot
+tables, which read the copy's cells where the source's read its own, and
+its slicers (renamed where their names are taken) and timelines."""
 import datetime
 import io
 
@@ -474,6 +474,73 @@ def change_sparklines(t, sheet):
     group.sparklines[0].data_range = "M1:M3"
 
 
+# Pivot tables over the table's cells H1:I2, and slicers and timelines over
+# the table and a pivot table (put after them).
+def names(fields):
+    return [f.name for f in fields]
+
+
+def put_pivots(t, sheet):
+    pt, tables = t.pivot, sheet.pivot_tables
+    own = tables[tables.add("H1:I2", "K1", "Own")]         # on the table's own sheet
+    own.add_field_to_area(pt.PivotFieldType.ROW, "Region")
+    own.add_field_to_area(pt.PivotFieldType.DATA, "Sales")
+    tables.add("=Sheet1!H1:I2", "K10", "Named")           # on the sheet named
+
+
+def has_pivots(t, sheet):
+    pt = t.pivot
+    own, named = sheet.pivot_tables
+    for table in (own, named):
+        table.refresh_data()
+    assert [(p.name, names(p.base_fields)) for p in (own, named)] == [
+        ("Own", ["Region", "Sales"]), ("Named", ["Region", "Sales"])]
+    assert (names(own.row_fields), names(own.data_fields), names(own.column_fields), names(named.row_fields)) == (
+        ["Region"], ["Sales"], [], [])
+    sales = own.base_fields[1]
+    assert (sales.region_type, sales.position, own.data_fields.type) == (pt.PivotFieldType.DATA, 0, pt.PivotFieldType.DATA)
+
+
+def change_pivots(t, sheet):
+    own = sheet.pivot_tables[0]
+    own.add_field_to_area(t.pivot.PivotFieldType.COLUMN, "Region")
+    own.data_fields.clear()
+    sheet.pivot_tables[1].name = "Renamed"
+
+
+def put_slicers(t, sheet):
+    table = sheet.list_objects[0]
+    sheet.slicers.add(table, table.list_columns[0], "E20")
+    sheet.slicers.add(sheet.pivot_tables.get("Own"), "E30", "Sales")
+
+
+def has_slicers(t, sheet):
+    region, sales = sheet.slicers
+    assert region.name.startswith("Region") and sales.name.startswith("Sales")  # renamed where taken
+    assert [(s.caption, s.parent, s.slicer_cache.name, s.slicer_cache.source_name) for s in (region, sales)] == [
+        ("Region", sheet, "Slicer_" + region.name, "Region"), ("Sales", sheet, "Slicer_" + sales.name, "Sales")]
+    assert [[(i.value, i.selected) for i in s.slicer_cache.slicer_cache_items] for s in (region, sales)] == [
+        [("North", True)], [(10, True)]]
+
+
+def change_slicers(t, sheet):
+    sheet.slicers[0].caption = "Area"
+    sheet.slicers[1].slicer_cache.slicer_cache_items[0].selected = False
+
+
+def put_timelines(t, sheet):
+    sheet.timelines.add(sheet.pivot_tables.get("Own"), "H30", "Region")
+
+
+def has_timelines(t, sheet):
+    assert [(tl.name, tl.caption) for tl in sheet.timelines] == [("Region", "Region")]
+
+
+def change_timelines(t, sheet):
+    sheet.timelines[0].caption = "Area"
+    sheet.timelines.add(sheet.pivot_tables.get("Own"), "H40", "Sales")
+
+
 PARTS = {
     "values and formulas": (put_values, has_values, change_values),
     "styles of cells": (put_styles, has_styles, change_styles),
@@ -495,6 +562,9 @@ PARTS = {
     "fills, lines, effects and paths": (put_formats, has_formats, change_formats),
     "charts with their series": (put_charts, has_charts, change_charts),
     "sparkline groups": (put_sparklines, has_sparklines, change_sparklines),
+    "pivot tables": (put_pivots, has_pivots, change_pivots),
+    "slicers": (put_slicers, has_slicers, change_slicers),
+    "timelines": (put_timelines, has_timelines, change_timelines),
 }
 
 
@@ -575,6 +645,16 @@ def test_table_names_stay_unique_in_the_workbook(tabrix, source_book):
     assert other.worksheets[0].list_objects[0].display_name == "Table1"
 
 
+def test_slicer_names_stay_unique_in_the_workbook(tabrix, source_book):
+    sheets = source_book.worksheets
+    copies = [sheets[sheets.add_copy(0)] for _ in range(2)]
+    assert [[(s.name, s.slicer_cache.name) for s in sheet.slicers] for sheet in [sheets[0]] + copies] == [
+        [(f"Region{n}", f"Slicer_Region{n}"), (f"Sales{n}", f"Slicer_Sales{n}")] for n in ("", " 1", " 2")]
+    other = tabrix.Workbook()
+    other.worksheets[0].copy(sheets[0])
+    assert [s.name for s in other.worksheets[0].slicers] == ["Region", "Sales"]
+
+
 def test_a_sheet_made_a_copy_keeps_its_name_and_visibility_and_nothing_else(tabrix, source_book):
     sheets = source_book.worksheets
     target = sheets.add("Target")
@@ -628,6 +708,20 @@ def test_a_copied_chart_reads_the_copys_cells_where_its_source_read_its_own(tabr
     assert source.sparkline_groups[0].sparklines[2].data_range == "Sheet1!N2:N3"
 
 
+@pytest.mark.parametrize("way", WAYS.values(), ids=WAYS.keys())
+def test_a_copied_pivot_table_reads_the_copys_cells_where_its_source_read_its_own(tabrix, source_book, way):
+    source = source_book.worksheets[0]
+    copy = way(source_book, tabrix.Workbook(), source)
+    copy.cells.get("I1").put_value("Revenue")
+    for table in copy.pivot_tables:
+        table.refresh_data()
+    assert [names(p.base_fields) for p in copy.pivot_tables] == [["Region", "Revenue"]] * 2
+    assert names(copy.pivot_tables[0].data_fields) == ["Revenue"]
+    for table in source.pivot_tables:
+        table.refresh_data()
+    assert [names(p.base_fields) for p in source.pivot_tables] == [["Region", "Sales"]] * 2
+
+
 def test_a_copied_chart_keeps_what_it_read_of_a_third_sheet(tabrix, source_book):
     sheets = source_book.worksheets
     data = sheets.add("Data")
@@ -644,11 +738,19 @@ def test_a_copied_chart_keeps_what_it_read_of_a_third_sheet(tabrix, source_book)
         other.worksheets[0].charts[0].calculate()
 
 
-def test_pivot_tables_stay_with_the_source(tabrix, source_book):
-    source = source_book.worksheets[0]
-    source.pivot_tables.add("=Sheet1!H1:I2", "K1", "Pivot")
-    copy = source_book.worksheets[source_book.worksheets.add_copy(0)]
-    assert (len(copy.pivot_tables), len(source.pivot_tables)) == (0, 1)
+def test_a_copied_pivot_table_over_a_third_sheet_reads_that_sheet(tabrix, source_book):
+    sheets = source_book.worksheets
+    data = sheets.add("Data")
+    data.cells.get("A1").put_value("Value")
+    data.cells.get("A2").put_value(7)
+    sheets[0].pivot_tables.add("Data!A1:A2", "K20", "Elsewhere")
+    copy = sheets[sheets.add_copy(0)]
+    other = tabrix.Workbook()
+    other.worksheets[0].copy(sheets[0])
+    data.cells.get("A1").put_value("Changed")
+    for table in (copy.pivot_tables.get("Elsewhere"), other.worksheets[0].pivot_tables.get("Elsewhere")):
+        table.refresh_data()
+        assert names(table.base_fields) == ["Changed"]  # the block it was made over, in the source's workbook too
 
 
 def test_a_sheet_copied_onto_itself_stays_as_it_is(tabrix, source_book):
