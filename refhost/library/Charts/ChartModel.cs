@@ -4,6 +4,7 @@
 // its size in pixels: that of the cells it spans, or the one given for a
 // floating chart. Its type and name are stored properties; its title,
 // legend, axes and the rest are the generic children that keep what is set.
+// A copied sheet's charts are copies of its source's, on the copy.
 using System;
 using System.Linq;
 using System.Runtime.CompilerServices;
@@ -24,6 +25,28 @@ static class ChartModel
     public static Place? PlaceOf(RefObject chart) => Places.TryGetValue(chart, out var place) ? place : null;
 
     public static bool IsModelCollection(RefObject collection) => SheetOfCollection.TryGetValue(collection, out _);
+
+    // A copy of a sheet's chart collection or chart belongs to the copy of its sheet.
+    public static void CopySide(RefObject source, RefObject copy, ObjectCopy copies)
+    {
+        if (SheetOfCollection.TryGetValue(source, out var sheet)) SheetOfCollection.AddOrUpdate(copy, copies.Ref(sheet)!);
+        if (PlaceOf(source) is Place place) Places.AddOrUpdate(copy, place with { Sheet = copies.Ref(place.Sheet)! });
+    }
+
+    // Makes the range texts of the sheet's charts that name the sheet `from`
+    // name `to` (the sheet of a copy, whose charts were the source's).
+    public static void Rename(RefObject sheet, string from, string to)
+    {
+        RefObject charts;
+        lock (sheet.Children)
+            if (!sheet.Children.TryGetValue("Charts", out charts!)) return;
+        foreach (RefObject? chart in ItemStore.Elements(ItemStore.Of(charts)))
+        {
+            if (chart is null) continue;
+            ChartRegion.RenameIn(chart, "ChartDataRange", from, to);
+            SeriesModel.Rename(chart, from, to);
+        }
+    }
 
     // The child of `owner` under `property`, made of the type on first use
     // and remembered in `owners` with its owner.

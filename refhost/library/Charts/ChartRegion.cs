@@ -1,7 +1,8 @@
 // A block of cells that a chart or sparkline range text names: "B2:B5",
 // "$B$2:$D$5", "Sheet2!B2:D5", "'My data'!B2", with or without a leading
 // '='. A range without a sheet name is on the sheet of its chart. The
-// values are read from that sheet's cell store.
+// values are read from that sheet's cell store. A text that names a sheet
+// can be made to name another (the sheet of a copy).
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -27,6 +28,37 @@ sealed record ChartRegion(string SheetPrefix, string? SheetName, int FirstRow, i
             throw new ArgumentException(e.Message, parameter);
         }
     }
+
+    // The range text naming the sheet `to` where it names `from`; any other
+    // text (one on its chart's own sheet, on a third sheet, or no range) as it is.
+    public static string? Renamed(string? text, string from, string to)
+    {
+        if (string.IsNullOrEmpty(text)) return text;
+        ChartRegion region;
+        try
+        {
+            region = Parse(text, "area");
+        }
+        catch (ArgumentException)
+        {
+            return text;
+        }
+        if (region.SheetName is null || !SheetNames.Same(region.SheetName, from)) return text;
+        string address = text.StartsWith('=') ? text[1..] : text;
+        return text[..(text.Length - address.Length)] + Prefix(to) + address[region.SheetPrefix.Length..];
+    }
+
+    // Renames the range text the object's property holds.
+    public static void RenameIn(RefObject obj, string property, string from, string to)
+    {
+        if (Bags.Get(obj, property) is not { Null: false } value) return;
+        string? renamed = Renamed(value.Text, from, to);
+        if (renamed != value.Text) Worksheets.Put(obj, property, Behaviours.Str(renamed));
+    }
+
+    // "Name!" for a plain name, "'My data'!" (its quotes doubled) for any other.
+    static string Prefix(string sheet) =>
+        (System.Text.RegularExpressions.Regex.IsMatch(sheet, @"^[A-Za-z_][A-Za-z0-9_.]*$") ? sheet : "'" + sheet.Replace("'", "''") + "'") + "!";
 
     static string Unquoted(string name) =>
         name.Length >= 2 && name[0] == '\'' && name[^1] == '\'' ? name[1..^1].Replace("''", "'") : name;

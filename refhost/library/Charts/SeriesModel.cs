@@ -4,7 +4,8 @@
 // values are read from the cells when the series is made, when its values
 // are set and when the chart is calculated, their x values from the cells
 // of the collection's category data. Between those the points keep what
-// they read, as a chart keeps its cache.
+// they read, as a chart keeps its cache. A copied chart's series are copies
+// with copies of their points.
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -39,6 +40,28 @@ static class SeriesModel
     static readonly ConditionalWeakTable<RefObject, SeriesData> Data = new();
 
     public static bool IsModelCollection(RefObject collection) => ChartOfCollection.TryGetValue(collection, out _);
+
+    // A copy of a chart's series collection belongs to the copy of its
+    // chart; a copy of a series to the copies of its chart and collection,
+    // with its own points, copies of its source's.
+    public static void CopySide(RefObject source, RefObject copy, ObjectCopy copies)
+    {
+        if (ChartOfCollection.TryGetValue(source, out var chart)) ChartOfCollection.AddOrUpdate(copy, copies.Ref(chart)!);
+        if (!Data.TryGetValue(source, out var data)) return;
+        var points = new Points();
+        lock (data.Points) points.Items.AddRange(data.Points.Items.Select(copies.Of));
+        Data.AddOrUpdate(copy, new SeriesData(copies.Ref(data.Chart)!, copies.Ref(data.Collection)!, points));
+        lock (copy.Children) copy.Children["Points"] = new RefObject(PointsType, false, points);
+    }
+
+    // Makes the range texts of the chart's series that name the sheet `from` name `to`.
+    public static void Rename(RefObject chart, string from, string to)
+    {
+        RefObject collection = SeriesOf(chart);
+        ChartRegion.RenameIn(collection, "CategoryData", from, to);
+        foreach (RefObject? series in ItemStore.Elements(ItemStore.Of(collection)))
+            if (series is not null) ChartRegion.RenameIn(series, "Values", from, to);
+    }
     public static bool IsModelSeries(RefObject series) => Data.TryGetValue(series, out _);
     public static bool IsModelPoints(RefObject points) => points.State is Points;
 

@@ -4,7 +4,8 @@
 // a sparkline keeps its data range and the cell it stands in. A group made
 // over a data range and a location has one sparkline per location cell, each
 // over one column (vertical) or row of the data. A sparkline renders as a
-// blank image of its cell's size.
+// blank image of its cell's size. A copied sheet's groups are copies of its
+// source's, on the copy.
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -26,6 +27,28 @@ static class SparklineModel
     static readonly ConditionalWeakTable<RefObject, RefObject> Sheets = new();
 
     public static RefObject GroupsOf(RefObject sheet) => ChartModel.Child(sheet, "SparklineGroups", GroupsType, SheetOfGroups);
+
+    // A copy of a group collection, group, sparkline collection or sparkline
+    // belongs to the copies of what its source belongs to.
+    public static void CopySide(RefObject source, RefObject copy, ObjectCopy copies)
+    {
+        if (SheetOfGroups.TryGetValue(source, out var sheet)) SheetOfGroups.AddOrUpdate(copy, copies.Ref(sheet)!);
+        if (SparklinesOfGroup.TryGetValue(source, out var sparklines)) SparklinesOfGroup.AddOrUpdate(copy, copies.Of(sparklines));
+        if (GroupOfSparklines.TryGetValue(source, out var group)) GroupOfSparklines.AddOrUpdate(copy, copies.Of(group));
+        if (Sheets.TryGetValue(source, out var on)) Sheets.AddOrUpdate(copy, copies.Ref(on)!);
+    }
+
+    // Makes the data ranges of the sheet's sparklines that name the sheet `from` name `to`.
+    public static void Rename(RefObject sheet, string from, string to)
+    {
+        RefObject groups;
+        lock (sheet.Children)
+            if (!sheet.Children.TryGetValue("SparklineGroups", out groups!)) return;
+        foreach (RefObject? group in ItemStore.Elements(ItemStore.Of(groups)))
+            if (group is not null && SparklinesOfGroup.TryGetValue(group, out var sparklines))
+                foreach (RefObject? sparkline in ItemStore.Elements(ItemStore.Of(sparklines)))
+                    if (sparkline is not null) ChartRegion.RenameIn(sparkline, "DataRange", from, to);
+    }
 
     public static void Register()
     {

@@ -41,8 +41,7 @@ static class ActiveXControls
             DrawingLayer layer = DrawingLayer.Owning(inv.This())!;
             int width = inv.IntArg(5), height = inv.IntArg(6);
             Action<RefObject> place = ShapePlacing.AtCell(inv.IntArg(1), inv.IntArg(3), height, width);
-            RefObject? book = Worksheets.CollectionOf(layer.Sheet) is RefObject sheets ? Worksheets.WorkbookOf(sheets) : null;
-            RefObject control = NewControl(inv.IntArg(0), width, height, book);
+            RefObject control = NewControl(inv.IntArg(0), width, height, DrawingLayer.WorkbookOf(layer.Sheet));
             RefObject shape = layer.Add(ShapeKinds.Plain);
             place(shape);
             Worksheets.Put(shape, "ActiveXControl", Behaviours.Object(control));

@@ -67,6 +67,40 @@ sealed class DrawingLayer
 
     public RefObject Sheet => sheet;
 
+    // Gives `target` (whose layer, if any, is gone) a layer holding copies of
+    // the shapes of `source`'s, in each collection as there, its ids going on
+    // from where the source's stopped.
+    public static void CopyLayer(RefObject target, RefObject source, ObjectCopy copies)
+    {
+        RefObject? sourceShapes;
+        lock (source.Children) source.Children.TryGetValue("Shapes", out sourceShapes);
+        if (sourceShapes is null || Owning(sourceShapes) is not DrawingLayer from) return;
+        DrawingLayer to = Of(target);
+        lock (from) to.lastId = from.lastId;
+        foreach (var (property, _) in Collections) copies.Map(from.collections[property], to.collections[property]);
+        foreach (var (property, _) in Collections)
+        {
+            List<RefObject?> shapes = ItemStore.Elements(ItemStore.Of(from.collections[property]));
+            ItemStore.SetElements(ItemStore.Of(to.collections[property]), shapes.Select(s => s is null ? null : copies.Of(s)).ToList());
+        }
+    }
+
+    // A copy of a shape is drawn on the layer of the copy of its source's
+    // sheet, of the same kind, a group's members being copies of its members.
+    public static void CopySide(RefObject source, RefObject copy, ObjectCopy copies)
+    {
+        if (Drawn(source) is not DrawnShape drawn) return;
+        DrawingLayer layer = Of(copies.Ref(drawn.Layer.Sheet)!);
+        var copied = new DrawnShape(layer, drawn.Kind);
+        OfShape.AddOrUpdate(copy, copied);
+        copied.Members.AddRange(drawn.Members.Select(copies.Of));
+        if (Bags.Get(copy, "ActiveXControl")?.Object is RefObject control)
+            Worksheets.Put(control, "Workbook", Behaviours.Object(WorkbookOf(layer.Sheet)));
+    }
+
+    public static RefObject? WorkbookOf(RefObject sheet) =>
+        Worksheets.CollectionOf(sheet) is RefObject sheets ? Worksheets.WorkbookOf(sheets) : null;
+
     public VariantCollection Shapes => ItemStore.Of(collections["Shapes"]);
 
     // Makes a shape of the kind and adds it to the sheet's shapes and to its

@@ -28,6 +28,12 @@ static class Bullets
         return value;
     }
 
+    // A copy of a bullet of the model is one too.
+    public static void CopySide(RefObject source, RefObject copy, ObjectCopy copies)
+    {
+        if (Made.TryGetValue(source, out _)) Made.AddOrUpdate(copy, Made);
+    }
+
     public static void Register()
     {
         for (int type = 0; type < Kinds.Length; ++type)

@@ -4,6 +4,7 @@
 // and a node never becomes its own descendant, so every walk of a tree ends.
 using System;
 using System.Collections.Generic;
+using System.Linq;
 using System.Runtime.CompilerServices;
 
 namespace Varnox.Refhost;
@@ -32,6 +33,17 @@ sealed class EquationTree
             bag.Values["EquationType"] = Behaviours.Enum(equationType);
         }
         return node;
+    }
+
+    // A copy of a node of the model has the source's type, and copies of its
+    // children and parent.
+    public static void CopySide(RefObject source, RefObject copy, ObjectCopy copies)
+    {
+        if (!Nodes.TryGetValue(source, out var tree)) return;
+        var copied = new EquationTree(tree.Type);
+        Nodes.AddOrUpdate(copy, copied);
+        copied.Parent = tree.Parent is RefObject parent ? copies.Of(parent) : null;
+        copied.Children.AddRange(tree.Children.Select(copies.Of));
     }
 
     // Whether the node was made by the model (a bare node keeps the generic model).

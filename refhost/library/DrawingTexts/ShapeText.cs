@@ -3,7 +3,8 @@
 // change alike, and its paragraphs, one per line of the text (split at each
 // line feed). A paragraph object stays the paragraph at its place while the
 // text changes, so what was set on it (its font, tab stops, bullet, spacing)
-// is kept; it reports where its line starts and how long it is.
+// is kept; it reports where its line starts and how long it is. A copy of
+// the shape has a text of its own: copies of the body and its paragraphs.
 using System;
 using System.Collections.Generic;
 using System.Runtime.CompilerServices;
@@ -25,11 +26,11 @@ sealed class ShapeText
     public readonly RefObject Body;
     public readonly RefObject Paragraphs;
 
-    ShapeText(RefObject owner)
+    ShapeText(RefObject owner, RefObject body, RefObject paragraphs)
     {
         this.owner = owner;
-        Body = new RefObject(BodyType, false);
-        Paragraphs = new RefObject(ParagraphsType, false);
+        Body = body;
+        Paragraphs = paragraphs;
         lock (Body.Children) Body.Children["TextParagraphs"] = Paragraphs;
     }
 
@@ -39,11 +40,24 @@ sealed class ShapeText
         lock (Texts)
         {
             if (Texts.TryGetValue(shape, out var text)) return text;
-            text = new ShapeText(shape);
-            foreach (RefObject key in new[] { shape, text.Body, text.Paragraphs }) Texts.Add(key, text);
-            lock (shape.Children) shape.Children["TextBody"] = text.Body;
-            return text;
+            return Install(new ShapeText(shape, new RefObject(BodyType, false), new RefObject(ParagraphsType, false)));
         }
+    }
+
+    static ShapeText Install(ShapeText text)
+    {
+        foreach (RefObject key in new[] { text.owner, text.Body, text.Paragraphs }) Texts.AddOrUpdate(key, text);
+        lock (text.owner.Children) text.owner.Children["TextBody"] = text.Body;
+        return text;
+    }
+
+    // A copied shape's text is a copy of its source's; a copied paragraph
+    // is a paragraph of the model.
+    public static void CopySide(RefObject source, RefObject copy, ObjectCopy copies)
+    {
+        if (IsParagraph(source)) Made.AddOrUpdate(copy, Made);
+        if (!Texts.TryGetValue(source, out var text) || !ReferenceEquals(text.owner, source)) return;
+        lock (Texts) Install(new ShapeText(copy, copies.Of(text.Body), copies.Of(text.Paragraphs)));
     }
 
     // The text of a shape's body or paragraph collection; null for a bare one.

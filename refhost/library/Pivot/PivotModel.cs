@@ -3,7 +3,8 @@
 // see them too). A table keeps its source block, its base fields (one per
 // source column, named by its header) and the fields of its four areas in
 // order; a field belongs to at most one area, and adding it to an area
-// moves it there.
+// moves it there. A copied sheet's tables are copies over the same block,
+// of the copy where the source block is on the copied sheet.
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -28,6 +29,12 @@ static class PivotModel
     static readonly ConditionalWeakTable<RefObject, RefObject> Sheets = new();
 
     public static bool IsSheetCollection(RefObject collection) => Sheets.TryGetValue(collection, out _);
+
+    // A copy of a sheet's collection belongs to the copy of its sheet.
+    public static void CopySide(RefObject source, RefObject copy, ObjectCopy copies)
+    {
+        if (Sheets.TryGetValue(source, out var sheet)) Sheets.AddOrUpdate(copy, copies.Ref(sheet)!);
+    }
 
     // A sheet's collection of `type` (its property child, made on first
     // read), known as that sheet's.
@@ -103,7 +110,7 @@ static class PivotModel
 }
 
 // One pivot table of a sheet.
-sealed class PivotTableState : ObjectState
+sealed class PivotTableState : ObjectState, ICopyingState
 {
     public PivotTableState(PivotSource source, int row, int column)
     {
@@ -119,6 +126,31 @@ sealed class PivotTableState : ObjectState
     readonly Dictionary<int, RefObject> collections = new();
 
     public override ObjectState Clone() => this;
+
+    // A copy over the same block (of the copy of its sheet, when that sheet
+    // is copied), with copies of its fields in the same areas and places.
+    public ObjectState CopyIn(ObjectCopy copies)
+    {
+        var copy = new PivotTableState(Source.On(copies.Ref(Source.Sheet)!), Row, Column);
+        copies.MapState(this, copy);
+        List<RefObject> baseFields;
+        List<KeyValuePair<int, List<RefObject>>> areaFields;
+        List<KeyValuePair<int, RefObject>> areaCollections;
+        lock (this)
+        {
+            baseFields = new List<RefObject>(BaseFields);
+            areaFields = areas.Select(a => KeyValuePair.Create(a.Key, new List<RefObject>(a.Value))).ToList();
+            areaCollections = collections.ToList();
+        }
+        copy.BaseFields.AddRange(baseFields.Select(copies.Of));
+        foreach (var (area, fields) in areaFields) copy.areas[area] = fields.Select(copies.Of).ToList();
+        foreach (var (area, collection) in areaCollections) copy.collections[area] = copies.Of(collection);
+        return copy;
+    }
+
+    // The copy of the table a field or field list of this one is copied with.
+    public static PivotTableState CopyOf(PivotTableState table, ObjectCopy copies) =>
+        copies.StateOf(table) ?? throw new InvalidOperationException("A pivot field is copied with its pivot table only.");
 
     // Reads the headers of the source again: a field keeps its place and
     // takes its column's header as its name; columns the source gained add
@@ -243,7 +275,7 @@ sealed class PivotTableState : ObjectState
 }
 
 // A field of a pivot table: its table and its column in the source.
-sealed class PivotFieldState : ObjectState
+sealed class PivotFieldState : ObjectState, ICopyingState
 {
     public PivotFieldState(PivotTableState table, int baseIndex)
     {
@@ -255,11 +287,13 @@ sealed class PivotFieldState : ObjectState
     public readonly int BaseIndex;
 
     public override ObjectState Clone() => this;
+
+    public ObjectState CopyIn(ObjectCopy copies) => new PivotFieldState(PivotTableState.CopyOf(Table, copies), BaseIndex);
 }
 
 // The fields of one area of a table (or its base fields), enumerated as
 // PivotField objects.
-sealed class PivotFieldList : ObjectState, IEnumerableState
+sealed class PivotFieldList : ObjectState, IEnumerableState, ICopyingState
 {
     public PivotFieldList(PivotTableState table, int area)
     {
@@ -273,6 +307,8 @@ sealed class PivotFieldList : ObjectState, IEnumerableState
     public List<RefObject> Fields => Table.Fields(Area);
 
     public override ObjectState Clone() => this;
+
+    public ObjectState CopyIn(ObjectCopy copies) => new PivotFieldList(PivotTableState.CopyOf(Table, copies), Area);
 
     public RefObject? GetEnumerator(Call call, RefObject self) => ObjectsEnumerator.Over(Fields);
 }

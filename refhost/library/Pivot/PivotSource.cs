@@ -20,6 +20,9 @@ sealed class PivotSource
     public readonly RefObject Sheet;
     public readonly int FirstRow, FirstColumn, LastRow, LastColumn;
 
+    // The same block on another sheet.
+    public PivotSource On(RefObject sheet) => new(sheet, FirstRow, FirstColumn, LastRow, LastColumn);
+
     // The block that `text` names, on the sheet it names or else on `sheet`;
     // ArgumentException for a text that names no block of headers and data.
     public static PivotSource Parse(RefObject sheet, string? text)

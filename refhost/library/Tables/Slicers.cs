@@ -3,7 +3,9 @@
 // a pivot table of the model, at a cell of the sheet: it is named and
 // captioned by the column or field (a name taken already in the workbook
 // gets " 1", " 2" ...), and its slicer cache, named "Slicer_" and the
-// slicer's name, lists the distinct values of the column's data cells.
+// slicer's name, lists the distinct values of the column's data cells. The
+// slicer keeps no link to its table or pivot table: what it shows is its
+// name, caption and cache.
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -71,9 +73,7 @@ static class Slicers
     {
         RefObject collection = inv.This();
         RefObject owner = PivotModel.SheetOf(collection);
-        var taken = new HashSet<string>(TableModel.ItemsOfWorkbook(owner, Property).Select(Worksheets.Name), StringComparer.OrdinalIgnoreCase);
-        string name = source;
-        for (int n = 1; taken.Contains(name); ++n) name = $"{source} {n}";
+        string name = FreeName(source, TableModel.ItemsOfWorkbook(owner, Property));
 
         var cache = new RefObject(CacheType, false);
         Worksheets.Put(cache, "Name", Behaviours.Str("Slicer_" + name));
@@ -98,6 +98,36 @@ static class Slicers
         Worksheets.Put(slicer, "SlicerCache", Behaviours.Object(cache));
         Worksheets.Put(slicer, "Parent", Behaviours.Object(owner));
         return Behaviours.Integer(Owned.Append(collection, slicer));
+    }
+
+    // `source`, or the first of "<source> 1", "<source> 2" ... that none of the slicers has.
+    static string FreeName(string source, IEnumerable<RefObject> slicers)
+    {
+        var taken = new HashSet<string>(slicers.Select(Worksheets.Name), StringComparer.OrdinalIgnoreCase);
+        string name = source;
+        for (int n = 1; taken.Contains(name); ++n) name = $"{source} {n}";
+        return name;
+    }
+
+    // Each slicer of a copied sheet whose name a slicer of another sheet of
+    // the workbook has takes the name a new slicer over its source would
+    // (its cache's name following), so that names stay unique in the workbook.
+    public static void RenameTaken(RefObject sheet)
+    {
+        RefObject? collection;
+        lock (sheet.Children) sheet.Children.TryGetValue(Property, out collection);
+        if (collection is null) return;
+        foreach (RefObject? slicer in Owned.Elements(collection))
+        {
+            if (slicer is null) continue;
+            List<RefObject> others = TableModel.ItemsOfWorkbook(sheet, Property).Where(s => !ReferenceEquals(s, slicer)).ToList();
+            if (!others.Any(s => TableModel.SameName(Worksheets.Name(s), Worksheets.Name(slicer)))) continue;
+            RefObject? cache = Bags.Get(slicer, "SlicerCache")?.Object;
+            string source = (cache is null ? null : Owned.Text(cache, "SourceName")) ?? Worksheets.Name(slicer);
+            string name = FreeName(source, others);
+            Worksheets.Put(slicer, "Name", Behaviours.Str(name));
+            if (cache is not null) Worksheets.Put(cache, "Name", Behaviours.Str("Slicer_" + name));
+        }
     }
 
     // The offset in pixels of the cell's top left corner from the sheet's.
