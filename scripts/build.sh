@@ -1,24 +1,48 @@
 #!/usr/bin/env bash
-# Configures and builds the stage tree.
-#   build.sh [--target NAME]... [BUILD_DIR [CMAKE_ARGS...]]
-# BUILD_DIR defaults to build; a relative one is taken under the repository
-# root, wherever this runs from. CMAKE_ARGS (-DVARNOX_READY_TO_RUN=OFF ...)
-# configure it, and the tree keeps them; a tree already configured is
-# configured again only when CMAKE_ARGS other than -DNAME=VALUE options it
-# holds already are given (the build itself configures again when a CMake
-# file or the API description changes). --target builds
-# that target only, `stage` being what a run from the stage tree needs;
-# without it, everything (the C++ unit tests and the benchmark floor too).
+# Configures and builds the stage tree: scripts/build.sh --help.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+
+usage() {
+  cat <<'EOF'
+Usage: scripts/build.sh [--target NAME]... [BUILD_DIR [CMAKE_ARGS...]]
+
+Configures (CMake, Ninja) and builds BUILD_DIR, by default build/; a
+relative BUILD_DIR is taken under the repository root, wherever this runs
+from.
+
+Options:
+  --target NAME  build that target only (again for more); `stage` is what a
+                 run from the stage tree needs. Without it, everything: the
+                 stage tree, the C++ unit tests and the benchmark floor.
+  -h, --help     print this and exit, building nothing
+
+CMAKE_ARGS (-DVARNOX_READY_TO_RUN=OFF ...) follow BUILD_DIR and configure
+it, and the tree keeps them; a tree already configured is configured again
+only when CMAKE_ARGS other than -DNAME=VALUE options it holds already are
+given (the build itself configures again when a CMake file or the API
+description changes).
+EOF
+}
+
+die() {
+  echo "build.sh: $1" >&2
+  echo "build.sh: see scripts/build.sh --help" >&2
+  exit 2
+}
+
 targets=()
-while [ $# -gt 0 ] && [ "$1" = --target ]; do
-  if [ $# -lt 2 ]; then
-    echo "build.sh: --target needs a target name" >&2
-    exit 2
-  fi
-  targets+=(--target "$2")
-  shift 2
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -h|--help) usage; exit 0 ;;
+    --target)
+      [ $# -ge 2 ] || die "--target needs a target name"
+      targets+=(--target "$2")
+      shift 2 ;;
+    -D?*) die "$1 configures a build directory: name the directory first (scripts/build.sh DIR $1)" ;;
+    -*) die "unknown option '$1'" ;;
+    *) break ;;
+  esac
 done
 build="${1:-build}"
 shift || true

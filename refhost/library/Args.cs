@@ -162,8 +162,9 @@ public sealed unsafe class Args
     }
 
     // The array CopyTo writes into: a handle or None as for any array. A
-    // Python list is lent for the call and only its length is read, since
-    // the copy overwrites its items whatever they are; a sequence, which .NET
+    // Python list is lent for the call and only its length is read (kept as
+    // the value's Integer), since the copy overwrites its items whatever
+    // they are, and nothing is made for its items; a sequence, which .NET
     // cannot write into, stands as an array read from Python that lends no
     // list, and CopyTo refuses it.
     public void Destination(string name, InteropArg* v, TypeInfo array)
@@ -181,7 +182,7 @@ public sealed unsafe class Args
         }
         int length = ArrayBuilder.ListLength(v);
         if (length < 0) ReaderFailed = true;
-        for (int i = 0; i < length; ++i) state.Items.Add(new Stored { Kind = array.Element });
+        s.Integer = System.Math.Max(length, 0);
         s.LentList = (nint)v->Payload;
         Add(name, "<python list of " + System.Math.Max(length, 0) + ">", s);
     }

@@ -26,7 +26,7 @@ public sealed class Stored
     public List<Stored>? Items;   // an array read from a Python list or sequence
     public Value? Variant;        // object
     public nint Borrowed;         // a Python object argument (kind 2), lent for the call
-    public nint LentList;         // the Python list CopyTo writes into, lent for the call
+    public nint LentList;         // the Python list CopyTo writes into, lent for the call (its length in Integer)
     public PythonReference? Python;  // a Python object .NET keeps (a stored stream)
 
     // The same value naming another object.

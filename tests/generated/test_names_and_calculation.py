@@ -125,6 +125,16 @@ TOO_SHORT = ("System.ArgumentException: Destination array was not long enough. C
      "System.ArgumentException: Offset and length were out of bounds for the array or count is greater than "
      "the number of elements from index to the end of the source collection."),
     ((None,), "System.ArgumentNullException: Value cannot be null. (Parameter 'destinationArray')"),
+    ((0, [None] * 3, -1, 1), "System.ArgumentOutOfRangeException: destinationIndex ('-1') must be greater than or "
+                             "equal to '0'. (Parameter 'destinationIndex')\nActual value was -1."),
+    ((0, [None] * 3, 0, -1), "System.ArgumentOutOfRangeException: length ('-1') must be a non-negative value. "
+                             "(Parameter 'length')\nActual value was -1."),
+    ((-1, [None] * 3, 0, 1), "System.ArgumentOutOfRangeException: sourceIndex ('-1') must be greater than or "
+                             "equal to '0'. (Parameter 'sourceIndex')\nActual value was -1."),
+    ((0, [None] * 2, 3, 0), TOO_SHORT),  # past the end, even for nothing
+    ((0, [None] * 2, 2**31 - 1, 2), TOO_SHORT),  # the end of the run past the 32-bit range
+    ((0, None, 0, 5), "System.ArgumentException: Offset and length were out of bounds for the array or count is "
+                      "greater than the number of elements from index to the end of the source collection."),
     (((None, None, None),), "System.NotSupportedException: Collection is read-only."),  # a sequence .NET cannot change
     ((0, (None, None), 0, 1), "System.NotSupportedException: Collection is read-only."),
 ])
@@ -137,6 +147,17 @@ def test_copy_to_keeps_dotnet_rules_and_changes_nothing_it_refuses(filled, args,
     kind, _, message = failure.partition(": ")
     assert str(info.value) == f"Proxy error({kind}): {message}"
     assert (list(target) if target is not None else None) == before and list(coll) == elements
+
+
+@pytest.mark.parametrize("length, index, array_index, count", [
+    (2, 0, 2, 0), (5, 0, 3, 2), (10_000, 0, 9_998, 2), (10_000, 1, 9_999, 1), (10_000, 0, 0, 2)])
+def test_copy_to_a_long_list_writes_the_run_only(filled, length, index, array_index, count):
+    coll, elements = filled
+    target = list(range(length))
+    coll.copy_to(index, target, array_index, count)
+    expected = list(range(length))
+    expected[array_index:array_index + count] = elements[index:index + count]
+    assert target == expected
 
 
 @pytest.mark.parametrize("old", [[0, 0, 0], ["x", 5, object()]])

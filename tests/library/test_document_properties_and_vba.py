@@ -78,6 +78,16 @@ def test_built_in_properties_travel_in_the_file(tabrix, tmp_path):
     assert {k: getattr(theirs, k) for _, k, _ in BUILT_IN} == naive
     assert {n: getattr(back.built_in_document_properties, n) for n, _, _ in BUILT_IN} == {n: v for n, _, v in BUILT_IN}
 
+@pytest.mark.parametrize("blank", [" ", "\t", "\n", "\r\n\t", "  \n  "], ids=repr)
+def test_a_text_of_white_space_only_reads_back_as_written(tabrix, tmp_path, blank):
+    wb = tabrix.Workbook()
+    wb.built_in_document_properties.title = blank
+    wb.built_in_document_properties.author = "x" + blank
+    back, path = reopened(tabrix, wb, tmp_path)
+    assert (back.built_in_document_properties.title, back.built_in_document_properties.author) == (blank, "x" + blank)
+    assert openpyxl.load_workbook(path).properties.title is not None
+
+
 
 def test_properties_of_a_file_openpyxl_wrote_are_read(tabrix, tmp_path):
     path = tmp_path / "theirs.xlsx"

@@ -1,11 +1,15 @@
-"""scripts/test.sh checks its own options before it installs or builds
-anything, and explains them: a wrong one is refused at once (exit 2)."""
+"""scripts/test.sh and scripts/build.sh check their own options before they
+install or build anything, and explain them: a wrong one is refused at once
+(exit 2)."""
+import os
 import subprocess
 from pathlib import Path
 
 import pytest
 
-TEST_SH = Path(__file__).resolve().parents[2] / "scripts" / "test.sh"
+ROOT = Path(__file__).resolve().parents[2]
+TEST_SH = ROOT / "scripts" / "test.sh"
+BUILD_SH = ROOT / "scripts" / "build.sh"
 
 
 def run(*args):
@@ -33,3 +37,39 @@ def test_help_names_the_options_and_builds_nothing():
     for option in ("--sanitize", "--debug-python", "--leak-hunt", "--jobs N", "--build-dir DIR", "-DNAME=VALUE",
                    "goes to pytest"):
         assert option in result.stdout, option
+
+
+@pytest.fixture
+def build_sh(tmp_path):
+    """Runs scripts/build.sh with a cmake on PATH that only notes that it ran."""
+    (tmp_path / "cmake").write_text(f"#!/bin/sh\ntouch {tmp_path / 'ran'}\n")
+    (tmp_path / "cmake").chmod(0o755)
+    env = {**os.environ, "PATH": f"{tmp_path}:{os.environ['PATH']}"}
+
+    def run_build(*args):
+        result = subprocess.run(["bash", str(BUILD_SH), *args], capture_output=True, text=True, timeout=30, env=env)
+        assert not (tmp_path / "ran").exists(), "cmake ran"
+        assert not any((ROOT / arg).exists() for arg in args if arg.startswith("-")), "a folder named as an option"
+        return result
+    return run_build
+
+
+@pytest.mark.parametrize("args", [["--help"], ["-h"], ["--target", "stage", "--help"]])
+def test_build_help_names_its_options_and_builds_nothing(build_sh, args):
+    result = build_sh(*args)
+    assert (result.returncode, result.stderr) == (0, "")
+    for option in ("--target NAME", "BUILD_DIR", "CMAKE_ARGS", "-h, --help"):
+        assert option in result.stdout, option
+
+
+@pytest.mark.parametrize("args, message", [
+    (["--bogus"], "unknown option '--bogus'"),
+    (["--target", "stage", "-x", "build"], "unknown option '-x'"),
+    (["--target"], "--target needs a target name"),
+    (["-DVARNOX_READY_TO_RUN=OFF"], "-DVARNOX_READY_TO_RUN=OFF configures a build directory: "
+                                    "name the directory first (scripts/build.sh DIR -DVARNOX_READY_TO_RUN=OFF)"),
+])
+def test_build_refuses_an_unknown_option_and_builds_nothing(build_sh, args, message):
+    result = build_sh(*args)
+    assert (result.returncode, result.stdout) == (2, "")
+    assert result.stderr.splitlines() == [f"build.sh: {message}", "build.sh: see scripts/build.sh --help"]

@@ -129,7 +129,7 @@ static class XlsxDocumentProperties
         {
             XElement? root;
             using (Stream stream = core.GetStream(FileMode.Open, FileAccess.Read))
-                root = stream.Length == 0 ? null : XDocument.Load(stream).Root;
+                root = stream.Length == 0 ? null : XDocument.Load(stream, LoadOptions.PreserveWhitespace).Root;
             foreach ((string property, XName element) in CoreTexts)
                 if (root?.Element(element) is XElement e) info.Texts[property] = e.Value;
             foreach ((string property, XName element) in CoreDates)
