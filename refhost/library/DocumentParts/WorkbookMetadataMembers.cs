@@ -38,6 +38,7 @@ static class WorkbookMetadataMembers
         MemoryStream package = Packages.TryGetValue(inv.This(), out var p) ? p
             : throw new System.InvalidOperationException("The metadata was read from no file.");
         using MemoryStream saved = XlsxDocumentProperties.Replaced(package, WorkbookDocumentInfo.Of(inv.This()));
+        SavedBounds.Check(saved, package: true);
         ArgumentStreams.WriteAll(inv, 0, saved, "file_name");
         return null;
     }

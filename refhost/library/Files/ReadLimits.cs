@@ -1,6 +1,8 @@
 // The most the file layer reads of one source, so that a hostile, huge or
 // endless file or stream ends in a clear error within bounded memory and time
-// instead of taking the process with it. The README states the same figures.
+// instead of taking the process with it. Saves keep within the same bounds
+// (SavedBounds), so every file the library writes reads again. The README
+// states the same figures.
 namespace Varnox.Refhost;
 
 static class ReadLimits
@@ -13,10 +15,9 @@ static class ReadLimits
     public const long PartBytes = 32L << 20;
     public const long PackageBytes = 64L << 20;
 
-    // How many times its compressed size a part may inflate to, once it has
-    // given more than RatioGrace bytes (small parts compress as they like).
+    // How many times its compressed size a part refused for its size must
+    // inflate to for the refusal to call it a bomb.
     public const long PartRatio = 100;
-    public const long RatioGrace = 1L << 20;
 
     // A size as the messages write it.
     public static string Text(long bytes) => $"{bytes >> 20} MiB";

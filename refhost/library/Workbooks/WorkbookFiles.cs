@@ -106,6 +106,7 @@ static class WorkbookFiles
             XlsxFormat.Write(bytes, sheets, WorkbookDocumentInfo.Of(inv.This()), WorkbookDateSystem.Is1904(inv.This()),
                              WorkbookLook.ContentOf(inv.This()));
         else CsvFormat.Write(bytes, sheets[0], TextOptions.ToSave(options, format));
+        SavedBounds.Check(bytes, package: format == Xlsx);
         bytes.Position = 0;
         ArgumentStreams.WriteAll(inv, 0, bytes, "file_name");
         return null;

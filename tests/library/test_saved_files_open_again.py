@@ -1,0 +1,134 @@
+"""Every file a save writes opens again. A part of one long repeated text
+inflates by far more than a hundred times its compressed size, and is read
+back whole (the reader's bounds are absolute: 32 MiB a part, 64 MiB a
+package and a source); a save that would pass one of those bounds is refused
+before anything is written, so the reader never meets a file of this
+library's it cannot read. The hostile packages the reader refuses are in
+test_read_bounds.py."""
+import zipfile
+
+import openpyxl
+import pytest
+
+MIB = 1 << 20
+LONG = 1_200_000  # characters of one repeated text: a part of over 1 MiB
+LABEL = 32_767  # the longest totals label a file holds
+OLD = b"the old file, which a refused save must leave as it was\n"
+
+
+def put_cell(wb, text):
+    wb.worksheets[0].cells.get("A1").put_value(text)
+
+
+def put_formula(wb, text):
+    wb.worksheets[0].cells.get("A1").formula = '="' + text + '"'
+
+
+def put_title(wb, text):
+    wb.built_in_document_properties.title = text
+
+
+def put_custom(wb, text):
+    wb.custom_document_properties.add("Note", text)
+
+
+LABELS = LONG // LABEL + 1  # columns whose labels together pass 1 MiB
+
+
+def put_labels(wb, text):
+    cells = wb.worksheets[0].cells
+    for column in range(LABELS):
+        cells.get(0, column).put_value(f"h{column}")
+        cells.get(1, column).put_value(column)
+    table = wb.worksheets[0].list_objects[wb.worksheets[0].list_objects.add(0, 0, 1, LABELS - 1, True)]
+    table.show_totals = True
+    for column in table.list_columns:
+        column.totals_row_label = text[:LABEL]
+
+
+def labels(wb):
+    return "".join(c.totals_row_label for c in wb.worksheets[0].list_objects[0].list_columns)
+
+
+# Each place: how a long text is put there, how the module reads it back,
+# and the part that holds it.
+PLACES = {
+    "cell value": (put_cell, lambda wb: wb.worksheets[0].cells.get("A1").value, "xl/sharedStrings.xml"),
+    "formula": (put_formula, lambda wb: wb.worksheets[0].cells.get("A1").formula[2:-1], "xl/worksheets/sheet1.xml"),
+    "title": (put_title, lambda wb: wb.built_in_document_properties.title, "docProps/core.xml"),
+    "custom property": (put_custom, lambda wb: wb.custom_document_properties[0].value, "docProps/custom.xml"),
+    "totals labels": (put_labels, labels, "xl/tables/table1.xml"),
+}
+
+
+@pytest.mark.parametrize("place", PLACES)
+def test_a_part_of_one_long_repeated_text_opens_again(tabrix, tmp_path, place):
+    put, read, part = PLACES[place]
+    text = "ab" * (LONG // 2)
+    wb = tabrix.Workbook()
+    put(wb, text)
+    path = tmp_path / "long.xlsx"
+    wb.save(str(path))
+    with zipfile.ZipFile(path) as package:
+        info = package.getinfo(part)
+        assert info.file_size > MIB and info.file_size > 100 * info.compress_size
+    back = read(tabrix.Workbook(str(path)))
+    expected = text[:LABEL] * LABELS if place == "totals labels" else text
+    assert (len(back), back == expected) == (len(expected), True)
+    openpyxl.load_workbook(path)
+
+
+def text_cells(count, size):
+    """Puts `count` cells of `size` characters each on the first sheet."""
+    def put(wb):
+        cells = wb.worksheets[0].cells
+        for row in range(count):
+            cells.get(row, 0).put_value(chr(ord("a") + row) * size)
+    return put
+
+
+@pytest.mark.parametrize("put, name, why", [
+    (text_cells(1, 33 * MIB), "book.xlsx",
+     "its part 'xl/sharedStrings.xml' inflates to more than 32 MiB, the most read of one part"),
+    (text_cells(1, 65 * MIB), "book.csv", "it takes more than 64 MiB, the most read of a file or stream"),
+], ids=["part", "text file"])
+def test_a_save_past_what_the_reader_reads_is_refused(tabrix, tmp_path, put, name, why):
+    wb = tabrix.Workbook()
+    put(wb)
+    path = tmp_path / name
+    path.write_bytes(OLD)
+    with pytest.raises(RuntimeError) as raised:
+        wb.save(str(path))
+    assert str(raised.value) == (
+        f"Proxy error(System.NotSupportedException): The workbook cannot be saved as a file that opens again: {why}.")
+    assert path.read_bytes() == OLD
+
+
+def test_a_package_whose_parts_pass_the_package_bound_is_refused(tabrix, tmp_path):
+    wb = tabrix.Workbook()
+    for n in range(3):
+        sheet = wb.worksheets.add(f"S{n}") if n else wb.worksheets[0]
+        sheet.cells.get("A1").formula = '="' + chr(ord("a") + n) * (22 * MIB) + '"'
+    path = tmp_path / "book.xlsx"
+    path.write_bytes(OLD)
+    with pytest.raises(RuntimeError) as raised:
+        wb.save(str(path))
+    assert str(raised.value) == (
+        "Proxy error(System.NotSupportedException): The workbook cannot be saved as a file that opens again: "
+        "its parts inflate to more than 64 MiB, the most read of one package.")
+    assert path.read_bytes() == OLD
+
+
+def test_metadata_saved_past_the_part_bound_is_refused(tabrix, tmp_path):
+    md = tabrix.metadata
+    path = tmp_path / "book.xlsx"
+    tabrix.Workbook().save(str(path))
+    kept = path.read_bytes()
+    meta = md.WorkbookMetadata(str(path), md.MetadataOptions(md.MetadataType.DOCUMENT_PROPERTIES))
+    meta.built_in_document_properties.title = "t" * (33 * MIB)
+    with pytest.raises(RuntimeError) as raised:
+        meta.save(str(path))
+    assert str(raised.value) == (
+        "Proxy error(System.NotSupportedException): The workbook cannot be saved as a file that opens again: "
+        "its part 'docProps/core.xml' inflates to more than 32 MiB, the most read of one part.")
+    assert path.read_bytes() == kept
