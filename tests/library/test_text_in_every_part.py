@@ -301,3 +301,53 @@ def test_a_refused_property_leaves_a_stream_target_empty(tabrix):
         wb.save(target, tabrix.SaveFormat.XLSX)
     assert target.getvalue() == b""
 
+
+# Strings the schema does not bound: the text (a formula where the place
+# holds one), how it is put there, and how the module and the file read it
+# back (openpyxl, or the standard library's parser for custom properties).
+def put_totals_formula(wb, text):
+    import varnox.tabrix as tabrix
+    long_column_name(wb, "a")
+    wb.worksheets[0].list_objects[0].show_totals = True
+    column = first_column(wb)
+    column.totals_calculation = tabrix.tables.TotalsCalculation.CUSTOM
+    column.set_custom_totals_row_formula(text, False, False)
+
+
+def put_formula_result(wb, text):
+    cell = wb.worksheets[0].cells.get("A1")
+    cell.put_value(text)
+    cell.formula = "=A2"
+
+
+def their_a1(path, **options):
+    return openpyxl.load_workbook(path, **options).worksheets[0]["A1"].value
+
+
+LONG = "x" * 40000
+
+UNBOUNDED = {
+    "cell text": (LONG, lambda wb, text: wb.worksheets[0].cells.get("A1").put_value(text),
+                  lambda wb: wb.worksheets[0].cells.get("A1").value, their_a1),
+    "formula": (formula(LONG), lambda wb, text: setattr(wb.worksheets[0].cells.get("A1"), "formula", text),
+                lambda wb: wb.worksheets[0].cells.get("A1").formula, their_a1),
+    "text result of a formula": (LONG, put_formula_result, lambda wb: wb.worksheets[0].cells.get("A1").value,
+                                 lambda path: their_a1(path, data_only=True)),
+    "totals formula": (formula(LONG), put_totals_formula, lambda wb: first_column(wb).get_custom_totals_row_formula(False, False),
+                       lambda path: their_first_column(openpyxl.load_workbook(path)).totalsRowFormula.attr_text),
+    "document property": (LONG,) + PROPERTIES["title"][:3],
+    "custom property": (LONG,) + PROPERTIES["custom value"][:3],
+    "custom property name": (LONG,) + PROPERTIES["custom name"][:3],
+}
+
+
+@pytest.mark.parametrize("place", UNBOUNDED, ids=UNBOUNDED.keys())
+def test_a_string_the_schema_does_not_bound_is_written_whole(tabrix, tmp_path, schema_errors, place):
+    text, put, read, theirs = UNBOUNDED[place]
+    wb = tabrix.Workbook()
+    put(wb, text)
+    path = tmp_path / "long.xlsx"
+    wb.save(str(path))
+    assert read(tabrix.Workbook(str(path))) == text
+    assert theirs(path) == text
+    assert schema_errors(path) == []
