@@ -1,14 +1,16 @@
 """Text in every place an XLSX file carries it. SpreadsheetML strings
-(formulas, sheet, table and column names, font names, number format codes)
-take the _xHHHH_ escape as cell text does and read back as they were, a
-literal escape included; where the schema bounds such a string, the bound
-counts the escaped text and a longer one is refused with an error naming
-it. The document property parts have no escape: a carriage return is
-carried as a character reference, and a character XML cannot hold is
-refused with an error naming the property and the character, before
-anything is written. Each file is read back by the module, by openpyxl (or
-the standard library's XML parser, for the custom properties openpyxl does
-not read) and checked by the Open XML SDK's validator."""
+(formulas, sheet, table and column names, totals labels and formulas, font
+names, number format codes) take the _xHHHH_ escape as cell text does and
+read back as they were, a literal escape included; where the schema bounds
+such a string, the bound counts the escaped text and a longer one is
+refused with an error naming it, before anything is written; elsewhere a
+long one is written whole. The document property parts have no escape: a
+carriage return is carried as a character reference, and a character XML
+cannot hold is refused with an error naming the property and the
+character, before anything is written. Each file is read back by the
+module, by openpyxl (or the standard library's XML parser, for the custom
+properties openpyxl does not read) and checked by the Open XML SDK's
+validator."""
 import os
 import zipfile
 from xml.etree import ElementTree
@@ -125,7 +127,9 @@ def test_table_names_labels_and_totals_formulas_keep_their_text(tabrix, tmp_path
 
 
 # SpreadsheetML strings the schema bounds: how a text is put there, the
-# bound, and how the error names it.
+# bound, how the error names it, how the module reads it back, and what
+# openpyxl reads there and should read (it honours the escape in table
+# column names only).
 def long_column_name(wb, text):
     cells = wb.worksheets[0].cells
     cells.get("A1").put_value(text)
@@ -136,6 +140,13 @@ def long_column_name(wb, text):
 def long_table_name(wb, text):
     long_column_name(wb, "x")
     wb.worksheets[0].list_objects[0].display_name = text
+
+
+def long_totals_label(wb, text):
+    long_column_name(wb, "a")
+    table = wb.worksheets[0].list_objects[0]
+    table.show_totals = True
+    table.list_columns[0].totals_row_label = text
 
 
 def long_font_name(wb, text):
@@ -152,22 +163,47 @@ def long_format(wb, text):
     wb.worksheets[0].cells.get("A1").set_style(style)
 
 
+def first_column(wb):
+    return wb.worksheets[0].list_objects[0].list_columns[0]
+
+
+def their_first_column(book):
+    return book.worksheets[0].tables["Table1"].tableColumns[0]
+
+
 BOUNDED = {
-    "column name": (long_column_name, 255, "The column name '{}' of the table 'Table1'"),
-    "table name": (long_table_name, 255, "The table name '{}'"),
-    "sheet name": (put_sheet_name, 31, "The worksheet name '{}'"),
-    "font name": (long_font_name, 31, "The font name '{}'"),
-    "number format": (long_format, 255, "The number format '{}'"),
+    "column name": (long_column_name, 255, "The column name '{}' of the table 'Table1'",
+                    lambda wb: first_column(wb).name,
+                    lambda book, text, written: (their_first_column(book).name, text)),
+    "table name": (long_table_name, 255, "The table name '{}'",
+                   lambda wb: wb.worksheets[0].list_objects[0].display_name,
+                   lambda book, text, written: (list(book.worksheets[0].tables), [written])),
+    "totals label": (long_totals_label, 32767, "The totals label '{}' of the column 'a' of the table 'Table1'",
+                     lambda wb: first_column(wb).totals_row_label,
+                     lambda book, text, written: (their_first_column(book).totalsRowLabel, written)),
+    "sheet name": (put_sheet_name, 31, "The worksheet name '{}'",
+                   lambda wb: wb.worksheets[0].name,
+                   lambda book, text, written: (book.sheetnames[0], written)),
+    "font name": (long_font_name, 31, "The font name '{}'",
+                  lambda wb: wb.worksheets[0].cells.get("A1").get_style().font.name,
+                  lambda book, text, written: (book.worksheets[0]["A1"].font.name, written)),
+    "number format": (long_format, 255, "The number format '{}'",
+                      lambda wb: wb.worksheets[0].cells.get("A1").get_style().custom,
+                      lambda book, text, written: (book.worksheets[0]["A1"].number_format, written)),
 }
 
 
 @pytest.mark.parametrize("place", BOUNDED, ids=BOUNDED.keys())
 def test_a_bounded_string_is_written_up_to_its_bound(tabrix, tmp_path, schema_errors, place):
-    put, bound, _ = BOUNDED[place]
+    put, bound, _, read, theirs = BOUNDED[place]
+    text = "x" * (bound - 7) + "\x01"  # the bound, once escaped
     wb = tabrix.Workbook()
-    put(wb, "x" * (bound - 7) + "\x01")  # the bound, once escaped
+    put(wb, text)
     path = tmp_path / "bound.xlsx"
     wb.save(str(path))
+    assert read(tabrix.Workbook(str(path))) == text
+    seen, expected = theirs(openpyxl.load_workbook(path), text, text.replace("\x01", "_x0001_"))
+    assert seen == expected
     assert schema_errors(path) == []
 
 
@@ -179,7 +215,7 @@ PAST = [(place, escaped) for place in BOUNDED for escaped in (False, True) if es
 @pytest.mark.parametrize("place, escaped", PAST,
                          ids=[f"{p}, {'escapes past it' if e else 'one character more'}" for p, e in PAST])
 def test_a_string_past_its_bound_is_refused_and_named(tabrix, tmp_path, place, escaped):
-    put, bound, subject = BOUNDED[place]
+    put, bound, subject, _, _ = BOUNDED[place]
     text = "x" * (bound - 6) + "\x01" if escaped else "x" * (bound + 1)
     written = text.replace("\x01", "_x0001_")
     shown = written if len(written) <= 40 else written[:40] + "…"
@@ -264,3 +300,54 @@ def test_a_refused_property_leaves_a_stream_target_empty(tabrix):
     with pytest.raises(RuntimeError, match=r"'Comments' cannot be saved in a file: it holds the character U\+001F"):
         wb.save(target, tabrix.SaveFormat.XLSX)
     assert target.getvalue() == b""
+
+
+# Strings the schema does not bound: the text (a formula where the place
+# holds one), how it is put there, and how the module and the file read it
+# back (openpyxl, or the standard library's parser for custom properties).
+def put_totals_formula(wb, text):
+    import varnox.tabrix as tabrix
+    long_column_name(wb, "a")
+    wb.worksheets[0].list_objects[0].show_totals = True
+    column = first_column(wb)
+    column.totals_calculation = tabrix.tables.TotalsCalculation.CUSTOM
+    column.set_custom_totals_row_formula(text, False, False)
+
+
+def put_formula_result(wb, text):
+    cell = wb.worksheets[0].cells.get("A1")
+    cell.put_value(text)
+    cell.formula = "=A2"
+
+
+def their_a1(path, **options):
+    return openpyxl.load_workbook(path, **options).worksheets[0]["A1"].value
+
+
+LONG = "x" * 40000
+
+UNBOUNDED = {
+    "cell text": (LONG, lambda wb, text: wb.worksheets[0].cells.get("A1").put_value(text),
+                  lambda wb: wb.worksheets[0].cells.get("A1").value, their_a1),
+    "formula": (formula(LONG), lambda wb, text: setattr(wb.worksheets[0].cells.get("A1"), "formula", text),
+                lambda wb: wb.worksheets[0].cells.get("A1").formula, their_a1),
+    "text result of a formula": (LONG, put_formula_result, lambda wb: wb.worksheets[0].cells.get("A1").value,
+                                 lambda path: their_a1(path, data_only=True)),
+    "totals formula": (formula(LONG), put_totals_formula, lambda wb: first_column(wb).get_custom_totals_row_formula(False, False),
+                       lambda path: their_first_column(openpyxl.load_workbook(path)).totalsRowFormula.attr_text),
+    "document property": (LONG,) + PROPERTIES["title"][:3],
+    "custom property": (LONG,) + PROPERTIES["custom value"][:3],
+    "custom property name": (LONG,) + PROPERTIES["custom name"][:3],
+}
+
+
+@pytest.mark.parametrize("place", UNBOUNDED, ids=UNBOUNDED.keys())
+def test_a_string_the_schema_does_not_bound_is_written_whole(tabrix, tmp_path, schema_errors, place):
+    text, put, read, theirs = UNBOUNDED[place]
+    wb = tabrix.Workbook()
+    put(wb, text)
+    path = tmp_path / "long.xlsx"
+    wb.save(str(path))
+    assert read(tabrix.Workbook(str(path))) == text
+    assert theirs(path) == text
+    assert schema_errors(path) == []

@@ -4,7 +4,8 @@
 // row), its columns with their totals functions and labels, and its totals
 // row. Table ids are unique in the workbook. Names, labels and formulas
 // take the file escape; a table or column name is at most 255 characters
-// in a file, escapes counted, and a longer one is refused.
+// in a file and a totals label at most 32767, escapes counted, and a
+// longer one is refused. A totals formula has no such bound.
 using System.Collections.Generic;
 using System.Linq;
 using DocumentFormat.OpenXml.Packaging;
@@ -14,7 +15,7 @@ namespace Varnox.Refhost;
 
 static class XlsxTables
 {
-    const int MaxName = 255;
+    const int MaxName = 255, MaxTotalsLabel = 32767;
 
     // Adds the tables to the worksheet part; `nextId` is the workbook's next table id.
     public static void Write(WorksheetPart part, IReadOnlyList<TableContent> tables, ref uint nextId)
@@ -55,7 +56,9 @@ static class XlsxTables
                 Id = columnId++,
                 Name = OoxmlText.Escape(c.Name, MaxName, () => $"The column name '{OoxmlText.Shown(c.Name)}' of the table '{OoxmlText.Shown(content.Name)}'"),
             };
-            if (c.TotalsLabel is not null) column.TotalsRowLabel = OoxmlText.Escape(c.TotalsLabel);
+            if (c.TotalsLabel is string label)
+                column.TotalsRowLabel = OoxmlText.Escape(label, MaxTotalsLabel, () =>
+                    $"The totals label '{OoxmlText.Shown(label)}' of the column '{OoxmlText.Shown(c.Name)}' of the table '{OoxmlText.Shown(content.Name)}'");
             if (c.TotalsFunction is not null) column.TotalsRowFunction = new TotalsRowFunctionValues(c.TotalsFunction);
             if (c.TotalsFormula is not null) column.Append(new TotalsRowFormula(OoxmlText.Escape(c.TotalsFormula)));
             columns.Append(column);
