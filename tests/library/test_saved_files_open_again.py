@@ -87,48 +87,43 @@ def text_cells(count, size):
     return put
 
 
+def formula_sheets(count, size):
+    """Puts a formula of `size` characters on each of `count` sheets."""
+    def put(wb):
+        for n in range(count):
+            sheet = wb.worksheets.add(f"S{n}") if n else wb.worksheets[0]
+            sheet.cells.get("A1").formula = '="' + chr(ord("a") + n) * size + '"'
+    return put
+
+
+def assert_refused(save, path, why):
+    kept = path.read_bytes()
+    with pytest.raises(RuntimeError) as raised:
+        save(str(path))
+    assert str(raised.value) == (
+        f"Proxy error(System.NotSupportedException): The workbook cannot be saved as a file that opens again: {why}.")
+    assert path.read_bytes() == kept
+
+
 @pytest.mark.parametrize("put, name, why", [
     (text_cells(1, 33 * MIB), "book.xlsx",
      "its part 'xl/sharedStrings.xml' inflates to more than 32 MiB, the most read of one part"),
+    (formula_sheets(3, 22 * MIB), "book.xlsx",
+     "its parts inflate to more than 64 MiB, the most read of one package"),
     (text_cells(1, 65 * MIB), "book.csv", "it takes more than 64 MiB, the most read of a file or stream"),
-], ids=["part", "text file"])
+], ids=["part", "package", "text file"])
 def test_a_save_past_what_the_reader_reads_is_refused(tabrix, tmp_path, put, name, why):
     wb = tabrix.Workbook()
     put(wb)
     path = tmp_path / name
     path.write_bytes(OLD)
-    with pytest.raises(RuntimeError) as raised:
-        wb.save(str(path))
-    assert str(raised.value) == (
-        f"Proxy error(System.NotSupportedException): The workbook cannot be saved as a file that opens again: {why}.")
-    assert path.read_bytes() == OLD
-
-
-def test_a_package_whose_parts_pass_the_package_bound_is_refused(tabrix, tmp_path):
-    wb = tabrix.Workbook()
-    for n in range(3):
-        sheet = wb.worksheets.add(f"S{n}") if n else wb.worksheets[0]
-        sheet.cells.get("A1").formula = '="' + chr(ord("a") + n) * (22 * MIB) + '"'
-    path = tmp_path / "book.xlsx"
-    path.write_bytes(OLD)
-    with pytest.raises(RuntimeError) as raised:
-        wb.save(str(path))
-    assert str(raised.value) == (
-        "Proxy error(System.NotSupportedException): The workbook cannot be saved as a file that opens again: "
-        "its parts inflate to more than 64 MiB, the most read of one package.")
-    assert path.read_bytes() == OLD
+    assert_refused(wb.save, path, why)
 
 
 def test_metadata_saved_past_the_part_bound_is_refused(tabrix, tmp_path):
     md = tabrix.metadata
     path = tmp_path / "book.xlsx"
     tabrix.Workbook().save(str(path))
-    kept = path.read_bytes()
     meta = md.WorkbookMetadata(str(path), md.MetadataOptions(md.MetadataType.DOCUMENT_PROPERTIES))
     meta.built_in_document_properties.title = "t" * (33 * MIB)
-    with pytest.raises(RuntimeError) as raised:
-        meta.save(str(path))
-    assert str(raised.value) == (
-        "Proxy error(System.NotSupportedException): The workbook cannot be saved as a file that opens again: "
-        "its part 'docProps/core.xml' inflates to more than 32 MiB, the most read of one part.")
-    assert path.read_bytes() == kept
+    assert_refused(meta.save, path, "its part 'docProps/core.xml' inflates to more than 32 MiB, the most read of one part")
