@@ -54,12 +54,27 @@ public static class OoxmlText
                                         $"there, and it takes {escaped.Length}{(escaped.Length != text.Length ? " with its escapes" : "")}.");
     }
 
+    // The longest start of `text`, in whole characters (never half a
+    // surrogate pair), that followed by `suffix` a file writes in at most
+    // `maxLength` characters, escapes counted (the escape of the whole, as
+    // the suffix can make or break one): `text` itself when it fits.
+    public static string StartThatFits(string text, string suffix, int maxLength)
+    {
+        // An escape never writes fewer characters than it stands for.
+        int end = Math.Min(text.Length, Math.Max(0, maxLength - suffix.Length));
+        while (end > 0 && (SplitsPair(text, end) || Escape(text[..end] + suffix).Length > maxLength)) --end;
+        return text[..end];
+    }
+
+    static bool SplitsPair(string text, int at) =>
+        at < text.Length && char.IsHighSurrogate(text[at - 1]) && char.IsLowSurrogate(text[at]);
+
     // A text as messages show it: escaped, and cut after 40 characters.
     public static string Shown(string text)
     {
         string escaped = Escape(text);
         if (escaped.Length <= 40) return escaped;
-        return escaped[..(char.IsHighSurrogate(escaped[39]) ? 39 : 40)] + "…";
+        return escaped[..(SplitsPair(escaped, 40) ? 39 : 40)] + "…";
     }
 
     public static string Unescape(string text)

@@ -27,8 +27,8 @@ public static class XlsxFormat
     // The number format of dates without one of their own: the built-in date and time.
     const int DateFormat = 22;
 
-    // The most characters of a sheet name in a file.
-    const int MaxSheetName = 31;
+    // The most characters of a sheet name in a file, escapes counted.
+    public const int MaxSheetName = 31;
 
     public static void Write(Stream stream, IReadOnlyList<SheetContent> sheets, DocumentInfo? info = null,
                              bool date1904 = false, BookDefaults? defaults = null)

@@ -15,7 +15,11 @@ namespace Varnox.Refhost;
 
 static class XlsxTables
 {
-    const int MaxName = 255, MaxTotalsLabel = 32767;
+    // The most characters of a table or column name in a file, escapes counted.
+    public const int MaxName = 255;
+
+    // The most characters of a totals label in a file, escapes counted.
+    const int MaxTotalsLabel = 32767;
 
     // Adds the tables to the worksheet part; `nextId` is the workbook's next table id.
     public static void Write(WorksheetPart part, IReadOnlyList<TableContent> tables, ref uint nextId)

@@ -33,24 +33,13 @@ static class SheetNames
     }
 
     // The first free name of the form <stem><n>, n counting from `from`.
-    public static string Free(string stem, int from, IEnumerable<RefObject?> sheets)
-    {
-        HashSet<string> taken = Taken(sheets);
-        for (int n = from; ; ++n)
-            if (!taken.Contains(stem + n)) return stem + n;
-    }
+    public static string Free(string stem, int from, IEnumerable<RefObject?> sheets) =>
+        NumberedNames.FirstFree(stem, n => $"{n}", from, XlsxFormat.MaxSheetName, Taken(sheets));
 
-    // The name of a copy of `source`: "<source> (2)", "(3)" ... cut to fit.
-    public static string CopyOf(string source, IEnumerable<RefObject?> sheets)
-    {
-        HashSet<string> taken = Taken(sheets);
-        for (int n = 2; ; ++n)
-        {
-            string suffix = $" ({n})";
-            string stem = source.Length + suffix.Length > MaxLength ? source[..(MaxLength - suffix.Length)] : source;
-            if (!taken.Contains(stem + suffix)) return stem + suffix;
-        }
-    }
+    // The name of a copy of `source`: "<source> (2)", "(3)" ..., the source's
+    // name cut to fit a file (which a valid name also fits).
+    public static string CopyOf(string source, IEnumerable<RefObject?> sheets) =>
+        NumberedNames.FirstFree(source, n => $" ({n})", 2, XlsxFormat.MaxSheetName, Taken(sheets));
 
     static HashSet<string> Taken(IEnumerable<RefObject?> sheets)
     {

@@ -119,7 +119,8 @@ static class TableModel
 
     // Makes the tables of `target` copies of those of `source`, over the same
     // blocks with the same settings and columns; a name another table of the
-    // target's workbook has becomes the first free "<name>_<n>".
+    // target's workbook has becomes the first free "<name>_<n>", the name cut
+    // before "_<n>" to fit a file.
     public static void CopyTables(RefObject target, RefObject source)
     {
         RefObject collection = CollectionOf(target);
@@ -128,7 +129,7 @@ static class TableModel
         {
             var taken = new HashSet<string>(OfWorkbook(target).Select(Name), StringComparer.OrdinalIgnoreCase);
             string name = Name(from.Table);
-            if (taken.Contains(name)) name = Enumerable.Range(2, int.MaxValue - 2).Select(n => $"{name}_{n}").First(n => !taken.Contains(n));
+            if (taken.Contains(name)) name = NumberedNames.FirstFree(name, n => $"_{n}", 2, XlsxTables.MaxName, taken);
             ListObjectState table = Place(target, name, (from.StartRow, from.StartColumn, from.EndRow, from.EndColumn), from.HeaderRow, from.TotalsRow);
             Bags.CopyInto(table.Table, from.Table, ["DisplayName"]);
             table.SetColumns(from.Columns.Select(c =>
