@@ -3,7 +3,7 @@
 ("<name>_2") are cut before their suffix, at a character (never within a
 surrogate pair) and so that the name, escaped as the file writes it, keeps
 within the file's bound (31 characters for a sheet name, 255 for a table
-name); a sheet name's stem cut so that it ends in spaces loses them. Each
+name); a sheet name's stem that ends in spaces loses them. Each
 workbook is saved, read back by the module and by openpyxl, and checked by
 the Open XML SDK's validator."""
 import re
@@ -35,6 +35,7 @@ SHEETS = {
     "31 characters, the cut on a space": ("a" * 26 + " bcde", "a" * 26),
     "30 characters, the cut within a pair": ("a" * 26 + FACE + "bb", "a" * 26),
     "29 characters, the cut after two spaces": ("b" * 25 + "  cc", "b" * 25),
+    "a short name ending in spaces": ("Plan  ", "Plan"),
 }
 
 

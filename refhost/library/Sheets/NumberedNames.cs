@@ -1,8 +1,9 @@
 // Names made of another name and a number ("Sheet3", "Sheet1 (2)",
 // "Table1_2") where a file carries them: the name before the number is cut
 // where the whole would not fit the file's bound, escapes counted
-// (OoxmlText.StartThatFits), and a name so cut loses its trailing spaces, so
-// that none is left doubled or trailing before the number's suffix.
+// (OoxmlText.StartThatFits), and it loses its trailing spaces, so that none
+// is left doubled or trailing before the number's suffix ("Plan " gives
+// "Plan (2)").
 using System;
 using System.Collections.Generic;
 
@@ -18,7 +19,7 @@ static class NumberedNames
         {
             string end = suffix(n);
             string start = OoxmlText.StartThatFits(stem, end, maxLength);
-            if (start.Length < stem.Length) start = start.TrimEnd(' ');
+            start = start.TrimEnd(' ');
             if (!taken.Contains(start + end)) return start + end;
         }
     }
