@@ -306,11 +306,10 @@ def test_a_refused_property_leaves_a_stream_target_empty(tabrix):
 # holds one), how it is put there, and how the module and the file read it
 # back (openpyxl, or the standard library's parser for custom properties).
 def put_totals_formula(wb, text):
-    import varnox.tabrix as tabrix
     long_column_name(wb, "a")
     wb.worksheets[0].list_objects[0].show_totals = True
     column = first_column(wb)
-    column.totals_calculation = tabrix.tables.TotalsCalculation.CUSTOM
+    column.totals_calculation = type(column.totals_calculation).CUSTOM
     column.set_custom_totals_row_formula(text, False, False)
 
 
