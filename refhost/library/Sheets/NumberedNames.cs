@@ -18,8 +18,7 @@ static class NumberedNames
         for (int n = from; ; ++n)
         {
             string end = suffix(n);
-            string start = OoxmlText.StartThatFits(stem, end, maxLength);
-            start = start.TrimEnd(' ');
+            string start = OoxmlText.StartThatFits(stem, end, maxLength).TrimEnd(' ');
             if (!taken.Contains(start + end)) return start + end;
         }
     }
