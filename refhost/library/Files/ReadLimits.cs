@@ -9,11 +9,11 @@ static class ReadLimits
 {
     // Bytes of one file or stream read as a source: a workbook, CSV text, a
     // picture, the package of workbook metadata.
-    public const long SourceBytes = 64L << 20;
+    public const long SourceBytes = 2048L << 20;
 
     // Inflated bytes of one part of a zip package, and of all its parts.
-    public const long PartBytes = 32L << 20;
-    public const long PackageBytes = 64L << 20;
+    public const long PartBytes = 1024L << 20;
+    public const long PackageBytes = 2048L << 20;
 
     // How many times its compressed size a part refused for its size must
     // inflate to for the refusal to call it a bomb.
