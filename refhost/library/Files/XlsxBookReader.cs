@@ -13,7 +13,7 @@ using DocumentFormat.OpenXml.Spreadsheet;
 
 namespace Varnox.Refhost;
 
-public sealed class XlsxBookReader : IDisposable
+sealed class XlsxBookReader : IDisposable
 {
     readonly Stream? copy;
     readonly SpreadsheetDocument document;
@@ -81,11 +81,11 @@ public sealed class XlsxBookReader : IDisposable
     public void ReadSheet(int index, SheetContent content, CellSink sink) => Readable(() =>
     {
         (Sheet entry, WorksheetPart? part) = sheets[index];
-        if (part is null) return 0;
+        if (part is null) return content;
         List<string> tableIds = XlsxSheetReader.Read(part, cells, sink, content.Layout);
         content.Tables.AddRange(XlsxTables.Read(part, tableIds));
         XlsxSheetLayout.ReadState(entry, content.Layout);
-        return 0;
+        return content;
     });
 
     static T Readable<T>(Func<T> read)

@@ -10,14 +10,14 @@ using DocumentFormat.OpenXml.Spreadsheet;
 
 namespace Varnox.Refhost;
 
-public sealed class XlsxCellReader
+sealed class XlsxCellReader
 {
     readonly string[] shared;
     readonly SerialKind[] serialKinds;
     readonly CellFormatting?[] formats;
     readonly bool date1904;
 
-    internal XlsxCellReader(string[] shared, SerialKind[] serialKinds, CellFormatting?[] formats, bool date1904) =>
+    public XlsxCellReader(string[] shared, SerialKind[] serialKinds, CellFormatting?[] formats, bool date1904) =>
         (this.shared, this.serialKinds, this.formats, this.date1904) = (shared, serialKinds, formats, date1904);
 
     public CellContent? Read(string reference, string? styleText, string? typeText, string? formulaText, string? valueText,

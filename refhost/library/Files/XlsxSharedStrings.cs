@@ -34,22 +34,19 @@ sealed class XlsxSharedStrings
         return index.ToString(CultureInfo.InvariantCulture);
     }
 
-    static readonly SharedStringTable Table = new();
-    static readonly SharedStringItem Item = new();
-    static readonly SpreadsheetText ItemText = new();
-    static readonly OpenXmlAttribute[] Preserved = [new("xml", "space", "http://www.w3.org/XML/1998/namespace", "preserve")];
-
     public void Write(Stream part)
     {
         using OpenXmlWriter writer = OpenXmlWriter.Create(part, new UTF8Encoding(false));
         writer.WriteStartDocument();
+        var (item, text) = (new SharedStringItem(), new SpreadsheetText());
+        OpenXmlAttribute[] preserved = [new("xml", "space", "http://www.w3.org/XML/1998/namespace", "preserve")];
         string count = texts.Count.ToString(CultureInfo.InvariantCulture);
-        writer.WriteStartElement(Table, [new OpenXmlAttribute("count", "", count), new OpenXmlAttribute("uniqueCount", "", count)]);
-        foreach (string text in texts)
+        writer.WriteStartElement(new SharedStringTable(), [new OpenXmlAttribute("count", "", count), new OpenXmlAttribute("uniqueCount", "", count)]);
+        foreach (string shared in texts)
         {
-            writer.WriteStartElement(Item);
-            writer.WriteStartElement(ItemText, Preserved);
-            writer.WriteString(OoxmlText.Escape(text));
+            writer.WriteStartElement(item);
+            writer.WriteStartElement(text, preserved);
+            writer.WriteString(OoxmlText.Escape(shared));
             writer.WriteEndElement();
             writer.WriteEndElement();
         }

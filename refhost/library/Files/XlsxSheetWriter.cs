@@ -17,22 +17,25 @@ static class XlsxSheetWriter
     // The number format of dates without one of their own: the built-in date and time.
     const int DateFormat = 22;
 
-    // The elements the writer starts: only their names are written.
-    static readonly Worksheet WorksheetElement = new();
-    static readonly SheetData DataElement = new();
-    static readonly Row RowElement = new();
-    static readonly Cell CellElement = new();
-    static readonly CellFormula FormulaElement = new();
-    static readonly CellValue ValueElement = new();
+    // The elements the writer starts, of which only the names are written;
+    // each write has its own, as the SDK's elements are not shared.
+    sealed class Elements
+    {
+        public readonly Row Row = new();
+        public readonly Cell Cell = new();
+        public readonly CellFormula Formula = new();
+        public readonly CellValue Value = new();
+        public readonly List<OpenXmlAttribute> Attributes = new(4);
+    }
 
     public static void Write(Stream part, SheetContent sheet, TableParts? tables, XlsxSharedStrings shared, XlsxStyles styles,
                              bool date1904)
     {
         using OpenXmlWriter writer = OpenXmlWriter.Create(part, new UTF8Encoding(false));
         writer.WriteStartDocument();
-        writer.WriteStartElement(WorksheetElement);
+        writer.WriteStartElement(new Worksheet());
         XlsxSheetLayout.WriteColumns(writer, sheet.Layout);
-        writer.WriteStartElement(DataElement);
+        writer.WriteStartElement(new SheetData());
         WriteRows(writer, sheet, shared, styles, date1904);
         writer.WriteEndElement();
         XlsxSheetLayout.WriteMerges(writer, sheet.Layout);
@@ -44,7 +47,7 @@ static class XlsxSheetWriter
     // the layout alone sets between and after them.
     static void WriteRows(OpenXmlWriter writer, SheetContent sheet, XlsxSharedStrings shared, XlsxStyles styles, bool date1904)
     {
-        var attributes = new List<OpenXmlAttribute>(4);
+        var elements = new Elements();
         using IEnumerator<int> laidOut = XlsxSheetLayout.LaidOutRows(sheet.Layout).GetEnumerator();
         bool more = laidOut.MoveNext();
         int open = -1;
@@ -58,29 +61,31 @@ static class XlsxSheetWriter
             if (row != open)
             {
                 if (open >= 0) writer.WriteEndElement();
-                for (; more && laidOut.Current < row; more = laidOut.MoveNext()) WriteRow(writer, laidOut.Current, sheet.Layout, attributes, end: true);
+                for (; more && laidOut.Current < row; more = laidOut.MoveNext()) WriteRow(writer, laidOut.Current, sheet.Layout, elements, end: true);
                 if (more && laidOut.Current == row) more = laidOut.MoveNext();
-                WriteRow(writer, row, sheet.Layout, attributes, end: false);
+                WriteRow(writer, row, sheet.Layout, elements, end: false);
                 open = row;
             }
-            WriteCell(writer, row, column, content, shared, styles, date1904, attributes);
+            WriteCell(writer, row, column, content, shared, styles, date1904, elements);
         }
         if (open >= 0) writer.WriteEndElement();
-        for (; more; more = laidOut.MoveNext()) WriteRow(writer, laidOut.Current, sheet.Layout, attributes, end: true);
+        for (; more; more = laidOut.MoveNext()) WriteRow(writer, laidOut.Current, sheet.Layout, elements, end: true);
     }
 
-    static void WriteRow(OpenXmlWriter writer, int row, SheetLayout layout, List<OpenXmlAttribute> attributes, bool end)
+    static void WriteRow(OpenXmlWriter writer, int row, SheetLayout layout, Elements elements, bool end)
     {
+        List<OpenXmlAttribute> attributes = elements.Attributes;
         attributes.Clear();
         attributes.Add(new OpenXmlAttribute("r", "", Number(row + 1)));
         XlsxSheetLayout.RowAttributes(row, layout, attributes);
-        writer.WriteStartElement(RowElement, attributes);
+        writer.WriteStartElement(elements.Row, attributes);
         if (end) writer.WriteEndElement();
     }
 
     static void WriteCell(OpenXmlWriter writer, int row, int column, CellContent content, XlsxSharedStrings shared, XlsxStyles styles,
-                          bool date1904, List<OpenXmlAttribute> attributes)
+                          bool date1904, Elements elements)
     {
+        List<OpenXmlAttribute> attributes = elements.Attributes;
         attributes.Clear();
         attributes.Add(new OpenXmlAttribute("r", "", CellReference.Name(row, column)));
         CellFormatting format = content.Format ?? CellFormatting.None;
@@ -98,9 +103,9 @@ static class XlsxSheetWriter
             _ => (null, null),
         };
         if (type is not null) attributes.Add(new OpenXmlAttribute("t", "", type));
-        writer.WriteStartElement(CellElement, attributes);
-        if (content.Formula is not null) WriteText(writer, FormulaElement, OoxmlText.Escape(content.Formula));
-        if (value is not null) WriteText(writer, ValueElement, value);
+        writer.WriteStartElement(elements.Cell, attributes);
+        if (content.Formula is not null) WriteText(writer, elements.Formula, OoxmlText.Escape(content.Formula));
+        if (value is not null) WriteText(writer, elements.Value, value);
         writer.WriteEndElement();
     }
 
