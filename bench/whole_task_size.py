@@ -96,7 +96,9 @@ def run(library, step, kind, rows, path):
     child.stderr.close()
     child.returncode = os.waitstatus_to_exitcode(status)
     if child.returncode != 0:
-        raise SystemExit(f"{library} {step} of {kind} failed ({child.returncode}): {error}")
+        # A process the machine kills (out of memory) is reported, and the run goes on.
+        print(f"{library} {step} of {kind} failed ({child.returncode}): {error}", file=sys.stderr, flush=True)
+        return None
     return usage.ru_maxrss / 1024, wall
 
 
@@ -120,13 +122,15 @@ def main():
                 for library in libraries:
                     path = os.path.join(tmp, f"{library}-{kind}.xlsx")
                     figures.append(run(library, step, kind, args.rows, path))
-                line = f"{kind:<8} {step:<5}" + "".join(f" {mb:12.0f} {s:11.2f}" for mb, s in figures)
-                if len(figures) == 2:
+                line = f"{kind:<8} {step:<5}" + "".join(f" {'failed':>12} {'':>11}" if f is None else f" {f[0]:12.0f} {f[1]:11.2f}"
+                                                        for f in figures)
+                if len(figures) == 2 and None not in figures:
                     (ours_mb, ours_s), (their_mb, their_s) = figures
                     line += f" {ours_mb / their_mb:9.2f} {ours_s / their_s:8.2f}"
                 print(line, flush=True)
-            sizes = [os.path.getsize(os.path.join(tmp, f"{library}-{kind}.xlsx")) / 1e6 for library in libraries]
-            print(f"{kind:<8} file " + "".join(f" {size:11.1f}MB" + " " * 12 for size in sizes).rstrip())
+            paths = [os.path.join(tmp, f"{library}-{kind}.xlsx") for library in libraries]
+            sizes = "".join(f" {os.path.getsize(p) / 1e6:11.1f}MB" if os.path.exists(p) else f" {'none':>13}" for p in paths)
+            print(f"{kind:<8} file {sizes}")
 
 
 if __name__ == "__main__":
