@@ -20,19 +20,25 @@ public static class CsvFormat
         format ??= TextFormat.Comma;
         using var writer = new StreamWriter(stream, format.Encoding ?? new UTF8Encoding(false), leaveOpen: true);
         writer.NewLine = "\r\n";
-        if (sheet.Cells.Count == 0) return;
-        int lastRow = sheet.Cells.Keys.Max(k => k.Row);
-        int lastColumn = sheet.Cells.Keys.Max(k => k.Column);
-        for (int row = 0; row <= lastRow; ++row)
+        int lastColumn = -1;
+        foreach (var ((_, column), _) in sheet.Cells) lastColumn = Math.Max(lastColumn, column);
+        if (lastColumn < 0) return;
+        // The cells come in row-major order: each row is written once its last cell is in.
+        var fields = new string?[lastColumn + 1];
+        int row = 0;
+        foreach (var ((r, c), content) in sheet.Cells)
         {
-            var fields = new string[lastColumn + 1];
-            for (int column = 0; column <= lastColumn; ++column)
-            {
-                fields[column] = sheet.Cells.TryGetValue((row, column), out CellContent? content)
-                    ? Field(content, format) : "";
-            }
-            writer.WriteLine(string.Join(format.Separator, fields));
+            for (; row < r; ++row) WriteRow(writer, fields, format);
+            fields[c] = Field(content, format);
         }
+        WriteRow(writer, fields, format);
+    }
+
+    static void WriteRow(StreamWriter writer, string?[] fields, TextFormat format)
+    {
+        for (int i = 0; i < fields.Length; ++i) fields[i] ??= "";
+        writer.WriteLine(string.Join(format.Separator, fields));
+        Array.Clear(fields);
     }
 
     // A byte order mark tells the encoding; without one, the format's.

@@ -10,7 +10,7 @@
 // than the defaults travel in its sheetFormatPr.
 using System;
 using System.Collections.Generic;
-using System.Linq;
+using DocumentFormat.OpenXml;
 using DocumentFormat.OpenXml.Spreadsheet;
 
 namespace Varnox.Refhost;
@@ -41,33 +41,42 @@ static class XlsxSheetLayout
         return Math.Max(Math.Round(characters, 10), 0);
     }
 
-    // Adds the layout to a worksheet whose sheet data is written.
-    public static void Write(Worksheet worksheet, SheetLayout layout)
-    {
-        SheetData data = worksheet.GetFirstChild<SheetData>()!;
-        if (ColumnsOf(layout) is Columns columns) worksheet.InsertBefore(columns, data);
-        if (FormatOf(layout) is SheetFormatProperties format) worksheet.InsertBefore(format, worksheet.FirstChild);
-        WriteRows(data, layout);
-        if (layout.MergedAreas.Count > 0)
-        {
-            var merged = new MergeCells { Count = (uint)layout.MergedAreas.Count };
-            foreach (Area a in layout.MergedAreas)
-                merged.Append(new MergeCell { Reference = CellReference.AreaName(a.StartRow, a.StartColumn, a.EndRow, a.EndColumn) });
-            worksheet.InsertAfter(merged, data);
-        }
-    }
-
-    // The standard sizes, where they are not the defaults. A file always
-    // names the default row height; customHeight marks it as set rather than
-    // the natural height of the default font, which is how it is read.
-    static SheetFormatProperties? FormatOf(SheetLayout layout)
+    // The sheetFormatPr element of the standard sizes, where they are not
+    // the defaults, before the columns. A file always names the default row
+    // height; customHeight marks it as set rather than the natural height of
+    // the default font, which is how it is read.
+    public static void WriteFormat(OpenXmlWriter writer, SheetLayout layout)
     {
         bool height = layout.StandardHeight != CellStore.DefaultStandardHeight, width = layout.StandardWidth != CellStore.DefaultStandardWidth;
-        if (!height && !width) return null;
+        if (!height && !width) return;
         var format = new SheetFormatProperties { DefaultRowHeight = layout.StandardHeight };
         if (height) format.CustomHeight = true;
         if (width) format.DefaultColumnWidth = FileWidth(layout.StandardWidth);
-        return format;
+        writer.WriteElement(format);
+    }
+
+    // A sheetFormatPr element, from the texts of its defaultRowHeight,
+    // customHeight and defaultColWidth attributes.
+    public static void ReadFormat(string? rowHeight, string? customHeight, string? columnWidth, SheetLayout layout)
+    {
+        if (Bool(customHeight) == true && Double(rowHeight) is double h && double.IsFinite(h)) layout.StandardHeight = Math.Max(h, 0);
+        if (Double(columnWidth) is double w && double.IsFinite(w)) layout.StandardWidth = StandardCharacters(w);
+    }
+
+    // The cols element of the layout, before the sheet data.
+    public static void WriteColumns(OpenXmlWriter writer, SheetLayout layout)
+    {
+        if (ColumnsOf(layout) is Columns columns) writer.WriteElement(columns);
+    }
+
+    // The mergeCells element of the layout, after the sheet data.
+    public static void WriteMerges(OpenXmlWriter writer, SheetLayout layout)
+    {
+        if (layout.MergedAreas.Count == 0) return;
+        writer.WriteStartElement(new MergeCells(), [new OpenXmlAttribute("count", "", new UInt32Value((uint)layout.MergedAreas.Count).InnerText)]);
+        foreach (Area a in layout.MergedAreas)
+            writer.WriteElement(new MergeCell { Reference = CellReference.AreaName(a.StartRow, a.StartColumn, a.EndRow, a.EndColumn) });
+        writer.WriteEndElement();
     }
 
     // One col element per run of neighbouring columns of the same width and
@@ -104,66 +113,65 @@ static class XlsxSheetLayout
         return columns;
     }
 
-    // Sets the heights and hidden flags on the rows, adding the rows that hold no cells.
-    static void WriteRows(SheetData data, SheetLayout layout)
+    // The rows whose element carries a height or a hidden flag, in order:
+    // each is written, whether it holds cells or not.
+    public static IEnumerable<int> LaidOutRows(SheetLayout layout)
     {
         var indices = new SortedSet<int>(layout.RowHeights.Keys);
         indices.UnionWith(layout.HiddenRows);
-        if (indices.Count == 0) return;
-        var rows = data.Elements<Row>().ToDictionary(r => (int)r.RowIndex!.Value - 1);
-        bool added = false;
-        foreach (int index in indices)
-        {
-            if (!rows.TryGetValue(index, out Row? row))
-            {
-                rows[index] = row = new Row { RowIndex = (uint)(index + 1) };
-                added = true;
-            }
-            if (layout.RowHeights.TryGetValue(index, out double height)) (row.Height, row.CustomHeight) = (height, true);
-            if (layout.HiddenRows.Contains(index)) row.Hidden = true;
-        }
-        if (!added) return;
-        data.RemoveAllChildren<Row>();
-        foreach (var (_, row) in rows.OrderBy(r => r.Key)) data.Append(row);
+        return indices;
     }
 
-    // The layout of a sheet of the workbook's sheet list and its worksheet part.
-    public static void Read(Sheet entry, Worksheet? worksheet, SheetLayout layout)
+    // The attributes of the element of a row that the layout sets: its height and hidden flag.
+    public static void RowAttributes(int index, SheetLayout layout, List<OpenXmlAttribute> attributes)
     {
+        bool custom = layout.RowHeights.TryGetValue(index, out double height);
+        if (custom) attributes.Add(new OpenXmlAttribute("ht", "", new DoubleValue(height).InnerText));
+        if (layout.HiddenRows.Contains(index)) attributes.Add(new OpenXmlAttribute("hidden", "", new BooleanValue(true).InnerText));
+        if (custom) attributes.Add(new OpenXmlAttribute("customHeight", "", new BooleanValue(true).InnerText));
+    }
+
+    // The state of a sheet of the workbook's sheet list.
+    public static void ReadState(Sheet entry, SheetLayout layout) =>
         layout.Visibility = entry.State?.Value == SheetStateValues.Hidden ? SheetVisibility.Hidden
             : entry.State?.Value == SheetStateValues.VeryHidden ? SheetVisibility.VeryHidden : SheetVisibility.Visible;
-        if (worksheet is null) return;
-        if (worksheet.GetFirstChild<SheetFormatProperties>() is SheetFormatProperties format)
+
+    // A col element, from the texts of its min, max, width and hidden attributes.
+    public static void ReadColumn(string? min, string? max, string? width, string? customWidth, string? hidden, SheetLayout layout)
+    {
+        int first = (int)Math.Max(1, UInt(min) ?? 1), last = (int)Math.Min(CellReference.MaxColumns, UInt(max) ?? 0);
+        double? fileWidth = Double(width);
+        // A column that only keeps the standard width (a hidden one) has no width of its own.
+        if (fileWidth is double f && Bool(customWidth) != true && f == FileWidth(layout.StandardWidth)) fileWidth = null;
+        bool isHidden = Bool(hidden) == true;
+        for (int index = first - 1; index < last; ++index)
         {
-            if (format.CustomHeight?.Value == true && format.DefaultRowHeight?.Value is double h && double.IsFinite(h))
-                layout.StandardHeight = Math.Max(h, 0);
-            if (format.DefaultColumnWidth?.Value is double w && double.IsFinite(w)) layout.StandardWidth = StandardCharacters(w);
-        }
-        double standardFileWidth = FileWidth(layout.StandardWidth);
-        foreach (Column column in worksheet.Elements<Columns>().SelectMany(c => c.Elements<Column>()))
-        {
-            int first = (int)Math.Max(1, column.Min?.Value ?? 1), last = (int)Math.Min(CellReference.MaxColumns, column.Max?.Value ?? 0);
-            // A column that only keeps the standard width (a hidden one) has no width of its own.
-            bool own = column.Width?.Value is double fileWidth && double.IsFinite(fileWidth) &&
-                       (column.CustomWidth?.Value == true || fileWidth != standardFileWidth);
-            for (int index = first - 1; index < last; ++index)
-            {
-                if (own) layout.ColumnWidths[index] = Characters(column.Width!.Value);
-                if (column.Hidden?.Value == true) layout.HiddenColumns.Add(index);
-            }
-        }
-        foreach (Row row in worksheet.GetFirstChild<SheetData>()?.Elements<Row>() ?? [])
-        {
-            if (row.RowIndex?.Value is not uint r || r < 1 || r > CellReference.MaxRows) continue;
-            int index = (int)r - 1;
-            if (row.Height?.Value is double height && double.IsFinite(height)) layout.RowHeights[index] = Math.Clamp(height, 0, MaxHeight);
-            if (row.Hidden?.Value == true) layout.HiddenRows.Add(index);
-        }
-        foreach (MergeCell merged in worksheet.Elements<MergeCells>().SelectMany(m => m.Elements<MergeCell>()))
-        {
-            if (merged.Reference?.Value is not string reference) continue;
-            var (firstRow, firstColumn, lastRow, lastColumn) = CellReference.ParseArea(reference);
-            layout.MergedAreas.Add(new Area(firstRow, firstColumn, lastRow, lastColumn));
+            if (fileWidth is double w && double.IsFinite(w)) layout.ColumnWidths[index] = Characters(w);
+            if (isHidden) layout.HiddenColumns.Add(index);
         }
     }
+
+    // A row element, from the texts of its r, ht and hidden attributes.
+    public static void ReadRow(string? r, string? ht, string? hidden, SheetLayout layout)
+    {
+        if (UInt(r) is not uint row || row < 1 || row > CellReference.MaxRows) return;
+        int index = (int)row - 1;
+        if (ht is not null && new DoubleValue { InnerText = ht }.Value is double height && double.IsFinite(height))
+            layout.RowHeights[index] = Math.Clamp(height, 0, MaxHeight);
+        if (Bool(hidden) == true) layout.HiddenRows.Add(index);
+    }
+
+    // A mergeCell element, from the text of its ref attribute.
+    public static void ReadMerge(string? reference, SheetLayout layout)
+    {
+        if (reference is null) return;
+        var (firstRow, firstColumn, lastRow, lastColumn) = CellReference.ParseArea(reference);
+        layout.MergedAreas.Add(new Area(firstRow, firstColumn, lastRow, lastColumn));
+    }
+
+    static uint? UInt(string? text) => text is null ? null : new UInt32Value { InnerText = text }.Value;
+
+    static double? Double(string? text) => text is null ? null : new DoubleValue { InnerText = text }.Value;
+
+    static bool? Bool(string? text) => text is null ? null : new BooleanValue { InnerText = text }.Value;
 }

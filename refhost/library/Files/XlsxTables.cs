@@ -21,10 +21,12 @@ static class XlsxTables
     // The most characters of a totals label in a file, escapes counted.
     const int MaxTotalsLabel = 32767;
 
-    // Adds the tables to the worksheet part; `nextId` is the workbook's next table id.
-    public static void Write(WorksheetPart part, IReadOnlyList<TableContent> tables, ref uint nextId)
+    // Adds the tables to the worksheet part, and gives the tableParts
+    // element its worksheet writes (null for none); `nextId` is the
+    // workbook's next table id.
+    public static TableParts? Write(WorksheetPart part, IReadOnlyList<TableContent> tables, ref uint nextId)
     {
-        if (tables.Count == 0) return;
+        if (tables.Count == 0) return null;
         var parts = new TableParts { Count = (uint)tables.Count };
         foreach (TableContent content in tables)
         {
@@ -32,7 +34,7 @@ static class XlsxTables
             definition.Table = TableOf(content, nextId++);
             parts.Append(new TablePart { Id = part.GetIdOfPart(definition) });
         }
-        part.Worksheet!.Append(parts);
+        return parts;
     }
 
     static Table TableOf(TableContent content, uint id)
@@ -71,13 +73,13 @@ static class XlsxTables
         return table;
     }
 
-    // The tables of a worksheet part, in the order its tableParts lists them.
-    public static List<TableContent> Read(WorksheetPart part)
+    // The tables of a worksheet part, of the relationship ids its tableParts lists in order.
+    public static List<TableContent> Read(WorksheetPart part, IEnumerable<string> ids)
     {
         var tables = new List<TableContent>();
-        foreach (TablePart reference in part.Worksheet?.Elements<TableParts>().SelectMany(p => p.Elements<TablePart>()) ?? [])
+        foreach (string rid in ids)
         {
-            if (reference.Id?.Value is not string rid || part.GetPartById(rid) is not TableDefinitionPart definition) continue;
+            if (part.GetPartById(rid) is not TableDefinitionPart definition) continue;
             if (definition.Table is not Table table || table.Reference?.Value is not string area) continue;
             var content = new TableContent { Name = OoxmlText.Unescape(table.DisplayName?.Value ?? table.Name?.Value ?? "") };
             (content.FirstRow, content.FirstColumn, content.LastRow, content.LastColumn) = CellReference.ParseArea(area);

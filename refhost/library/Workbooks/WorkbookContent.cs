@@ -15,19 +15,15 @@ static class WorkbookContent
 
     // The sheets of the workbook in order, with their cells; with their
     // formatting, and the cells that hold nothing else, when `formatting`.
+    // A sheet's cells are taken from its store as a writer walks them.
     public static List<SheetContent> Of(RefObject workbook, bool formatting)
     {
         var sheets = new List<SheetContent>();
         foreach (RefObject? sheet in Worksheets.Sheets(Worksheets.Of(workbook)))
         {
             if (sheet is null) continue;
-            var content = new SheetContent(Worksheets.Name(sheet));
-            foreach (CellEntry entry in CellStore.Of(CellsOf(sheet)).Entries(e => e.HasData || (formatting && e.Style is not null)))
-            {
-                CellFormatting? format = formatting
-                    ? StyleFormatting.Savable(StyledCells.Shown(entry), $"the cell {entry.Name} of the sheet '{OoxmlText.Shown(content.Name)}'") : null;
-                lock (entry.Store) content.Put(entry.Row, entry.Column, ContentOf(entry) with { Format = format });
-            }
+            string name = Worksheets.Name(sheet);
+            var content = new SheetContent(name, CellsToSave(CellStore.Of(CellsOf(sheet)), formatting, name));
             content.Tables.AddRange(TableFiles.ContentsOf(sheet));
             SheetLayoutFiles.Fill(content.Layout, sheet);
             sheets.Add(content);
@@ -35,25 +31,49 @@ static class WorkbookContent
         return sheets;
     }
 
+    // The cells of the store a file holds, in row-major order, each made as it is reached.
+    static IEnumerable<KeyValuePair<(int Row, int Column), CellContent>> CellsToSave(CellStore store, bool formatting, string sheet)
+    {
+        foreach (CellEntry entry in store.Entries(e => e.HasData || (formatting && e.Style is not null)))
+        {
+            CellFormatting? format = formatting
+                ? StyleFormatting.Savable(StyledCells.Shown(entry), $"the cell {entry.Name} of the sheet '{OoxmlText.Shown(sheet)}'") : null;
+            CellContent content;
+            lock (entry.Store) content = ContentOf(entry) with { Format = format };
+            yield return new((entry.Row, entry.Column), content);
+        }
+    }
+
     // A new workbook of the file format holding the sheets (a file holds one at least).
-    public static RefObject NewWorkbook(int fileFormat, IReadOnlyList<SheetContent> sheets)
+    public static RefObject NewWorkbook(int fileFormat, IReadOnlyList<SheetContent> sheets) =>
+        NewWorkbook(fileFormat, sheets.Select(s => s.Name).ToList(), (i, put) =>
+        {
+            foreach (((int row, int column), CellContent content) in sheets[i].Cells) put(row, column, content);
+            return sheets[i];
+        });
+
+    // A new workbook of the file format with a sheet of each name (a file
+    // holds one at least); `fill` puts the cells of the
+    // sheet of an index into the sink it is given and returns the sheet's
+    // tables and layout, so that a reader puts cells straight into the store.
+    public static RefObject NewWorkbook(int fileFormat, IReadOnlyList<string> names, Func<int, CellSink, SheetContent> fill)
     {
         RefObject workbook = Worksheets.NewWorkbook(fileFormat);
         RefObject collection = Worksheets.Of(workbook);
-        for (int i = 0; i < sheets.Count; ++i)
+        for (int i = 0; i < names.Count; ++i)
         {
             RefObject sheet = i == 0 ? Worksheets.At(collection, 0)
-                : Worksheets.At(collection, Worksheets.Add(collection, sheets[i].Name, Worksheets.Worksheet));
-            if (i == 0) Worksheets.Rename(sheet, sheets[i].Name);
+                : Worksheets.At(collection, Worksheets.Add(collection, names[i], Worksheets.Worksheet));
+            if (i == 0) Worksheets.Rename(sheet, names[i]);
             CellStore store = CellStore.Of(CellsOf(sheet));
-            foreach (((int row, int column), CellContent content) in sheets[i].Cells)
+            SheetContent content = fill(i, (row, column, cell) =>
             {
                 CellEntry entry = store.Get(row, column);
-                RefObject? style = content.Format is CellFormatting format ? StyleFormatting.StyleOf(format) : null;
-                lock (store) (entry.Content, entry.Formula, entry.Style) = (ValueOf(content, integers: true), FormulaOf(content), style);
-            }
-            TableFiles.Restore(sheet, sheets[i].Tables);
-            SheetLayoutFiles.Restore(sheet, sheets[i].Layout);
+                RefObject? style = cell.Format is CellFormatting format ? StyleFormatting.StyleOf(format) : null;
+                lock (store) (entry.Content, entry.Formula, entry.Style) = (ValueOf(cell, integers: true), FormulaOf(cell), style);
+            });
+            TableFiles.Restore(sheet, content.Tables);
+            SheetLayoutFiles.Restore(sheet, content.Layout);
         }
         return workbook;
     }

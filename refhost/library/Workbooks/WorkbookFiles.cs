@@ -124,15 +124,19 @@ static class WorkbookFiles
         using Stream source = Sources.Open(inv, index, "file");
         Stream whole = Sources.Peek(source, 4, out byte[] head);
         int kind = LoadKind(format, fileName, head);
-        DocumentInfo? info = null;
-        bool date1904 = false;
-        BookDefaults? defaults = null;
-        List<SheetContent> sheets = kind == Xlsx ? XlsxFormat.Read(whole, out info, out date1904, out defaults)
-            : [CsvFormat.Read(whole, format: TextOptions.ToLoad(options, kind))];
-        RefObject workbook = WorkbookContent.NewWorkbook(kind, sheets);
-        if (info is not null) WorkbookDocumentInfo.Restore(workbook, info);
-        if (date1904) WorkbookDateSystem.Set1904(workbook, true);
-        if (defaults is not null) WorkbookLook.Restore(workbook, defaults);
+        if (kind != Xlsx)
+            return Behaviours.Object(WorkbookContent.NewWorkbook(kind, [CsvFormat.Read(whole, format: TextOptions.ToLoad(options, kind))]));
+        // The cells of each sheet go from the file straight into its store.
+        using XlsxBookReader book = XlsxBookReader.Open(whole);
+        RefObject workbook = WorkbookContent.NewWorkbook(kind, book.SheetNames, (i, put) =>
+        {
+            var content = new SheetContent(book.SheetNames[i]);
+            book.ReadSheet(i, content, put);
+            return content;
+        });
+        WorkbookDocumentInfo.Restore(workbook, book.Info);
+        if (book.Date1904) WorkbookDateSystem.Set1904(workbook, true);
+        WorkbookLook.Restore(workbook, book.Defaults);
         return Behaviours.Object(workbook);
     }
 

@@ -1,0 +1,109 @@
+// An XLSX file being read: opened with what the whole workbook needs (its
+// document properties, date system, defaults, styles, shared strings and
+// list of sheets), then each sheet read on its own as a stream, its cells
+// put into the sink the caller gives, so that no copy of them is held on
+// the way. Every failure but a refusal of what the library does not read
+// says the file is not a readable workbook.
+using System;
+using System.Collections.Generic;
+using System.IO;
+using System.Linq;
+using DocumentFormat.OpenXml.Packaging;
+using DocumentFormat.OpenXml.Spreadsheet;
+
+namespace Varnox.Refhost;
+
+sealed class XlsxBookReader : IDisposable
+{
+    readonly Stream? copy;
+    readonly SpreadsheetDocument document;
+    readonly List<(Sheet Entry, WorksheetPart? Part)> sheets = new();
+    readonly XlsxCellReader cells;
+
+    public DocumentInfo Info { get; }
+
+    // Whether the file's dates count in the 1904 date system.
+    public bool Date1904 { get; }
+
+    public BookDefaults Defaults { get; }
+
+    public IReadOnlyList<string> SheetNames { get; }
+
+    XlsxBookReader(Stream? copy, SpreadsheetDocument document)
+    {
+        this.copy = copy;
+        this.document = document;
+        Info = XlsxDocumentProperties.Read(document);
+        WorkbookPart workbookPart = document.WorkbookPart ?? throw new NotSupportedException("The file holds no workbook.");
+        Date1904 = workbookPart.Workbook?.WorkbookProperties?.Date1904?.Value ?? false;
+        Stylesheet? stylesheet = workbookPart.WorkbookStylesPart?.Stylesheet;
+        Defaults = XlsxBookDefaults.Read(stylesheet);
+        string[] shared = workbookPart.SharedStringTablePart is SharedStringTablePart part ? XlsxSharedStrings.Read(part) : [];
+        cells = new XlsxCellReader(shared, DateFormats.OfCellFormats(stylesheet), XlsxStyles.Read(stylesheet), Date1904);
+        var sheetOfPart = new Dictionary<Uri, string>();  // one part is the content of one sheet only
+        var names = new List<string>();
+        foreach (Sheet sheet in workbookPart.Workbook?.Sheets?.Elements<Sheet>() ?? [])
+        {
+            string name = OoxmlText.Unescape(sheet.Name?.Value ?? "");
+            WorksheetPart? worksheet = sheet.Id?.Value is string id ? workbookPart.GetPartById(id) as WorksheetPart : null;
+            if (worksheet is not null && !sheetOfPart.TryAdd(worksheet.Uri, name))
+                throw new NotSupportedException($"The sheet '{name}' names the part of the sheet '{sheetOfPart[worksheet.Uri]}'.");
+            sheets.Add((sheet, worksheet));
+            names.Add(name);
+        }
+        if (names.Count == 0) throw new NotSupportedException("The file holds no sheet.");
+        SheetNames = names;
+    }
+
+    public static XlsxBookReader Open(Stream stream)
+    {
+        // The package must seek: a file is read where it lies, another stream copied.
+        Stream package = Sources.Seekable(stream);
+        Stream? copy = package == stream ? null : package;
+        SpreadsheetDocument? document = null;
+        try
+        {
+            return Readable(() =>
+            {
+                document = PackageBounds.Open(package, false);
+                return new XlsxBookReader(copy, document);
+            });
+        }
+        catch
+        {
+            document?.Dispose();
+            copy?.Dispose();
+            throw;
+        }
+    }
+
+    // Puts the cells of the sheet of the index into `sink` in the order its
+    // part lists them, and its tables and layout into `content`.
+    public void ReadSheet(int index, SheetContent content, CellSink sink) => Readable(() =>
+    {
+        (Sheet entry, WorksheetPart? part) = sheets[index];
+        if (part is null) return content;
+        List<string> tableIds = XlsxSheetReader.Read(part, cells, sink, content.Layout);
+        content.Tables.AddRange(XlsxTables.Read(part, tableIds));
+        XlsxSheetLayout.ReadState(entry, content.Layout);
+        return content;
+    });
+
+    static T Readable<T>(Func<T> read)
+    {
+        try
+        {
+            return read();
+        }
+        catch (Exception e) when (e is not NotSupportedException)
+        {
+            throw new NotSupportedException($"The file is not a readable XLSX workbook: {e.Message}", e);
+        }
+    }
+
+    public void Dispose()
+    {
+        document.Dispose();
+        copy?.Dispose();
+    }
+}
