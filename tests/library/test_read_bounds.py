@@ -227,3 +227,66 @@ def test_one_part_is_the_content_of_one_sheet_only(tabrix, aim):
         tabrix.Workbook(io.BytesIO(data))
     assert str(raised.value) == \
         "Proxy error(System.NotSupportedException): The sheet 'Two' names the part of the sheet 'Sheet1'."
+
+
+def full_package(tabrix):
+    """The parts of a saved workbook holding a table, a shared string and
+    document properties, core and custom."""
+    book = tabrix.Workbook()
+    cells = book.worksheets[0].cells
+    cells.get("A1").put_value("head")
+    cells.get("A2").put_value(1)
+    book.worksheets[0].list_objects.add(0, 0, 1, 0, True)
+    book.built_in_document_properties.title = "title"
+    book.custom_document_properties.add("Note", "note")
+    saved = io.BytesIO()
+    book.save(saved, tabrix.SaveFormat.XLSX)
+    with zipfile.ZipFile(saved) as package:
+        return {name: package.read(name) for name in package.namelist()}
+
+
+DEEP = 50_000  # nested elements: enough to overflow the stack of a parser that recurses
+
+
+def nested(parts, name, depth=DEEP):
+    """The package with `depth` nested unknown elements in the part `name`,
+    at the end of its root element (where an extension list stands)."""
+    data = parts[name]
+    end = data.rindex(b"</")
+    deep = b'<d:n xmlns:d="urn:deep">' + b"<d:n>" * (depth - 1) + b"</d:n>" * depth
+    return {**parts, name: data[:end] + deep + data[end:]}
+
+
+NESTED_PARTS = ["xl/worksheets/sheet1.xml", "xl/workbook.xml", "xl/styles.xml", "xl/sharedStrings.xml",
+                "xl/tables/table1.xml", "docProps/core.xml", "docProps/custom.xml", "xl/_rels/workbook.xml.rels",
+                "[Content_Types].xml"]
+
+
+@pytest.mark.parametrize("by", ["path", "stream"])
+@pytest.mark.parametrize("name", NESTED_PARTS)
+def test_elements_nested_past_the_depth_bound_are_refused_before_a_parser_recurses(tabrix, tmp_path, by, name):
+    parts = full_package(tabrix)
+    assert name in parts
+    path = tmp_path / "deep.xlsx"
+    path.write_bytes(packed(nested(parts, name)))
+    assert path.stat().st_size < 16 * 1024
+    with pytest.raises(RuntimeError) as raised:
+        tabrix.Workbook(str(path) if by == "path" else io.BytesIO(path.read_bytes()))
+    assert str(raised.value) == ("Proxy error(System.NotSupportedException): The file is not a readable XLSX "
+                                 f"workbook: The part '{name}' nests elements more than 256 deep, the most read.")
+
+
+def test_metadata_refuses_elements_nested_past_the_depth_bound(tabrix, tmp_path):
+    md = tabrix.metadata
+    path = tmp_path / "deep.xlsx"
+    path.write_bytes(packed(nested(full_package(tabrix), "docProps/core.xml")))
+    with pytest.raises(RuntimeError) as raised:
+        md.WorkbookMetadata(str(path), md.MetadataOptions(md.MetadataType.DOCUMENT_PROPERTIES))
+    assert "The part 'docProps/core.xml' nests elements more than 256 deep, the most read." in str(raised.value)
+
+
+def test_elements_nested_within_the_depth_bound_open(tabrix, tmp_path):
+    path = tmp_path / "nested.xlsx"
+    path.write_bytes(packed(nested(full_package(tabrix), "xl/worksheets/sheet1.xml", depth=200)))
+    book = tabrix.Workbook(str(path))
+    assert book.worksheets[0].cells.get("A2").value == 1

@@ -19,6 +19,11 @@ static class ReadLimits
     // inflate to for the refusal to call it a bomb.
     public const long PartRatio = 100;
 
+    // How deep the elements of an XML part may nest (the parts real writers
+    // make nest under 20): deeper is refused before any parser that
+    // recurses sees the part.
+    public const int MaxDepth = 256;
+
     // A size as the messages write it.
     public static string Text(long bytes) => $"{bytes >> 20} MiB";
 }
