@@ -181,7 +181,8 @@ def with_extra_parts(parts, count, size):
 
 @pytest.mark.parametrize("grow, method, message", [
     (lambda p: with_padded_sheet(p, 40 * MIB), zipfile.ZIP_DEFLATED,
-     "The part 'xl/worksheets/sheet1.xml' inflates to more than 100 times its compressed size."),
+     "The part 'xl/worksheets/sheet1.xml' inflates to more than 32 MiB, the most read of one part, "
+     "and to more than 100 times its compressed size."),
     (lambda p: with_padded_sheet(p, PART_LIMIT), zipfile.ZIP_STORED,
      "The part 'xl/worksheets/sheet1.xml' inflates to more than 32 MiB, the most read of one part."),
     (lambda p: with_extra_parts(p, 3, PART_LIMIT - 4 * MIB), zipfile.ZIP_DEFLATED,

@@ -90,14 +90,14 @@ static class PackageBounds
         {
             inflated?.Invoke(count - last);
             last = count;
-            // A part past the bound that inflates more than PartRatio times its
-            // compressed size is named for what it is. The ratio alone refuses
-            // nothing: a part of one long repeated text, which a writer may
-            // well make, inflates by a thousand times and is read.
+            // The message names the bound that refuses the part; a part that
+            // inflates more than PartRatio times its compressed size is also
+            // called what it is. The ratio alone refuses nothing: a part of one
+            // long repeated text, which a writer may well make, inflates by a
+            // thousand times and is read.
             if (count > ReadLimits.PartBytes)
-                throw new InvalidDataException(count > ReadLimits.PartRatio * compressed
-                    ? $"The part '{name}' inflates to more than {ReadLimits.PartRatio} times its compressed size."
-                    : $"The part '{name}' inflates to more than {ReadLimits.Text(ReadLimits.PartBytes)}, the most read of one part.");
+                throw new InvalidDataException($"The part '{name}' inflates to more than {ReadLimits.Text(ReadLimits.PartBytes)}, the most read of one part" +
+                    (count > ReadLimits.PartRatio * compressed ? $", and to more than {ReadLimits.PartRatio} times its compressed size." : "."));
             if (count > packageLeft)
                 throw new InvalidDataException($"The parts of the package inflate to more than {ReadLimits.Text(ReadLimits.PackageBytes)}, the most read of one package.");
         });
