@@ -15,24 +15,43 @@ namespace Varnox.Refhost;
 
 public static class CsvFormat
 {
+    // Writes the sheet row by row, from the cells it holds: an empty row or
+    // field costs its separators only. The size of the text is reckoned
+    // first, so a text past what the reader reads (the empty rectangle of a
+    // sheet whose cells lie far apart) is refused before any of it is made.
     public static void Write(Stream stream, SheetContent sheet, TextFormat? format = null)
     {
         format ??= TextFormat.Comma;
-        using var writer = new StreamWriter(stream, format.Encoding ?? new UTF8Encoding(false), leaveOpen: true);
-        writer.NewLine = "\r\n";
-        if (sheet.Cells.Count == 0) return;
-        int lastRow = sheet.Cells.Keys.Max(k => k.Row);
-        int lastColumn = sheet.Cells.Keys.Max(k => k.Column);
-        for (int row = 0; row <= lastRow; ++row)
+        Encoding encoding = format.Encoding ?? new UTF8Encoding(false);
+        if (sheet.Cells.Count == 0)
         {
-            var fields = new string[lastColumn + 1];
-            for (int column = 0; column <= lastColumn; ++column)
-            {
-                fields[column] = sheet.Cells.TryGetValue((row, column), out CellContent? content)
-                    ? Field(content, format) : "";
-            }
-            writer.WriteLine(string.Join(format.Separator, fields));
+            using (new StreamWriter(stream, encoding, leaveOpen: true)) { }
+            return;
         }
+        int lastRow = 0, lastColumn = 0;
+        foreach (var (row, column) in sheet.Cells.Keys) (lastRow, lastColumn) = (Math.Max(lastRow, row), Math.Max(lastColumn, column));
+        long size = encoding.GetPreamble().Length + (lastRow + 1L) *
+            (lastColumn * (long)encoding.GetByteCount(format.Separator) + encoding.GetByteCount("\r\n"));
+        foreach (CellContent content in sheet.Cells.Values)
+            if ((size += encoding.GetByteCount(Field(content, format))) > ReadLimits.SourceBytes) break;
+        if (size > ReadLimits.SourceBytes) throw SavedBounds.TooLarge();
+        using var writer = new StreamWriter(stream, encoding, leaveOpen: true);
+        int at = 0, fields = 0;  // the row being written, and the fields written of it
+        void EndRows(int until)
+        {
+            for (; at < until; ++at, fields = 0)
+            {
+                for (; fields < lastColumn + 1; ++fields) if (fields > 0) writer.Write(format.Separator);
+                writer.Write("\r\n");
+            }
+        }
+        foreach (((int row, int column), CellContent content) in sheet.Cells)
+        {
+            EndRows(row);
+            for (; fields <= column; ++fields) if (fields > 0) writer.Write(format.Separator);
+            writer.Write(Field(content, format));
+        }
+        EndRows(lastRow + 1);
     }
 
     // A byte order mark tells the encoding; without one, the format's.
