@@ -96,21 +96,68 @@ static class XlsxSheetLayout
         foreach (var (_, row) in rows.OrderBy(r => r.Key)) data.Append(row);
     }
 
+    // The widths and hidden flags of the col elements, each a span of
+    // columns: where spans overlap, the last width set on a column holds,
+    // and a column any span hides is hidden. Each element costs the same
+    // whatever its span: the columns are painted from the last element back,
+    // each column once, skipping those painted already.
+    static void ReadColumns(IEnumerable<Column> elements, SheetLayout layout)
+    {
+        var spans = new List<(int First, int Last, double? Width, bool Hidden)>();
+        foreach (Column column in elements)
+        {
+            int first = (int)Math.Max(1, column.Min?.Value ?? 1) - 1, last = (int)Math.Min(CellReference.MaxColumns, column.Max?.Value ?? 0) - 1;
+            double? width = column.Width?.Value is double w && double.IsFinite(w) ? Characters(w) : null;
+            if (first <= last) spans.Add((first, last, width, column.Hidden?.Value == true));
+        }
+        if (spans.Count == 0) return;
+        var widths = new Painter();
+        var hidden = new Painter();
+        for (int i = spans.Count - 1; i >= 0; --i)
+        {
+            var (first, last, width, hides) = spans[i];
+            if (width is double characters)
+                foreach (int index in widths.Paint(first, last)) layout.ColumnWidths[index] = characters;
+            if (hides)
+                foreach (int index in hidden.Paint(first, last)) layout.HiddenColumns.Add(index);
+        }
+    }
+
+    // Columns painted once each: Paint gives those of a span not painted
+    // before, skipping painted runs in one step (a disjoint-set forest of the
+    // next unpainted column, with its paths halved).
+    sealed class Painter
+    {
+        readonly int[] next = new int[CellReference.MaxColumns + 1];
+
+        public Painter()
+        {
+            for (int i = 0; i < next.Length; ++i) next[i] = i;
+        }
+
+        int Find(int i)
+        {
+            while (next[i] != i) i = next[i] = next[next[i]];
+            return i;
+        }
+
+        public IEnumerable<int> Paint(int first, int last)
+        {
+            for (int i = Find(first); i <= last; i = Find(i + 1))
+            {
+                next[i] = i + 1;
+                yield return i;
+            }
+        }
+    }
+
     // The layout of a sheet of the workbook's sheet list and its worksheet part.
     public static void Read(Sheet entry, Worksheet? worksheet, SheetLayout layout)
     {
         layout.Visibility = entry.State?.Value == SheetStateValues.Hidden ? SheetVisibility.Hidden
             : entry.State?.Value == SheetStateValues.VeryHidden ? SheetVisibility.VeryHidden : SheetVisibility.Visible;
         if (worksheet is null) return;
-        foreach (Column column in worksheet.Elements<Columns>().SelectMany(c => c.Elements<Column>()))
-        {
-            int first = (int)Math.Max(1, column.Min?.Value ?? 1), last = (int)Math.Min(CellReference.MaxColumns, column.Max?.Value ?? 0);
-            for (int index = first - 1; index < last; ++index)
-            {
-                if (column.Width?.Value is double width && double.IsFinite(width)) layout.ColumnWidths[index] = Characters(width);
-                if (column.Hidden?.Value == true) layout.HiddenColumns.Add(index);
-            }
-        }
+        ReadColumns(worksheet.Elements<Columns>().SelectMany(c => c.Elements<Column>()), layout);
         foreach (Row row in worksheet.GetFirstChild<SheetData>()?.Elements<Row>() ?? [])
         {
             if (row.RowIndex?.Value is not uint r || r < 1 || r > CellReference.MaxRows) continue;

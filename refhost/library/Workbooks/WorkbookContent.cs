@@ -40,10 +40,13 @@ static class WorkbookContent
     {
         RefObject workbook = Worksheets.NewWorkbook(fileFormat);
         RefObject collection = Worksheets.Of(workbook);
+        var names = new SheetNames.Distinct();
+        HashSet<string> tableNames = TableModel.NameSet();
         for (int i = 0; i < sheets.Count; ++i)
         {
+            names.Add(sheets[i].Name);
             RefObject sheet = i == 0 ? Worksheets.At(collection, 0)
-                : Worksheets.At(collection, Worksheets.Add(collection, sheets[i].Name, Worksheets.Worksheet));
+                : Worksheets.AddChecked(collection, sheets[i].Name, Worksheets.Worksheet);
             if (i == 0) Worksheets.Rename(sheet, sheets[i].Name);
             CellStore store = CellStore.Of(CellsOf(sheet));
             foreach (((int row, int column), CellContent content) in sheets[i].Cells)
@@ -52,7 +55,7 @@ static class WorkbookContent
                 RefObject? style = content.Format is CellFormatting format ? StyleFormatting.StyleOf(format) : null;
                 lock (store) (entry.Content, entry.Formula, entry.Style) = (ValueOf(content, integers: true), FormulaOf(content), style);
             }
-            TableFiles.Restore(sheet, sheets[i].Tables);
+            TableFiles.Restore(sheet, sheets[i].Tables, tableNames);
             SheetLayoutFiles.Restore(sheet, sheets[i].Layout);
         }
         return workbook;
