@@ -138,6 +138,44 @@ def test_detection_reads_no_more_of_a_text_than_it_needs(tabrix):
     assert stream.given <= 64 * 1024
 
 
+class RepeatingStream(io.RawIOBase):
+    """An endless text of `unit` again and again that counts what was read of it."""
+
+    def __init__(self, unit):
+        self.block, self.given = unit * (65536 // len(unit)), 0
+
+    def readable(self):
+        return True
+
+    def readinto(self, buffer):
+        view = memoryview(buffer)
+        n = min(len(view), len(self.block))
+        view[:n] = self.block[:n]
+        self.given += n
+        return n
+
+
+# How a text is read: by the workbook that opens it, or into a sheet's cells.
+TEXT_READERS = {
+    "Workbook": lambda t, source: t.Workbook(source, t.LoadOptions(t.LoadFormat.CSV)),
+    "import_csv": lambda t, source: t.Workbook().worksheets[0].cells.import_csv(source, ",", True, 0, 0),
+}
+
+
+@pytest.mark.parametrize("reader", TEXT_READERS)
+@pytest.mark.parametrize("unit, message", [
+    (b"1,", "A CSV line has more fields than a sheet has columns."),
+    (b"1\n", "The CSV text has more rows than a sheet holds."),
+], ids=["fields", "rows"])
+def test_a_text_past_the_sheet_is_refused_as_soon_as_it_passes(tabrix, reader, unit, message):
+    stream = RepeatingStream(unit)
+    with pytest.raises(RuntimeError) as raised:
+        TEXT_READERS[reader](tabrix, stream)
+    assert str(raised.value) == f"Proxy error(System.NotSupportedException): {message}"
+    # what was read: the sheet's columns or rows, and a buffer more
+    assert stream.given <= len(unit) * (1 << 20) + (1 << 20)
+
+
 def test_a_file_larger_than_the_source_bound_is_not_read(tabrix, tmp_path):
     path = tmp_path / "huge.csv"
     with open(path, "wb") as f:

@@ -5,10 +5,8 @@
 // converts them) and keeps every other field, and every quoted one, as text;
 // an empty field is an empty cell.
 using System;
-using System.Collections.Generic;
 using System.Globalization;
 using System.IO;
-using System.Linq;
 using System.Text;
 
 namespace Varnox.Refhost;
@@ -57,23 +55,23 @@ public static class CsvFormat
     // A byte order mark tells the encoding; without one, the format's.
     public static SheetContent Read(Stream stream, string sheetName = "Sheet1", TextFormat? format = null)
     {
+        var sheet = new SheetContent(sheetName);
+        Read(stream, format, sheet.Put);
+        return sheet;
+    }
+
+    // Reads the text as it streams (CsvFields), handing `put` each cell as
+    // its field is read.
+    public static void Read(Stream stream, TextFormat? format, Action<int, int, CellContent> put)
+    {
         format ??= TextFormat.Comma;
         using var reader = new StreamReader(stream, format.Encoding ?? Encoding.UTF8, detectEncodingFromByteOrderMarks: true,
                                             leaveOpen: true);
-        var sheet = new SheetContent(sheetName);
-        int row = 0;
-        foreach (List<(string Text, bool Quoted)> fields in Records(reader.ReadToEnd(), format.Separator, format.Qualifier))
+        bool convert = format.ConvertValues;
+        new CsvFields(reader, format.Separator, format.Qualifier).ReadAll((row, column, text, quoted) =>
         {
-            if (row >= CellReference.MaxRows) throw new NotSupportedException("The CSV text has more rows than a sheet holds.");
-            if (fields.Count > CellReference.MaxColumns) throw new NotSupportedException("A CSV line has more fields than a sheet has columns.");
-            for (int column = 0; column < fields.Count; ++column)
-            {
-                (string text, bool quoted) = fields[column];
-                if (text.Length > 0) sheet.Put(row, column, quoted || !format.ConvertValues ? CellContent.OfText(text) : ValueOf(text));
-            }
-            ++row;
-        }
-        return sheet;
+            if (text.Length > 0) put(row, column, quoted || !convert ? CellContent.OfText(text.ToString()) : ValueOf(text));
+        });
     }
 
     static string FieldText(CellContent content) => content.Kind switch
@@ -104,59 +102,13 @@ public static class CsvFormat
     static bool MustQuote(string text, string separator) =>
         text.Contains(separator, StringComparison.Ordinal) || text.IndexOfAny(['"', '\r', '\n']) >= 0;
 
-    static CellContent ValueOf(string text)
+    static CellContent ValueOf(ReadOnlySpan<char> text)
     {
         // "NaN" and "Infinity" are words to a spreadsheet, not numbers.
         if (double.TryParse(text, NumberStyles.Float, CultureInfo.InvariantCulture, out double number) && double.IsFinite(number))
             return CellContent.OfNumber(number);
         if (text.Equals("TRUE", StringComparison.OrdinalIgnoreCase)) return CellContent.OfBoolean(true);
         if (text.Equals("FALSE", StringComparison.OrdinalIgnoreCase)) return CellContent.OfBoolean(false);
-        return CellContent.OfText(text);
-    }
-
-    // The records of the text: fields split at the separator, quoted fields
-    // (when there is a qualifier) with doubled qualifiers and line breaks
-    // inside; CRLF, LF or CR end a record.
-    static IEnumerable<List<(string Text, bool Quoted)>> Records(string text, string separator, char? qualifier)
-    {
-        if (separator.Length == 0) throw new ArgumentException("The separator is empty.");
-        var fields = new List<(string, bool)>();
-        var field = new StringBuilder();
-        bool quoted = false, inQuotes = false, any = false;
-        for (int i = 0; i < text.Length; ++i)
-        {
-            char ch = text[i];
-            any = true;
-            if (inQuotes)
-            {
-                if (ch != qualifier) field.Append(ch);
-                else if (i + 1 < text.Length && text[i + 1] == qualifier) { field.Append(ch); ++i; }
-                else inQuotes = false;
-            }
-            else if (ch == qualifier && field.Length == 0 && !quoted) { inQuotes = quoted = true; }
-            else if (string.CompareOrdinal(text, i, separator, 0, separator.Length) == 0)
-            {
-                fields.Add((field.ToString(), quoted));
-                field.Clear();
-                quoted = false;
-                i += separator.Length - 1;
-            }
-            else if (ch == '\r' || ch == '\n')
-            {
-                if (ch == '\r' && i + 1 < text.Length && text[i + 1] == '\n') ++i;
-                fields.Add((field.ToString(), quoted));
-                yield return fields;
-                fields = new List<(string, bool)>();
-                field.Clear();
-                quoted = any = false;
-            }
-            else field.Append(ch);
-        }
-        if (inQuotes) throw new NotSupportedException("The CSV text ends inside a quoted field.");
-        if (any)
-        {
-            fields.Add((field.ToString(), quoted));
-            yield return fields;
-        }
+        return CellContent.OfText(text.ToString());
     }
 }

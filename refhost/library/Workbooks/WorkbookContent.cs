@@ -49,16 +49,19 @@ static class WorkbookContent
                 : Worksheets.AddChecked(collection, sheets[i].Name, Worksheets.Worksheet);
             if (i == 0) Worksheets.Rename(sheet, sheets[i].Name);
             CellStore store = CellStore.Of(CellsOf(sheet));
-            foreach (((int row, int column), CellContent content) in sheets[i].Cells)
-            {
-                CellEntry entry = store.Get(row, column);
-                RefObject? style = content.Format is CellFormatting format ? StyleFormatting.StyleOf(format) : null;
-                lock (store) (entry.Content, entry.Formula, entry.Style) = (ValueOf(content, integers: true), FormulaOf(content), style);
-            }
+            foreach (((int row, int column), CellContent content) in sheets[i].Cells) Put(store, row, column, content);
             TableFiles.Restore(sheet, sheets[i].Tables, tableNames);
             SheetLayoutFiles.Restore(sheet, sheets[i].Layout);
         }
         return workbook;
+    }
+
+    // Puts a file's cell into the store of a sheet being read.
+    public static void Put(CellStore store, int row, int column, CellContent content)
+    {
+        CellEntry entry = store.Get(row, column);
+        RefObject? style = content.Format is CellFormatting format ? StyleFormatting.StyleOf(format) : null;
+        lock (store) (entry.Content, entry.Formula, entry.Style) = (ValueOf(content, integers: true), FormulaOf(content), style);
     }
 
     // The sheet's Cells, made as the property would make it.

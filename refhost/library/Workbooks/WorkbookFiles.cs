@@ -124,9 +124,15 @@ static class WorkbookFiles
         DocumentInfo? info = null;
         bool date1904 = false;
         BookDefaults? defaults = null;
-        List<SheetContent> sheets = kind == Xlsx ? XlsxFormat.Read(whole, out info, out date1904, out defaults)
-            : [CsvFormat.Read(whole, format: TextOptions.ToLoad(options, kind))];
-        RefObject workbook = WorkbookContent.NewWorkbook(kind, sheets);
+        RefObject workbook;
+        if (kind == Xlsx) workbook = WorkbookContent.NewWorkbook(kind, XlsxFormat.Read(whole, out info, out date1904, out defaults));
+        else
+        {
+            // A text's cells go straight to the sheet as they are read.
+            workbook = WorkbookContent.NewWorkbook(kind, [new SheetContent("Sheet1")]);
+            CellStore store = CellStore.Of(WorkbookContent.CellsOf(Worksheets.At(Worksheets.Of(workbook), 0)));
+            CsvFormat.Read(whole, TextOptions.ToLoad(options, kind), (row, column, content) => WorkbookContent.Put(store, row, column, content));
+        }
         if (info is not null) WorkbookDocumentInfo.Restore(workbook, info);
         if (date1904) WorkbookDateSystem.Set1904(workbook, true);
         if (defaults is not null) WorkbookLook.Restore(workbook, defaults);
