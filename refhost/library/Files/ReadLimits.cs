@@ -19,10 +19,9 @@
 // inflates to about 550 MB. A file crafted to inflate (a zip bomb, millions
 // of empty or identical elements, millions of shared strings in a few
 // kilobytes) passes a bound at once and is refused, naming the part being
-// read and the bound. A package within the bounds costs at most its elements
-// in memory, a few tens of bytes each where they hold something, so opening
-// costs no more than a few hundred megabytes plus some tens of times the
-// file's size.
+// read and the bound. What opening a package within the bounds costs thus
+// follows its size: a reader keeps no more than its elements and their
+// text, and both are bounded for each byte of the file.
 namespace Varnox.Refhost;
 
 static class ReadLimits
