@@ -46,8 +46,12 @@ public sealed class CellStore
     readonly HashSet<int> hiddenRows = new();
     readonly HashSet<int> hiddenColumns = new();
 
-    public double StandardHeight = 12.75;  // points
-    public double StandardWidth = 8.43;    // characters of the default font
+    public const double DefaultStandardHeight = 12.75, DefaultStandardWidth = 8.43;
+    public double StandardHeight = DefaultStandardHeight;  // points
+    public double StandardWidth = DefaultStandardWidth;    // characters of the default font
+
+    // The most a row is high, in points, and a column wide, in characters.
+    public const double MaxRowHeight = 409.5, MaxColumnWidth = 255;
 
     public static void CheckCell(int row, int column)
     {
@@ -157,12 +161,18 @@ public sealed class CellStore
     }
 
     // Inserts `count` rows (or columns) before `at`, or deletes them when
-    // count is negative: the cells, sizes and hidden flags behind move.
+    // count is negative: the cells, sizes and hidden flags behind move. An
+    // insert never pushes anything off the sheet: one that would push a
+    // value, a formula or a merged area past the last row (or column) is
+    // refused and changes nothing; styles, sizes and hidden flags pushed past
+    // it are dropped, as a spreadsheet drops them.
     public void Shift(bool rows, int at, int count)
     {
         if (at < 0 || count == 0) return;
+        int limit = rows ? CellReference.MaxRows : CellReference.MaxColumns;
         lock (this)
         {
+            if (count > 0) CheckNothingPushedOff(rows, at, count, limit);
             int deletedEnd = count < 0 ? at - count : at;
             var moved = new List<CellEntry>();
             foreach (var e in cells.Values.ToList())
@@ -170,7 +180,7 @@ public sealed class CellStore
                 int index = rows ? e.Row : e.Column;
                 if (index < at) continue;
                 cells.Remove((e.Row, e.Column));
-                if (index < deletedEnd)
+                if (index < deletedEnd || (long)index + count >= limit)
                 {
                     e.Removed = true;
                     continue;
@@ -180,23 +190,40 @@ public sealed class CellStore
                 moved.Add(e);
             }
             foreach (var e in moved) cells[(e.Row, e.Column)] = e;
-            ShiftKeys(rows ? rowHeights : columnWidths, at, count);
-            ShiftSet(rows ? hiddenRows : hiddenColumns, at, count);
+            ShiftKeys(rows ? rowHeights : columnWidths, at, count, limit);
+            ShiftSet(rows ? hiddenRows : hiddenColumns, at, count, limit);
         }
         MergedAreas.Shift(this, rows, at, count);
     }
 
-    static void ShiftKeys(Dictionary<int, double> sizes, int at, int count)
+    // Throws ArgumentException when inserting `count` rows (or columns) at
+    // `at` would push a value, a formula or a merged area past `limit`.
+    void CheckNothingPushedOff(bool rows, int at, int count, int limit)
     {
-        var kept = sizes.Where(kv => kv.Key < at || kv.Key >= at - Math.Min(count, 0))
+        string what = rows ? "row" : "column";
+        long first = (long)limit - count;  // the first index pushed off
+        foreach (CellEntry e in cells.Values)
+            if ((rows ? e.Row : e.Column) is int index && index >= at && index >= first && e.HasData)
+                throw new ArgumentException(
+                    $"Inserting {count} {what}(s) would push the cell {e.Name} off the sheet, which has {limit} {what}s.");
+        foreach (Area a in MergedAreas.Get(this))
+            if ((rows ? a.EndRow : a.EndColumn) is int end && end >= at && end >= first)
+                throw new ArgumentException(
+                    $"Inserting {count} {what}(s) would push the merged area {CellReference.AreaName(a.StartRow, a.StartColumn, a.EndRow, a.EndColumn)} off the sheet, which has {limit} {what}s.");
+    }
+
+    static void ShiftKeys(Dictionary<int, double> sizes, int at, int count, int limit)
+    {
+        var kept = sizes.Where(kv => kv.Key < at || (kv.Key >= at - Math.Min(count, 0) && (long)kv.Key + count < limit))
                         .Select(kv => (Key: kv.Key < at ? kv.Key : kv.Key + count, kv.Value)).ToList();
         sizes.Clear();
         foreach (var (key, value) in kept) sizes[key] = value;
     }
 
-    static void ShiftSet(HashSet<int> set, int at, int count)
+    static void ShiftSet(HashSet<int> set, int at, int count, int limit)
     {
-        var kept = set.Where(i => i < at || i >= at - Math.Min(count, 0)).Select(i => i < at ? i : i + count).ToList();
+        var kept = set.Where(i => i < at || (i >= at - Math.Min(count, 0) && (long)i + count < limit))
+                      .Select(i => i < at ? i : i + count).ToList();
         set.Clear();
         set.UnionWith(kept);
     }
@@ -209,7 +236,7 @@ public sealed class CellStore
 
     public void SetRowHeight(int row, double points)
     {
-        if (points < 0 || points > 409.5) throw new ArgumentException("Row height must be between 0 and 409.5.", "height");
+        if (!(points >= 0 && points <= MaxRowHeight)) throw new ArgumentException("Row height must be between 0 and 409.5.", "height");
         CheckCell(row, 0);
         lock (this) rowHeights[row] = points;
     }
@@ -221,7 +248,7 @@ public sealed class CellStore
 
     public void SetColumnWidth(int column, double width)
     {
-        if (width < 0 || width > 255) throw new ArgumentException("Column width must be between 0 and 255.", nameof(width));
+        if (!(width >= 0 && width <= MaxColumnWidth)) throw new ArgumentException("Column width must be between 0 and 255.", nameof(width));
         CheckCell(0, column);
         lock (this) columnWidths[column] = width;
     }
@@ -233,6 +260,10 @@ public sealed class CellStore
 
     public void SetHidden(bool rows, int index, int count, bool hidden)
     {
+        if (count <= 0) return;
+        CheckCell(rows ? index : 0, rows ? 0 : index);
+        int last = (int)Math.Min((long)index + count - 1, int.MaxValue);
+        CheckCell(rows ? last : 0, rows ? 0 : last);
         lock (this)
             for (int i = index; i < index + count; ++i)
                 if (hidden) (rows ? hiddenRows : hiddenColumns).Add(i);
