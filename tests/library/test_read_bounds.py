@@ -12,8 +12,11 @@ import zipfile
 import pytest
 
 MIB = 1 << 20
-SOURCE_LIMIT = 64 * MIB  # the most read of one file or stream
-PART_LIMIT = 32 * MIB  # the most inflated of one zip part
+SOURCE_LIMIT = 256 * MIB  # the most read of one file or stream
+# What the parts of a package of `size` bytes may inflate to, and the
+# elements they may hold, together (a grace, and more for each byte).
+INFLATE_GRACE, INFLATE_PER_BYTE = 32 * MIB, 32
+ELEMENT_GRACE, ELEMENTS_PER_BYTE = 1 << 20, 4
 
 # Members that read a file by path or a stream, as code run on `source`.
 READERS = {
@@ -103,7 +106,7 @@ def test_the_file_layer_refuses_a_path_that_is_no_regular_file(run_py, no_regula
 @pytest.mark.parametrize("member", READERS)
 def test_an_endless_stream_ends_at_the_source_bound(run_py, member):
     assert error_of(run_py, READERS[member], ENDLESS.format(head=b"PK\x03\x04")) == (
-        "Proxy error(System.IO.IOException): The stream gives more than 64 MiB, the most read of a file or stream.")
+        "Proxy error(System.IO.IOException): The stream gives more than 256 MiB, the most read of a file or stream.")
 
 
 def test_detection_tells_an_endless_text_by_its_start(run_py):
@@ -135,13 +138,51 @@ def test_detection_reads_no_more_of_a_text_than_it_needs(tabrix):
     assert stream.given <= 64 * 1024
 
 
+class RepeatingStream(io.RawIOBase):
+    """An endless text of `unit` again and again that counts what was read of it."""
+
+    def __init__(self, unit):
+        self.block, self.given = unit * (65536 // len(unit)), 0
+
+    def readable(self):
+        return True
+
+    def readinto(self, buffer):
+        view = memoryview(buffer)
+        n = min(len(view), len(self.block))
+        view[:n] = self.block[:n]
+        self.given += n
+        return n
+
+
+# How a text is read: by the workbook that opens it, or into a sheet's cells.
+TEXT_READERS = {
+    "Workbook": lambda t, source: t.Workbook(source, t.LoadOptions(t.LoadFormat.CSV)),
+    "import_csv": lambda t, source: t.Workbook().worksheets[0].cells.import_csv(source, ",", True, 0, 0),
+}
+
+
+@pytest.mark.parametrize("reader", TEXT_READERS)
+@pytest.mark.parametrize("unit, message", [
+    (b"1,", "A CSV line has more fields than a sheet has columns."),
+    (b"1\n", "The CSV text has more rows than a sheet holds."),
+], ids=["fields", "rows"])
+def test_a_text_past_the_sheet_is_refused_as_soon_as_it_passes(tabrix, reader, unit, message):
+    stream = RepeatingStream(unit)
+    with pytest.raises(RuntimeError) as raised:
+        TEXT_READERS[reader](tabrix, stream)
+    assert str(raised.value) == f"Proxy error(System.NotSupportedException): {message}"
+    # what was read: the sheet's columns or rows, and a buffer more
+    assert stream.given <= len(unit) * (1 << 20) + (1 << 20)
+
+
 def test_a_file_larger_than_the_source_bound_is_not_read(tabrix, tmp_path):
     path = tmp_path / "huge.csv"
     with open(path, "wb") as f:
         f.truncate(SOURCE_LIMIT + 1)  # sparse: nothing is written
     with pytest.raises(RuntimeError) as raised:
         tabrix.Workbook(str(path))
-    assert str(raised.value) == (f"Proxy error(System.IO.IOException): The file '{path}' holds more than 64 MiB, "
+    assert str(raised.value) == (f"Proxy error(System.IO.IOException): The file '{path}' holds more than 256 MiB, "
                                  "the most read of a file or stream.")
 
 
@@ -173,26 +214,60 @@ def with_padded_sheet(parts, size):
 
 def with_extra_parts(parts, count, size):
     """The package with `count` more parts of `size` bytes each that deflate
-    to about a tenth (a random byte in every twenty)."""
-    block = b"".join(bytes([b]) + bytes(19) for b in os.urandom(1 << 16))
+    to about a hundredth (a random byte in every four hundred)."""
+    block = b"".join(bytes([b]) + bytes(399) for b in os.urandom(1 << 12))
     data = (block * (size // len(block) + 1))[:size]
     return {**parts, **{f"extra/part{i}.bin": data for i in range(count)}}
 
 
-@pytest.mark.parametrize("grow, method, message", [
-    (lambda p: with_padded_sheet(p, 40 * MIB), zipfile.ZIP_DEFLATED,
-     "The part 'xl/worksheets/sheet1.xml' inflates to more than 100 times its compressed size."),
-    (lambda p: with_padded_sheet(p, PART_LIMIT), zipfile.ZIP_STORED,
-     "The part 'xl/worksheets/sheet1.xml' inflates to more than 32 MiB, the most read of one part."),
-    (lambda p: with_extra_parts(p, 3, PART_LIMIT - 4 * MIB), zipfile.ZIP_DEFLATED,
-     "The parts of the package inflate to more than 64 MiB, the most read of one package."),
-], ids=["ratio", "size", "package"])
-def test_a_package_that_inflates_too_far_is_refused(tabrix, grow, method, message):
-    data = packed(grow(saved_package(tabrix)), method)
+def with_empty_cells(parts, count):
+    """The package with a row of `count` empty cells on each sheet."""
+    row = b"<x:row>" + b"<x:c/>" * count + b"</x:row>"
+    return {name: data.replace(b"<x:sheetData />", b"<x:sheetData></x:sheetData>").replace(
+                b"</x:sheetData>", row + b"</x:sheetData>")
+            if name.startswith("xl/worksheets/") else data for name, data in parts.items()}
+
+
+def with_shared_strings(parts, count):
+    """The package with `count` empty shared strings."""
+    name = "xl/sharedStrings.xml"
+    return {**parts, name: parts[name].replace(b" />", b">" + b"<x:si><x:t/></x:si>" * count + b"</x:sst>")}
+
+
+def bytes_bound(size):
+    return (f"inflates the package past {INFLATE_GRACE + INFLATE_PER_BYTE * size:,} bytes, the most read of a "
+            f"package of {size:,} bytes (32 MiB and 32 times its size more, at most 2 GiB)")
+
+
+def elements_bound(size):
+    return (f"brings the elements of the package past {ELEMENT_GRACE + ELEMENTS_PER_BYTE * size:,}, the most read of "
+            f"a package of {size:,} bytes (1,048,576 and 4 more for each of its bytes)")
+
+
+# Each hostile package: how it grows from a saved one, the sheets it is saved
+# with, the part being read when a bound is passed, and that bound.
+INFLATING = {
+    "zip bomb": (lambda p: with_padded_sheet(p, 40 * MIB), (), "xl/worksheets/sheet1.xml", bytes_bound),
+    "parts together": (lambda p: with_extra_parts(p, 3, 28 * MIB), (), "extra/part2.bin", bytes_bound),
+    "empty cells": (lambda p: with_empty_cells(p, 1_000_000), ("Two",), "xl/worksheets/sheet2.xml", elements_bound),
+    "shared strings": (lambda p: with_shared_strings(p, 2_000_000), (), "xl/sharedStrings.xml", elements_bound),
+}
+
+
+@pytest.mark.parametrize("case", INFLATING)
+def test_a_package_that_inflates_too_far_is_refused(tabrix, case):
+    grow, sheets, part, bound = INFLATING[case]
+    data = packed(grow(saved_package(tabrix, *sheets)))
     with pytest.raises(RuntimeError) as raised:
         tabrix.Workbook(io.BytesIO(data))
-    assert str(raised.value) == \
-        "Proxy error(System.NotSupportedException): The file is not a readable XLSX workbook: " + message
+    assert str(raised.value) == ("Proxy error(System.NotSupportedException): The file is not a readable XLSX "
+                                 f"workbook: The part '{part}' {bound(len(data))}.")
+
+
+def test_a_part_past_the_grace_that_compresses_as_real_parts_do_opens(tabrix):
+    # 40 MiB of a sheet stored as it is: past any bound of bytes alone
+    data = packed(with_padded_sheet(saved_package(tabrix), 40 * MIB), zipfile.ZIP_STORED)
+    assert tabrix.Workbook(io.BytesIO(data)).worksheets[0].cells.get("A1").value == 1
 
 
 def test_detection_does_not_inflate_a_bomb_of_content_types(tabrix):
@@ -227,3 +302,66 @@ def test_one_part_is_the_content_of_one_sheet_only(tabrix, aim):
         tabrix.Workbook(io.BytesIO(data))
     assert str(raised.value) == \
         "Proxy error(System.NotSupportedException): The sheet 'Two' names the part of the sheet 'Sheet1'."
+
+
+def full_package(tabrix):
+    """The parts of a saved workbook holding a table, a shared string and
+    document properties, core and custom."""
+    book = tabrix.Workbook()
+    cells = book.worksheets[0].cells
+    cells.get("A1").put_value("head")
+    cells.get("A2").put_value(1)
+    book.worksheets[0].list_objects.add(0, 0, 1, 0, True)
+    book.built_in_document_properties.title = "title"
+    book.custom_document_properties.add("Note", "note")
+    saved = io.BytesIO()
+    book.save(saved, tabrix.SaveFormat.XLSX)
+    with zipfile.ZipFile(saved) as package:
+        return {name: package.read(name) for name in package.namelist()}
+
+
+DEEP = 50_000  # nested elements: enough to overflow the stack of a parser that recurses
+
+
+def nested(parts, name, depth=DEEP):
+    """The package with `depth` nested unknown elements in the part `name`,
+    at the end of its root element (where an extension list stands)."""
+    data = parts[name]
+    end = data.rindex(b"</")
+    deep = b'<d:n xmlns:d="urn:deep">' + b"<d:n>" * (depth - 1) + b"</d:n>" * depth
+    return {**parts, name: data[:end] + deep + data[end:]}
+
+
+NESTED_PARTS = ["xl/worksheets/sheet1.xml", "xl/workbook.xml", "xl/styles.xml", "xl/sharedStrings.xml",
+                "xl/tables/table1.xml", "docProps/core.xml", "docProps/custom.xml", "xl/_rels/workbook.xml.rels",
+                "[Content_Types].xml"]
+
+
+@pytest.mark.parametrize("by", ["path", "stream"])
+@pytest.mark.parametrize("name", NESTED_PARTS)
+def test_elements_nested_past_the_depth_bound_are_refused_before_a_parser_recurses(tabrix, tmp_path, by, name):
+    parts = full_package(tabrix)
+    assert name in parts
+    path = tmp_path / "deep.xlsx"
+    path.write_bytes(packed(nested(parts, name)))
+    assert path.stat().st_size < 16 * 1024
+    with pytest.raises(RuntimeError) as raised:
+        tabrix.Workbook(str(path) if by == "path" else io.BytesIO(path.read_bytes()))
+    assert str(raised.value) == ("Proxy error(System.NotSupportedException): The file is not a readable XLSX "
+                                 f"workbook: The part '{name}' nests elements more than 256 deep, the most read.")
+
+
+def test_metadata_refuses_elements_nested_past_the_depth_bound(tabrix, tmp_path):
+    md = tabrix.metadata
+    path = tmp_path / "deep.xlsx"
+    path.write_bytes(packed(nested(full_package(tabrix), "docProps/core.xml")))
+    with pytest.raises(RuntimeError) as raised:
+        md.WorkbookMetadata(str(path), md.MetadataOptions(md.MetadataType.DOCUMENT_PROPERTIES))
+    assert "The part 'docProps/core.xml' nests elements more than 256 deep, the most read." in str(raised.value)
+
+
+def test_elements_nested_within_the_depth_bound_open(tabrix, tmp_path):
+    path = tmp_path / "nested.xlsx"
+    path.write_bytes(packed(nested(full_package(tabrix), "xl/worksheets/sheet1.xml", depth=200)))
+    book = tabrix.Workbook(str(path))
+    assert book.worksheets[0].cells.get("A2").value == 1

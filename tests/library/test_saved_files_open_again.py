@@ -1,10 +1,11 @@
 """Every file a save writes opens again. A part of one long repeated text
 inflates by far more than a hundred times its compressed size, and is read
-back whole (the reader's bounds are absolute: 32 MiB a part, 64 MiB a
-package and a source); a save that would pass one of those bounds is refused
+back whole (the reader lets any package inflate to 32 MiB, and 32 times its
+size more); a save that would pass one of the reader's bounds is refused
 before anything is written, so the reader never meets a file of this
 library's it cannot read. The hostile packages the reader refuses are in
 test_read_bounds.py."""
+import re
 import zipfile
 
 import openpyxl
@@ -96,21 +97,34 @@ def formula_sheets(count, size):
     return put
 
 
+# The bound a package of some size passes as it inflates (its figures depend
+# on how well the package compresses).
+INFLATED = (r"inflates the package past [\d,]+ bytes, the most read of a package of [\d,]+ bytes "
+            r"\(32 MiB and 32 times its size more, at most 2 GiB\)")
+
+
 def assert_refused(save, path, why):
     kept = path.read_bytes()
     with pytest.raises(RuntimeError) as raised:
         save(str(path))
-    assert str(raised.value) == (
-        f"Proxy error(System.NotSupportedException): The workbook cannot be saved as a file that opens again: {why}.")
+    assert re.fullmatch(re.escape(
+        "Proxy error(System.NotSupportedException): The workbook cannot be saved as a file that opens again: ")
+        + why + r"\.", str(raised.value)), str(raised.value)
     assert path.read_bytes() == kept
 
 
+def far_apart(wb):
+    """Puts a cell at A1 and one near the far corner of the sheet: a text
+    file holds the rectangle between them."""
+    cells = wb.worksheets[0].cells
+    cells.get("A1").put_value(1)
+    cells.get(1_048_000, 16_000).put_value(2)
+
+
 @pytest.mark.parametrize("put, name, why", [
-    (text_cells(1, 33 * MIB), "book.xlsx",
-     "its part 'xl/sharedStrings.xml' inflates to more than 32 MiB, the most read of one part"),
-    (formula_sheets(3, 22 * MIB), "book.xlsx",
-     "its parts inflate to more than 64 MiB, the most read of one package"),
-    (text_cells(1, 65 * MIB), "book.csv", "it takes more than 64 MiB, the most read of a file or stream"),
+    (text_cells(1, 40 * MIB), "book.xlsx", "its part 'xl/sharedStrings.xml' " + INFLATED),
+    (formula_sheets(3, 22 * MIB), "book.xlsx", "its part 'xl/worksheets/sheet2.xml' " + INFLATED),
+    (far_apart, "book.csv", re.escape("it takes more than 256 MiB, the most read of a file or stream")),
 ], ids=["part", "package", "text file"])
 def test_a_save_past_what_the_reader_reads_is_refused(tabrix, tmp_path, put, name, why):
     wb = tabrix.Workbook()
@@ -120,10 +134,10 @@ def test_a_save_past_what_the_reader_reads_is_refused(tabrix, tmp_path, put, nam
     assert_refused(wb.save, path, why)
 
 
-def test_metadata_saved_past_the_part_bound_is_refused(tabrix, tmp_path):
+def test_metadata_saved_past_the_bound_is_refused(tabrix, tmp_path):
     md = tabrix.metadata
     path = tmp_path / "book.xlsx"
     tabrix.Workbook().save(str(path))
     meta = md.WorkbookMetadata(str(path), md.MetadataOptions(md.MetadataType.DOCUMENT_PROPERTIES))
-    meta.built_in_document_properties.title = "t" * (33 * MIB)
-    assert_refused(meta.save, path, "its part 'docProps/core.xml' inflates to more than 32 MiB, the most read of one part")
+    meta.built_in_document_properties.title = "t" * (40 * MIB)
+    assert_refused(meta.save, path, "its part 'docProps/core.xml' " + INFLATED)

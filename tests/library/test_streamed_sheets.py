@@ -58,12 +58,13 @@ def test_empty_cells_and_rows_cost_nothing(tabrix, run_py, tmp_path, by_path):
     assert run.stdout == READ
 
 
-NESTED = 50_000
+# Deep, but within what a package may nest (deeper is refused before any part is read).
+NESTED = 200
 
 
 @BY
 @pytest.mark.parametrize("where", ["after the sheet data", "in a cell"])
-def test_nesting_of_any_depth_in_a_sheet_is_skipped(tabrix, run_py, tmp_path, by_path, where):
+def test_nesting_the_sheet_reader_does_not_know_is_skipped(tabrix, run_py, tmp_path, by_path, where):
     if where == "in a cell":
         nested = b'<x:row r="3"><x:c r="C3"><x:extra>' + b"<x:more>" * NESTED + b"</x:more>" * NESTED + \
             b"</x:extra></x:c></x:row>"

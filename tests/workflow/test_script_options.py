@@ -54,7 +54,8 @@ def build_sh(tmp_path):
     return run_build
 
 
-@pytest.mark.parametrize("args", [["--help"], ["-h"], ["--target", "stage", "--help"]])
+@pytest.mark.parametrize("args", [["--help"], ["-h"], ["--target", "stage", "--help"], ["build", "--help"],
+                                  ["build", "-DX=1", "-h"], ["--bogus", "--help"]])
 def test_build_help_names_its_options_and_builds_nothing(build_sh, args):
     result = build_sh(*args)
     assert (result.returncode, result.stderr) == (0, "")
@@ -73,3 +74,35 @@ def test_build_refuses_an_unknown_option_and_builds_nothing(build_sh, args, mess
     result = build_sh(*args)
     assert (result.returncode, result.stdout) == (2, "")
     assert result.stderr.splitlines() == [f"build.sh: {message}", "build.sh: see scripts/build.sh --help"]
+
+
+
+@pytest.fixture
+def build_sh_calls(tmp_path):
+    """Runs scripts/build.sh with a cmake on PATH that notes its arguments, one
+    call a line, and returns those calls."""
+    calls = tmp_path / "calls"
+    (tmp_path / "cmake").write_text(f'#!/bin/sh\nprintf "%s|" "$@" >> {calls}\necho >> {calls}\n')
+    (tmp_path / "cmake").chmod(0o755)
+    env = {**os.environ, "PATH": f"{tmp_path}:{os.environ['PATH']}"}
+
+    def run_build(*args):
+        result = subprocess.run(["bash", str(BUILD_SH), *args], capture_output=True, text=True, timeout=30,
+                                env=env, cwd=tmp_path)
+        assert (result.returncode, result.stderr) == (0, ""), result.stderr
+        return [line.split("|")[:-1] for line in calls.read_text().splitlines()]
+    return run_build
+
+
+@pytest.mark.parametrize("args, cmake_args, targets", [
+    (["DIR", "--target", "stage"], [], ["stage"]),
+    (["--target=stage", "DIR", "-DA=1", "--target", "x", "-DB=2"], ["-DA=1", "-DB=2"], ["stage", "x"]),
+    (["DIR", "--", "--help", "-Wno-dev"], ["--help", "-Wno-dev"], []),
+    (["--target", "stage", "--", "DIR", "--target"], ["--target"], ["stage"]),
+])
+def test_build_takes_options_anywhere_and_ends_them_at_a_double_dash(build_sh_calls, tmp_path, args, cmake_args,
+                                                                     targets):
+    tree = str(tmp_path / "tree")
+    calls = build_sh_calls(*[tree if arg == "DIR" else arg for arg in args])
+    assert calls == [["-S", str(ROOT), "-B", tree, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo", *cmake_args],
+                     ["--build", tree, *(word for target in targets for word in ("--target", target))]]

@@ -88,6 +88,26 @@ static class DocumentProperties
         return property;
     }
 
+    // Puts each of the properties as Put does, finding those put before by
+    // name in one lookup each (a file's properties, however many).
+    public static void PutAll(RefObject collection, IEnumerable<(string Name, Value Value)> properties)
+    {
+        var named = new Dictionary<string, RefObject>(StringComparer.OrdinalIgnoreCase);
+        foreach (RefObject? p in Owned.Elements(collection))
+            if (p is not null && Owned.Text(p, "Name") is string existing) named.TryAdd(existing, p);
+        foreach ((string name, Value value) in properties)
+        {
+            if (string.IsNullOrEmpty(name)) throw new ArgumentException("The name of a property must not be empty.", nameof(name));
+            if (!named.TryGetValue(name, out RefObject? property))
+            {
+                named[name] = property = new RefObject(PropertyType, false);
+                Owned.Put(property, "Name", Behaviours.Str(name));
+                Owned.Append(collection, property);
+            }
+            Owned.Put(property, "Value", Behaviours.Variant(value));
+        }
+    }
+
     static Stored Add(Invocation inv, Value value) => Behaviours.Object(Put(inv.This(), inv.TextArg(0), value));
 
     // Names compare without regard to case, as the library's do.

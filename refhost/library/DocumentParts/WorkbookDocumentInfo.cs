@@ -31,7 +31,7 @@ static class WorkbookDocumentInfo
         foreach ((string property, DateTime date) in info.Dates)
             Owned.Put(builtIn, property, Behaviours.DateTimeWord(CellEntry.WordOf(date)));
         RefObject custom = DocumentProperties.CustomOf(workbook);
-        foreach ((string name, Value value) in info.Custom) DocumentProperties.Put(custom, name, value);
+        DocumentProperties.PutAll(custom, info.Custom);
     }
 
     static DateTime DateOf(Stored v) => CellEntry.DateOf(CellEntry.OfDateWord(unchecked((ulong)v.Integer)));

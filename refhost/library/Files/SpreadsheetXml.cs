@@ -22,7 +22,7 @@ static class SpreadsheetXml
     {
         DtdProcessing = DtdProcessing.Prohibit,
         XmlResolver = null,
-        MaxCharactersInDocument = ReadLimits.PartBytes,
+        MaxCharactersInDocument = ReadLimits.MostInflated,
         IgnoreComments = true,
         IgnoreProcessingInstructions = true,
         CloseInput = false,

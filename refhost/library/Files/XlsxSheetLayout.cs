@@ -136,18 +136,65 @@ static class XlsxSheetLayout
         layout.Visibility = entry.State?.Value == SheetStateValues.Hidden ? SheetVisibility.Hidden
             : entry.State?.Value == SheetStateValues.VeryHidden ? SheetVisibility.VeryHidden : SheetVisibility.Visible;
 
-    // A col element, from the texts of its min, max, width and hidden attributes.
-    public static void ReadColumn(string? min, string? max, string? width, string? customWidth, string? hidden, SheetLayout layout)
+    // A col element, from the texts of its min, max, width, customWidth and
+    // hidden attributes: the span of columns it sets, null for none.
+    public static ColumnSpan? ReadColumn(string? min, string? max, string? width, string? customWidth, string? hidden, SheetLayout layout)
     {
-        int first = (int)Math.Max(1, UInt(min) ?? 1), last = (int)Math.Min(CellReference.MaxColumns, UInt(max) ?? 0);
+        int first = (int)Math.Max(1, UInt(min) ?? 1) - 1, last = (int)Math.Min(CellReference.MaxColumns, UInt(max) ?? 0) - 1;
         double? fileWidth = Double(width);
         // A column that only keeps the standard width (a hidden one) has no width of its own.
-        if (fileWidth is double f && Bool(customWidth) != true && f == FileWidth(layout.StandardWidth)) fileWidth = null;
-        bool isHidden = Bool(hidden) == true;
-        for (int index = first - 1; index < last; ++index)
+        double? characters = fileWidth is double w && double.IsFinite(w) &&
+                             (Bool(customWidth) == true || w != FileWidth(layout.StandardWidth)) ? Characters(w) : null;
+        return first <= last ? new ColumnSpan(first, last, characters, Bool(hidden) == true) : null;
+    }
+
+    public readonly record struct ColumnSpan(int First, int Last, double? Width, bool Hidden);
+
+    // The widths and hidden flags of a sheet's col elements, each a span of
+    // columns: where spans overlap, the last width set on a column holds,
+    // and a column any span hides is hidden. Each element costs the same
+    // whatever its span: the columns are painted from the last element back,
+    // each column once, skipping those painted already.
+    public static void ReadColumns(List<ColumnSpan> spans, SheetLayout layout)
+    {
+        if (spans.Count == 0) return;
+        var widths = new Painter();
+        var hidden = new Painter();
+        for (int i = spans.Count - 1; i >= 0; --i)
         {
-            if (fileWidth is double w && double.IsFinite(w)) layout.ColumnWidths[index] = Characters(w);
-            if (isHidden) layout.HiddenColumns.Add(index);
+            var (first, last, width, hides) = spans[i];
+            if (width is double characters)
+                foreach (int index in widths.Paint(first, last)) layout.ColumnWidths[index] = characters;
+            if (hides)
+                foreach (int index in hidden.Paint(first, last)) layout.HiddenColumns.Add(index);
+        }
+    }
+
+    // Columns painted once each: Paint gives those of a span not painted
+    // before, skipping painted runs in one step (a disjoint-set forest of the
+    // next unpainted column, with its paths halved).
+    sealed class Painter
+    {
+        readonly int[] next = new int[CellReference.MaxColumns + 1];
+
+        public Painter()
+        {
+            for (int i = 0; i < next.Length; ++i) next[i] = i;
+        }
+
+        int Find(int i)
+        {
+            while (next[i] != i) i = next[i] = next[next[i]];
+            return i;
+        }
+
+        public IEnumerable<int> Paint(int first, int last)
+        {
+            for (int i = Find(first); i <= last; i = Find(i + 1))
+            {
+                next[i] = i + 1;
+                yield return i;
+            }
         }
     }
 

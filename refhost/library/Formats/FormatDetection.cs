@@ -53,15 +53,15 @@ public static class FormatDetection
             using var zip = new ZipArchive(package, ZipArchiveMode.Read, leaveOpen: true);
             ZipArchiveEntry? types = zip.GetEntry("[Content_Types].xml");
             if (types is null) return FormatTable.Unknown;
-            using var reader = new StreamReader(PackageBounds.OpenPart(types));
+            using var reader = new StreamReader(PackageBounds.OpenPart(types, package.Length));
             string content = reader.ReadToEnd();
             foreach ((string contentType, int format) in Packages)
                 if (content.Contains('"' + contentType + '"', StringComparison.Ordinal)) return format;
             return FormatTable.Unknown;
         }
-        catch (InvalidDataException)
+        catch (Exception e) when (e is InvalidDataException or PackageRefused)
         {
-            return FormatTable.Unknown;  // a damaged package
+            return FormatTable.Unknown;  // a damaged package, or content types past the bounds
         }
     }
 

@@ -32,6 +32,19 @@ static class SheetNames
                 throw new ArgumentException($"A worksheet named '{name}' already exists.");
     }
 
+    // The names of sheets added one after another (a file's), each checked
+    // as ValidateAmong checks it against those before, in one lookup.
+    public sealed class Distinct
+    {
+        readonly HashSet<string> names = new(StringComparer.OrdinalIgnoreCase);
+
+        public void Add(string? name)
+        {
+            Validate(name);
+            if (!names.Add(name!)) throw new ArgumentException($"A worksheet named '{name}' already exists.");
+        }
+    }
+
     // The first free name of the form <stem><n>, n counting from `from`.
     public static string Free(string stem, int from, IEnumerable<RefObject?> sheets) =>
         NumberedNames.FirstFree(stem, n => $"{n}", from, XlsxFormat.MaxSheetName, Taken(sheets));

@@ -76,11 +76,25 @@ static class Worksheets
         List<RefObject?> sheets = ItemStore.Elements(store);
         if (name is null) name = SheetNames.Free("Sheet", sheets.Count + 1, sheets);
         else SheetNames.ValidateAmong(name, sheets, null);
+        return Append(collection, store, NewSheet(name, type));
+    }
+
+    // Adds a sheet whose name the caller has checked (SheetNames.Distinct),
+    // without looking at the sheets before it; the sheet.
+    public static RefObject AddChecked(RefObject collection, string name, int type)
+    {
+        RefObject sheet = NewSheet(name, type);
+        Append(collection, ItemStore.Of(collection), sheet);
+        return sheet;
+    }
+
+    static RefObject NewSheet(string name, int type)
+    {
         var sheet = new RefObject(SheetType, false);
         Put(sheet, "Name", Behaviours.Str(name));
         Put(sheet, "CodeName", Behaviours.Str(name));
         Put(sheet, "Type", Behaviours.Enum(type));
-        return Append(collection, store, sheet);
+        return sheet;
     }
 
     // Adds a copy of `source` named `name` (null: "<source name> (2)" ...); its index.

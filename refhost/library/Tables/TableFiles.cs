@@ -38,13 +38,16 @@ static class TableFiles
         return content;
     }
 
-    // Places the tables a file holds on the sheet, in order.
-    public static void Restore(RefObject sheet, IEnumerable<TableContent> contents)
+    // Places the tables a file holds on the sheet, in order; `taken` holds
+    // the names of the workbook's tables placed before (TableModel.NameSet),
+    // and gains these.
+    public static void Restore(RefObject sheet, IEnumerable<TableContent> contents, HashSet<string> taken)
     {
         RefObject collection = TableModel.CollectionOf(sheet);
         foreach (TableContent content in contents)
         {
-            TableModel.CheckName(sheet, content.Name, null);
+            TableModel.CheckValid(content.Name);
+            if (!taken.Add(content.Name)) throw TableModel.Taken(content.Name);
             ListObjectState table = TableModel.Place(sheet, content.Name,
                 (content.FirstRow, content.FirstColumn, content.LastRow, content.LastColumn), content.HeaderRow, content.TotalsRow);
             var columns = new List<RefObject>();

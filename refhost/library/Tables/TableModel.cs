@@ -57,11 +57,21 @@ static class TableModel
     // Throws ArgumentException unless no other table of the workbook has the name.
     public static void CheckName(RefObject sheet, string? name, RefObject? self)
     {
+        CheckValid(name);
+        if (OfWorkbook(sheet).Any(t => !ReferenceEquals(t, self) && SameName(Name(t), name!))) throw Taken(name!);
+    }
+
+    // Throws ArgumentException for a name no table can have.
+    public static void CheckValid(string? name)
+    {
         if (string.IsNullOrEmpty(name) || name.Any(char.IsWhiteSpace))
             throw new ArgumentException($"'{name}' is not a valid table name.", "value");
-        if (OfWorkbook(sheet).Any(t => !ReferenceEquals(t, self) && SameName(Name(t), name)))
-            throw new ArgumentException($"A table named '{name}' already exists.", "value");
     }
+
+    // The names of tables taken as SameName tells them apart.
+    public static HashSet<string> NameSet() => new(StringComparer.OrdinalIgnoreCase);
+
+    public static ArgumentException Taken(string name) => new($"A table named '{name}' already exists.", "value");
 
     // The block between two corners, first and last in order; ArgumentException outside the sheet.
     public static (int, int, int, int) Block(int startRow, int startColumn, int endRow, int endColumn)

@@ -60,22 +60,28 @@ static class WorkbookContent
     {
         RefObject workbook = Worksheets.NewWorkbook(fileFormat);
         RefObject collection = Worksheets.Of(workbook);
+        var distinct = new SheetNames.Distinct();
+        HashSet<string> tableNames = TableModel.NameSet();
         for (int i = 0; i < names.Count; ++i)
         {
+            distinct.Add(names[i]);
             RefObject sheet = i == 0 ? Worksheets.At(collection, 0)
-                : Worksheets.At(collection, Worksheets.Add(collection, names[i], Worksheets.Worksheet));
+                : Worksheets.AddChecked(collection, names[i], Worksheets.Worksheet);
             if (i == 0) Worksheets.Rename(sheet, names[i]);
             CellStore store = CellStore.Of(CellsOf(sheet));
-            SheetContent content = fill(i, (row, column, cell) =>
-            {
-                CellEntry entry = store.Get(row, column);
-                RefObject? style = cell.Format is CellFormatting format ? StyleFormatting.StyleOf(format) : null;
-                lock (store) (entry.Content, entry.Formula, entry.Style) = (ValueOf(cell, integers: true), FormulaOf(cell), style);
-            });
-            TableFiles.Restore(sheet, content.Tables);
+            SheetContent content = fill(i, (row, column, cell) => Put(store, row, column, cell));
+            TableFiles.Restore(sheet, content.Tables, tableNames);
             SheetLayoutFiles.Restore(sheet, content.Layout);
         }
         return workbook;
+    }
+
+    // Puts a file's cell into the store of a sheet being read.
+    public static void Put(CellStore store, int row, int column, CellContent content)
+    {
+        CellEntry entry = store.Get(row, column);
+        RefObject? style = content.Format is CellFormatting format ? StyleFormatting.StyleOf(format) : null;
+        lock (store) (entry.Content, entry.Formula, entry.Style) = (ValueOf(content, integers: true), FormulaOf(content), style);
     }
 
     // The sheet's Cells, made as the property would make it.

@@ -125,7 +125,13 @@ static class WorkbookFiles
         Stream whole = Sources.Peek(source, 4, out byte[] head);
         int kind = LoadKind(format, fileName, head);
         if (kind != Xlsx)
-            return Behaviours.Object(WorkbookContent.NewWorkbook(kind, [CsvFormat.Read(whole, format: TextOptions.ToLoad(options, kind))]));
+        {
+            // A text's cells go straight to the sheet as they are read.
+            RefObject text = WorkbookContent.NewWorkbook(kind, [new SheetContent("Sheet1")]);
+            CellStore store = CellStore.Of(WorkbookContent.CellsOf(Worksheets.At(Worksheets.Of(text), 0)));
+            CsvFormat.Read(whole, TextOptions.ToLoad(options, kind), (row, column, content) => WorkbookContent.Put(store, row, column, content));
+            return Behaviours.Object(text);
+        }
         // The cells of each sheet go from the file straight into its store.
         using XlsxBookReader book = XlsxBookReader.Open(whole);
         RefObject workbook = WorkbookContent.NewWorkbook(kind, book.SheetNames, (i, put) =>
