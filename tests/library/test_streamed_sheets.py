@@ -1,10 +1,9 @@
 """Worksheet parts are read as streams, element by element, straight into the
 sheet's cells: an element that holds nothing (an empty <c/>, an empty
-<row/>) costs nothing, and an element the library does not read is skipped
-whatever its depth. Each file is generated small and opened, by path and by
-stream, in a fresh interpreter: under a bound on the managed heap that a
-document of the whole sheet would pass, or where a recursive parse would
-overflow the stack and end the process."""
+<row/>) costs nothing, and an element the library does not read is skipped,
+nested as it may be. Each file is generated small and opened, by path and by
+stream, in a fresh interpreter, under a bound on the managed heap that a
+document of the whole sheet would pass."""
 import io
 import zipfile
 
