@@ -28,14 +28,14 @@ sealed class RangePlace : ObjectState, IEnumerableState
 
     public override ObjectState Clone() => this;
 
-    public bool Covers(CellEntry e) => e.Row >= FirstRow && e.Row <= LastRow && e.Column >= FirstColumn && e.Column <= LastColumn;
+    public bool Covers(CellSlot e) => e.Row >= FirstRow && e.Row <= LastRow && e.Column >= FirstColumn && e.Column <= LastColumn;
 
     public string Address =>
         RowCount == 1 && ColumnCount == 1
             ? CellReference.Name(FirstRow, FirstColumn)
             : CellReference.AreaName(FirstRow, FirstColumn, LastRow, LastColumn);
 
-    public RefObject? GetEnumerator(Call call, RefObject self) => ObjectsEnumerator.OverCells(Store.Entries(Covers));
+    public RefObject? GetEnumerator(Call call, RefObject self) => ObjectsEnumerator.OverCells(Store.Entries(FirstRow, LastRow, Covers));
 }
 
 // Enumerates objects of a store (cells, rows) as their wrappers.
@@ -145,8 +145,7 @@ static class RangeMembers
                     v = nested ? row.Items[c] : c == 0 ? row : Value.Null;
                     if (!nested && c > 0) continue;
                 }
-                CellEntry e = p.Store.Get(p.FirstRow + r, p.FirstColumn + c);
-                lock (p.Store) (e.Content, e.Formula) = (v, null);
+                p.Store.Put(p.FirstRow + r, p.FirstColumn + c, v, null);
             }
     }
 
@@ -217,7 +216,7 @@ static class RangeMembers
         Behaviours.Add(T, "call_000_IsBlank", inv =>
         {
             RangePlace p = Place(inv);
-            return Behaviours.Bool(!p.Store.Entries(e => p.Covers(e) && e.HasData).Any());
+            return Behaviours.Bool(p.Store.Edge(false, p.FirstRow, p.LastRow, e => p.Covers(e) && e.HasData) is null);
         });
         Behaviours.Add(T, inv =>
         {

@@ -96,7 +96,7 @@ static class StyledCells
     static void SetLine(CellStore store, bool rows, int index, RefObject style, RefObject? flag)
     {
         Give(OwnLineStyle(store, rows, index), style, flag);
-        foreach (CellEntry e in store.Entries(e => (rows ? e.Row : e.Column) == index)) SetCell(e, style, flag);
+        foreach (CellEntry e in rows ? store.Entries(index, index) : store.Entries(e => e.Column == index)) SetCell(e, style, flag);
     }
 
     // The most cells a range styles one by one.
