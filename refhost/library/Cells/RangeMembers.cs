@@ -43,26 +43,32 @@ sealed class ObjectsEnumerator : EnumeratorState
 {
     public const string Type = "System.Collections.IEnumerator";
 
-    readonly List<RefObject> items;
+    // The objects, or the cells whose Cell objects are made one at a time as
+    // the enumeration reaches them.
+    readonly List<RefObject>? items;
+    readonly List<CellEntry>? cells;
     int position;
 
-    public ObjectsEnumerator(List<RefObject> items, int position = 0)
+    ObjectsEnumerator(List<RefObject>? items, List<CellEntry>? cells, int position = 0)
     {
         this.items = items;
+        this.cells = cells;
         this.position = position;
     }
 
-    public static RefObject Over(IEnumerable<RefObject> items) => new(Type, false, new ObjectsEnumerator(items.ToList()));
+    public static RefObject Over(IEnumerable<RefObject> items) => new(Type, false, new ObjectsEnumerator(items.ToList(), null));
 
-    public static RefObject OverCells(IEnumerable<CellEntry> cells) => Over(cells.Select(CellStore.CellObject));
+    public static RefObject OverCells(IEnumerable<CellEntry> cells) => new(Type, false, new ObjectsEnumerator(null, cells.ToList()));
 
-    public override ObjectState Clone() => new ObjectsEnumerator(items, position);
+    public override ObjectState Clone() => new ObjectsEnumerator(items, cells, position);
 
     public override int MoveNext(Call call, out nint item)
     {
         item = 0;
-        if (position >= items.Count) return MoveNextStatus.End;
-        item = Variant.BuildObject(items[position++]);
+        if (position >= (items?.Count ?? cells!.Count)) return MoveNextStatus.End;
+        RefObject next = items is not null ? items[position] : CellStore.CellObject(cells![position]);
+        ++position;
+        item = Variant.BuildObject(next);
         return item == 0 ? MoveNextStatus.Error : MoveNextStatus.Item;
     }
 }

@@ -62,8 +62,14 @@ static class StyledCells
         RefObject? own;
         int row, column;
         lock (e.Store) (own, row, column) = (e.Style, e.Row, e.Column);
-        return own ?? LineStyle(e.Store, true, row) ?? LineStyle(e.Store, false, column);
+        return Shown(e.Store, own, row, column);
     }
+
+    // The same, of a cell read out of its store without an entry.
+    public static RefObject? Shown(CellStore store, CellSlot cell) => Shown(store, cell.Style, cell.Row, cell.Column);
+
+    static RefObject? Shown(CellStore store, RefObject? own, int row, int column) =>
+        own ?? LineStyle(store, true, row) ?? LineStyle(store, false, column);
 
     // The style the cell at a place shows, whether or not the place holds a cell yet.
     static RefObject? ShownAt(CellStore store, int row, int column)
