@@ -35,6 +35,12 @@ sealed class LiveEntries
 
     public void Add(CellEntry e)
     {
+        long key = Key(e.Row, e.Column);
+        if (byPlace.TryGetValue(key, out object? held) && held is WeakReference<CellEntry> dead && !dead.TryGetTarget(out _))
+        {
+            dead.SetTarget(e);  // the place's entry is gone: its reference serves again
+            return;
+        }
         if (byPlace.Count >= sweepAt) Sweep();
         WeakReference<CellEntry> weak;
         if (spare.Count > 0)
@@ -46,7 +52,7 @@ sealed class LiveEntries
         {
             weak = new WeakReference<CellEntry>(e);
         }
-        byPlace[Key(e.Row, e.Column)] = weak;
+        byPlace[key] = weak;
     }
 
     // Holds the entry for good.
