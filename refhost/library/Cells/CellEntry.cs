@@ -132,7 +132,7 @@ public sealed class CellEntry : ObjectState
 
     public string DisplayText => DisplayTextOf(Content);
 
-    static string DisplayTextOf(Value v) => v.Kind switch
+    internal static string DisplayTextOf(Value v) => v.Kind switch
     {
         ValueKind.Null => "",
         ValueKind.String => v.Text,

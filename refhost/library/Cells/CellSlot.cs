@@ -32,5 +32,7 @@ public readonly struct CellSlot
     // The number the value stands for, as CellEntry.Number reads it.
     public double Number => Kind == SlotKind.Double ? System.BitConverter.Int64BitsToDouble(Payload) : CellEntry.NumberOf(Content);
 
+    public string DisplayText => CellEntry.DisplayTextOf(Content);
+
     public string Name => CellReference.Name(Row, Column);
 }

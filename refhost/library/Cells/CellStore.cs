@@ -88,6 +88,14 @@ public sealed class CellStore
             return live.Find(row, column) ?? (Slot(row, column, make: false).Cells is null ? null : Made(row, column));
     }
 
+    // What the cell at the place holds, read without making its entry; null
+    // when the place holds no cell.
+    public CellSlot? At(int row, int column)
+    {
+        if (!InSheet(row, column)) return null;
+        lock (this) return Slot(row, column, make: false) is (CellRow r, int i) ? r.Slot(row, i) : null;
+    }
+
     // A new entry for a stored cell that has none (the caller holds the lock).
     CellEntry Made(int row, int column)
     {

@@ -75,7 +75,7 @@ static class StyledCells
     static RefObject? ShownAt(CellStore store, int row, int column)
     {
         CellStore.CheckCell(row, column);
-        return store.Find(row, column) is CellEntry e ? Shown(e) : LineStyle(store, true, row) ?? LineStyle(store, false, column);
+        return store.At(row, column) is CellSlot e ? Shown(store, e) : LineStyle(store, true, row) ?? LineStyle(store, false, column);
     }
 
     // The cell's own style object, made from what it shows when it has none.
