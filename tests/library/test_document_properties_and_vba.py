@@ -116,7 +116,7 @@ def test_a_custom_property_keeps_its_kind_in_memory_and_in_the_file(tabrix, prop
     made = wb.custom_document_properties.add("P", value)
     assert (made.name, made.value, made.type) == ("P", read, props.PropertyType[kind])
     got = reopened(tabrix, wb, tmp_path)[0].custom_document_properties.get("P")
-    assert (got.value, got.type) == ((read if read is not None else ""), props.PropertyType[kind])
+    assert (got.value, got.type) == (read, props.PropertyType[kind])
 
 
 def test_custom_properties_by_name_index_and_value(tabrix, props):

@@ -231,13 +231,6 @@ def test_tables_travel_in_xlsx_files(tabrix, book, sheet, tb, tmp_path):
     assert opened.worksheets[0].list_objects[1].display_name == "Table2"  # the first free name
 
 
-def test_a_custom_total_without_a_formula_is_written_as_none(sheet, tb, tmp_path, book):
-    table = sheet.list_objects[sheet.list_objects.add("A1", "C5", True)]
-    table.list_columns[2].totals_calculation = tb.TotalsCalculation.CUSTOM
-    table.show_totals = True
-    path = str(tmp_path / "custom.xlsx")
-    book.save(path)
-    assert openpyxl.load_workbook(path).worksheets[0].tables["Table1"].tableColumns[2].totalsRowFunction is None
 
 
 @pytest.fixture

@@ -55,8 +55,12 @@ public sealed class CellStore
     readonly HashSet<int> hiddenRows = new();
     readonly HashSet<int> hiddenColumns = new();
 
-    public double StandardHeight = 12.75;  // points
-    public double StandardWidth = 8.43;    // characters of the default font
+    public const double DefaultStandardHeight = 12.75, DefaultStandardWidth = 8.43;
+    public double StandardHeight = DefaultStandardHeight;  // points
+    public double StandardWidth = DefaultStandardWidth;    // characters of the default font
+
+    // The most a row is high, in points, and a column wide, in characters.
+    public const double MaxRowHeight = 409.5, MaxColumnWidth = 255;
 
     public static void CheckCell(int row, int column)
     {
@@ -361,14 +365,19 @@ public sealed class CellStore
     }
 
     // Inserts `count` rows (or columns) before `at`, or deletes them when
-    // count is negative: the cells, sizes and hidden flags behind move.
+    // count is negative: the cells, sizes and hidden flags behind move. An
+    // insert never pushes anything off the sheet: one that would push a
+    // value, a formula or a merged area past the last row (or column) is
+    // refused and changes nothing; styles, sizes and hidden flags pushed past
+    // it are dropped, as a spreadsheet drops them.
     public void Shift(bool rows, int at, int count)
     {
         if (at < 0 || count == 0) return;
+        int limit = rows ? CellReference.MaxRows : CellReference.MaxColumns;
         lock (this)
         {
-            int deletedEnd = count < 0 ? at - count : at;
-            int limit = rows ? CellReference.MaxRows : CellReference.MaxColumns;
+            if (count > 0) CheckNothingPushedOff(rows, at, count, limit);
+            int deletedEnd = count < 0 ? (int)Math.Min((long)at - count, int.MaxValue) : at;
             // The entries behind `at` move with their cells, or leave the store
             // with those deleted or pushed past the last row (or column).
             var moved = new List<(CellEntry Entry, bool Kept)>();
@@ -377,7 +386,7 @@ public sealed class CellStore
                 int index = rows ? e.Row : e.Column;
                 if (index < at) continue;
                 live.Remove(e, e.Row, e.Column);
-                if (index < deletedEnd || index + count >= limit)
+                if (index < deletedEnd || (long)index + count >= limit)
                 {
                     RemoveEntry(e);
                     continue;
@@ -389,8 +398,8 @@ public sealed class CellStore
             if (rows) ShiftRows(at, count, deletedEnd);
             else ShiftColumns(at, count, deletedEnd);
             foreach (var (e, kept) in moved) live.Put(e, kept);
-            ShiftKeys(rows ? rowHeights : columnWidths, at, count);
-            ShiftSet(rows ? hiddenRows : hiddenColumns, at, count);
+            ShiftKeys(rows ? rowHeights : columnWidths, at, count, limit);
+            ShiftSet(rows ? hiddenRows : hiddenColumns, at, count, limit);
         }
         MergedAreas.Shift(this, rows, at, count);
     }
@@ -400,7 +409,7 @@ public sealed class CellStore
         var behind = rows.InOrder(at).ToList();
         foreach (var (index, _) in behind) rows.Set(index, null);
         foreach (var (index, r) in behind)
-            if (index >= deletedEnd && index + count < CellReference.MaxRows) rows.Set(index + count, r);
+            if (index >= deletedEnd && (long)index + count < CellReference.MaxRows) rows.Set(index + count, r);
     }
 
     void ShiftColumns(int at, int count, int deletedEnd)
@@ -412,7 +421,7 @@ public sealed class CellStore
             if (count < 0) r.RemoveRange(from, r.LowerBound(deletedEnd));
             for (int i = from; i < r.Count; ++i)
             {
-                int column = r.Columns[i] + count;
+                long column = (long)r.Columns[i] + count;
                 if (column >= CellReference.MaxColumns)
                 {
                     r.RemoveRange(i, r.Count);
@@ -424,17 +433,36 @@ public sealed class CellStore
         }
     }
 
-    static void ShiftKeys(Dictionary<int, double> sizes, int at, int count)
+    // Throws ArgumentException when inserting `count` rows (or columns) at
+    // `at` would push a value, a formula or a merged area past `limit`.
+    void CheckNothingPushedOff(bool rows, int at, int count, int limit)
     {
-        var kept = sizes.Where(kv => kv.Key < at || kv.Key >= at - Math.Min(count, 0))
+        string what = rows ? "row" : "column";
+        long first = (long)limit - count;  // the first index pushed off
+        int from = (int)Math.Max(at, first);
+        foreach (var (index, r) in rows ? this.rows.InOrder(from) : this.rows.InOrder())
+            for (int i = rows ? 0 : r.LowerBound(from); i < r.Count; ++i)
+                if (r.HasData(i))
+                    throw new ArgumentException(
+                        $"Inserting {count} {what}(s) would push the cell {CellReference.Name(index, r.Columns[i])} off the sheet, which has {limit} {what}s.");
+        foreach (Area a in MergedAreas.Get(this))
+            if ((rows ? a.EndRow : a.EndColumn) is int end && end >= at && end >= first)
+                throw new ArgumentException(
+                    $"Inserting {count} {what}(s) would push the merged area {CellReference.AreaName(a.StartRow, a.StartColumn, a.EndRow, a.EndColumn)} off the sheet, which has {limit} {what}s.");
+    }
+
+    static void ShiftKeys(Dictionary<int, double> sizes, int at, int count, int limit)
+    {
+        var kept = sizes.Where(kv => kv.Key < at || (kv.Key >= at - Math.Min(count, 0) && (long)kv.Key + count < limit))
                         .Select(kv => (Key: kv.Key < at ? kv.Key : kv.Key + count, kv.Value)).ToList();
         sizes.Clear();
         foreach (var (key, value) in kept) sizes[key] = value;
     }
 
-    static void ShiftSet(HashSet<int> set, int at, int count)
+    static void ShiftSet(HashSet<int> set, int at, int count, int limit)
     {
-        var kept = set.Where(i => i < at || i >= at - Math.Min(count, 0)).Select(i => i < at ? i : i + count).ToList();
+        var kept = set.Where(i => i < at || (i >= at - Math.Min(count, 0) && (long)i + count < limit))
+                      .Select(i => i < at ? i : i + count).ToList();
         set.Clear();
         set.UnionWith(kept);
     }
@@ -447,7 +475,7 @@ public sealed class CellStore
 
     public void SetRowHeight(int row, double points)
     {
-        if (points < 0 || points > 409.5) throw new ArgumentException("Row height must be between 0 and 409.5.", "height");
+        if (!(points >= 0 && points <= MaxRowHeight)) throw new ArgumentException("Row height must be between 0 and 409.5.", "height");
         CheckCell(row, 0);
         lock (this) rowHeights[row] = points;
     }
@@ -459,7 +487,7 @@ public sealed class CellStore
 
     public void SetColumnWidth(int column, double width)
     {
-        if (width < 0 || width > 255) throw new ArgumentException("Column width must be between 0 and 255.", nameof(width));
+        if (!(width >= 0 && width <= MaxColumnWidth)) throw new ArgumentException("Column width must be between 0 and 255.", nameof(width));
         CheckCell(0, column);
         lock (this) columnWidths[column] = width;
     }
@@ -471,6 +499,10 @@ public sealed class CellStore
 
     public void SetHidden(bool rows, int index, int count, bool hidden)
     {
+        if (count <= 0) return;
+        CheckCell(rows ? index : 0, rows ? 0 : index);
+        int last = (int)Math.Min((long)index + count - 1, int.MaxValue);
+        CheckCell(rows ? last : 0, rows ? 0 : last);
         lock (this)
             for (int i = index; i < index + count; ++i)
                 if (hidden) (rows ? hiddenRows : hiddenColumns).Add(i);

@@ -214,6 +214,7 @@ static class CellsMembers
     static Stored? SetStandard(Invocation inv, bool height, double value)
     {
         if (value < 0) throw new ArgumentException("The standard size must not be negative.", "value");
+        if (!double.IsFinite(value)) throw new ArgumentException("The standard size must be a finite number.", "value");
         CellStore store = Store(inv);
         lock (store)
             if (height) store.StandardHeight = value;

@@ -10,7 +10,14 @@ public static class CellReference
     public const int MaxRows = 1048576;
     public const int MaxColumns = 16384;
 
-    public static string Name(int row, int column) => ColumnName(column) + (row + 1).ToString(System.Globalization.CultureInfo.InvariantCulture);
+    // The name of a cell of the sheet; a place past its edges has none, so
+    // nothing ever names (or writes into a file) a cell the sheet lacks.
+    public static string Name(int row, int column)
+    {
+        if (row < 0 || row >= MaxRows || column < 0 || column >= MaxColumns)
+            throw new InvalidOperationException($"The row {row} and column {column} (from 0) lie outside the sheet.");
+        return ColumnName(column) + (row + 1).ToString(System.Globalization.CultureInfo.InvariantCulture);
+    }
 
     public static string ColumnName(int column)
     {

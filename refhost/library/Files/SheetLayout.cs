@@ -1,7 +1,8 @@
 // What a file holds of how a sheet is laid out: whether it is shown (a
 // VisibilityType value), its merged areas, the widths (in characters of the
 // standard font) and heights (in points) set on its columns and rows, and
-// the columns and rows it hides, and the standard width of its columns.
+// the columns and rows it hides, and the standard width of its columns and
+// height of its rows.
 // Indices are zero-based.
 using System.Collections.Generic;
 
@@ -15,5 +16,6 @@ public sealed class SheetLayout
     public readonly SortedSet<int> HiddenColumns = new();
     public readonly SortedDictionary<int, double> RowHeights = new();
     public readonly SortedSet<int> HiddenRows = new();
-    public double StandardWidth = 8.43;
+    public double StandardWidth = CellStore.DefaultStandardWidth;
+    public double StandardHeight = CellStore.DefaultStandardHeight;
 }

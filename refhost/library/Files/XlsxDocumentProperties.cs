@@ -156,7 +156,8 @@ static class XlsxDocumentProperties
 
     static OpenXmlElement VariantOf(string name, Value value) => value.Kind switch
     {
-        ValueKind.String or ValueKind.Null => new VTLPWSTR(value.Text),
+        ValueKind.String => new VTLPWSTR(value.Text),
+        ValueKind.Null => new VTEmpty(),
         ValueKind.Bool => new VTBool(value.Boolean ? "true" : "false"),
         ValueKind.Integer when CellEntry.NumberOf(value) is double n && n >= int.MinValue && n <= int.MaxValue =>
             new VTInt32(((int)n).ToString(CultureInfo.InvariantCulture)),
@@ -169,6 +170,7 @@ static class XlsxDocumentProperties
     static Value? ValueOf(OpenXmlElement? element) => element switch
     {
         VTLPWSTR or VTBString => CellEntry.OfText(element.InnerText),
+        VTEmpty or VTNull => Value.Null,
         VTBool b => CellEntry.OfBool(b.InnerText is "true" or "1"),
         VTInt32 or VTInteger => CellEntry.OfInt32(int.Parse(element.InnerText, CultureInfo.InvariantCulture)),
         VTDouble or VTFloat => CellEntry.OfDouble(double.Parse(element.InnerText, NumberStyles.Float, CultureInfo.InvariantCulture)),

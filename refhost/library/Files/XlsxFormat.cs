@@ -118,6 +118,7 @@ public static class XlsxFormat
             }
             sheets.Add(content);
         }
+        if (sheets.Count == 0) throw new NotSupportedException("The file holds no sheet.");
         return sheets;
     }
 
@@ -178,10 +179,14 @@ public static class XlsxFormat
     {
         uint style = cell.StyleIndex?.Value ?? 0;
         CellFormatting? format = style < formats.Length ? formats[style] : null;
-        string? formula = cell.CellFormula?.Text is { Length: > 0 } f ? OoxmlText.Unescape(f) : null;
-        // Some writers leave an empty <v/> where a formula has no result yet.
-        string? value = cell.CellValue?.Text is { Length: > 0 } v ? v : null;
+        // An empty formula is the formula "=" itself, but for the empty <f/>
+        // of a cell that shares the formula of another.
+        string? formula = cell.CellFormula is CellFormula f && (f.Text.Length > 0 || f.FormulaType is null)
+            ? OoxmlText.Unescape(f.Text) : null;
         CellValues? type = cell.DataType?.Value;
+        // Some writers leave an empty <v/> where a formula has no result yet;
+        // an empty text result is a result.
+        string? value = cell.CellValue?.Text is string v && (v.Length > 0 || type == CellValues.String) ? v : null;
         CellContent content;
         if (type == CellValues.InlineString)
             content = CellContent.OfText(OoxmlText.Unescape(cell.InlineString?.InnerText ?? ""));

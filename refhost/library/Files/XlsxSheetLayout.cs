@@ -3,7 +3,11 @@
 // the height and hidden flag of its rows (ht with customHeight, hidden) and
 // its merged cells (mergeCells). A column's width in the file counts the
 // 5 pixels of padding around the 7-pixel digits of the standard font, which
-// the width in characters leaves out.
+// the width in characters leaves out; since a file's width is at most 255,
+// the widths of the last two paddings below 255 characters share the last
+// padding of the file's range at half their scale, so that every width up
+// to 255 characters fits and reads back. A sheet's standard sizes other
+// than the defaults travel in its sheetFormatPr.
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -14,7 +18,9 @@ namespace Varnox.Refhost;
 static class XlsxSheetLayout
 {
     const double Padding = 5.0 / 7;
-    const double MaxWidth = 255, MaxHeight = 409.5;
+    const double MaxWidth = CellStore.MaxColumnWidth, MaxHeight = CellStore.MaxRowHeight;
+    // Widths in characters above Band take the file's last padding at half scale.
+    const double Band = MaxWidth - 2 * Padding;
 
     // The state of a hidden sheet in the workbook's sheet list (a visible one has none).
     public static void SetState(Sheet entry, SheetLayout layout)
@@ -23,15 +29,24 @@ static class XlsxSheetLayout
         else if (layout.Visibility == SheetVisibility.VeryHidden) entry.State = SheetStateValues.VeryHidden;
     }
 
-    static double FileWidth(double characters) => characters <= 0 ? 0 : characters + Padding;
+    static double FileWidth(double characters) =>
+        characters <= 0 ? 0 : characters <= Band ? characters + Padding : Band + Padding + (characters - Band) / 2;
 
-    static double Characters(double fileWidth) => Math.Clamp(Math.Round(fileWidth - Padding, 10), 0, MaxWidth);
+    static double Characters(double fileWidth) => Math.Min(StandardCharacters(fileWidth), MaxWidth);
+
+    // A standard width may pass a column's most, along the same line.
+    static double StandardCharacters(double fileWidth)
+    {
+        double characters = fileWidth <= Band + Padding ? fileWidth - Padding : Band + 2 * (fileWidth - Band - Padding);
+        return Math.Max(Math.Round(characters, 10), 0);
+    }
 
     // Adds the layout to a worksheet whose sheet data is written.
     public static void Write(Worksheet worksheet, SheetLayout layout)
     {
         SheetData data = worksheet.GetFirstChild<SheetData>()!;
         if (ColumnsOf(layout) is Columns columns) worksheet.InsertBefore(columns, data);
+        if (FormatOf(layout) is SheetFormatProperties format) worksheet.InsertBefore(format, worksheet.FirstChild);
         WriteRows(data, layout);
         if (layout.MergedAreas.Count > 0)
         {
@@ -40,6 +55,19 @@ static class XlsxSheetLayout
                 merged.Append(new MergeCell { Reference = CellReference.AreaName(a.StartRow, a.StartColumn, a.EndRow, a.EndColumn) });
             worksheet.InsertAfter(merged, data);
         }
+    }
+
+    // The standard sizes, where they are not the defaults. A file always
+    // names the default row height; customHeight marks it as set rather than
+    // the natural height of the default font, which is how it is read.
+    static SheetFormatProperties? FormatOf(SheetLayout layout)
+    {
+        bool height = layout.StandardHeight != CellStore.DefaultStandardHeight, width = layout.StandardWidth != CellStore.DefaultStandardWidth;
+        if (!height && !width) return null;
+        var format = new SheetFormatProperties { DefaultRowHeight = layout.StandardHeight };
+        if (height) format.CustomHeight = true;
+        if (width) format.DefaultColumnWidth = FileWidth(layout.StandardWidth);
+        return format;
     }
 
     // One col element per run of neighbouring columns of the same width and
@@ -57,13 +85,16 @@ static class XlsxSheetLayout
         {
             bool custom = layout.ColumnWidths.TryGetValue(index, out double width);
             bool hidden = layout.HiddenColumns.Contains(index);
-            double fileWidth = FileWidth(custom ? width : layout.StandardWidth);
-            if (run is not null && index == last + 1 && run.Width!.Value == fileWidth &&
+            // A standard width wider than a column can be is the sheet's own
+            // (sheetFormatPr carries it): a hidden column then names no width.
+            double? fileWidth = custom || layout.StandardWidth <= MaxWidth ? FileWidth(custom ? width : layout.StandardWidth) : null;
+            if (run is not null && index == last + 1 && run.Width?.Value == fileWidth &&
                 (run.Hidden?.Value ?? false) == hidden && (run.CustomWidth?.Value ?? false) == custom)
                 run.Max = (uint)(index + 1);
             else
             {
-                run = new Column { Min = (uint)(index + 1), Max = (uint)(index + 1), Width = fileWidth };
+                run = new Column { Min = (uint)(index + 1), Max = (uint)(index + 1) };
+                if (fileWidth is double w) run.Width = w;
                 if (custom) run.CustomWidth = true;
                 if (hidden) run.Hidden = true;
                 columns.Append(run);
@@ -102,12 +133,22 @@ static class XlsxSheetLayout
         layout.Visibility = entry.State?.Value == SheetStateValues.Hidden ? SheetVisibility.Hidden
             : entry.State?.Value == SheetStateValues.VeryHidden ? SheetVisibility.VeryHidden : SheetVisibility.Visible;
         if (worksheet is null) return;
+        if (worksheet.GetFirstChild<SheetFormatProperties>() is SheetFormatProperties format)
+        {
+            if (format.CustomHeight?.Value == true && format.DefaultRowHeight?.Value is double h && double.IsFinite(h))
+                layout.StandardHeight = Math.Max(h, 0);
+            if (format.DefaultColumnWidth?.Value is double w && double.IsFinite(w)) layout.StandardWidth = StandardCharacters(w);
+        }
+        double standardFileWidth = FileWidth(layout.StandardWidth);
         foreach (Column column in worksheet.Elements<Columns>().SelectMany(c => c.Elements<Column>()))
         {
             int first = (int)Math.Max(1, column.Min?.Value ?? 1), last = (int)Math.Min(CellReference.MaxColumns, column.Max?.Value ?? 0);
+            // A column that only keeps the standard width (a hidden one) has no width of its own.
+            bool own = column.Width?.Value is double fileWidth && double.IsFinite(fileWidth) &&
+                       (column.CustomWidth?.Value == true || fileWidth != standardFileWidth);
             for (int index = first - 1; index < last; ++index)
             {
-                if (column.Width?.Value is double width && double.IsFinite(width)) layout.ColumnWidths[index] = Characters(width);
+                if (own) layout.ColumnWidths[index] = Characters(column.Width!.Value);
                 if (column.Hidden?.Value == true) layout.HiddenColumns.Add(index);
             }
         }

@@ -77,6 +77,8 @@ sealed class XlsxStyles
         };
         var fillIds = new Dictionary<int, uint>();
         var codes = new Dictionary<string, int>(StringComparer.Ordinal);
+        // Custom formats take ids no cell format names as a number of its own.
+        var customIds = new FreeIds(FirstCustomFormat, formats.Where(f => f.NumberFormatCode is null).Select(f => f.NumberFormatId));
         var cellFormats = new CellFormats();
         foreach (CellFormatting f in formats)
         {
@@ -102,7 +104,7 @@ sealed class XlsxStyles
             }
             if (f.NumberFormatCode is string code)
             {
-                if (!codes.TryGetValue(code, out int id)) codes[code] = id = FirstCustomFormat + codes.Count;
+                if (!codes.TryGetValue(code, out int id)) codes[code] = id = customIds.Next();
                 (xf.NumberFormatId, xf.ApplyNumberFormat) = ((uint)id, true);
             }
             else if (f.NumberFormatId != 0) (xf.NumberFormatId, xf.ApplyNumberFormat) = ((uint)f.NumberFormatId, true);
@@ -133,6 +135,19 @@ sealed class XlsxStyles
                      new CellStyles(new CellStyle { Name = "Normal", FormatId = 0, BuiltinId = 0 }) { Count = 1 });
         if (XlsxBookDefaults.ColorsOf(defaults) is Colors palette) sheet.Append(palette);
         return sheet;
+    }
+
+    // Ids from `first` up, in order, that are not `taken`.
+    sealed class FreeIds(int first, IEnumerable<int> taken)
+    {
+        readonly HashSet<int> taken = new(taken);
+        int next = first;
+
+        public int Next()
+        {
+            while (taken.Contains(next)) ++next;
+            return next++;
+        }
     }
 
     // The formatting of each cell format of a file, by index; null where a

@@ -28,14 +28,12 @@ static class TableFiles
         };
         foreach (RefObject column in table.Columns)
         {
-            int totals = Bags.Get(column, "TotalsCalculation") is Stored t ? (int)t.Integer : TableModel.NoTotals;
+            int totals = TotalsCells.CalculationOf(column);
             string? formula = Bags.Get(column, CustomTotals) is { Null: false, Text.Length: > 0 } f ? f.Text : null;
-            // A custom function without a formula of its own would be no valid function: none is written.
-            if (totals == Custom && formula is null) totals = TableModel.NoTotals;
-            string? label = Bags.Get(column, "TotalsRowLabel") is { Null: false } l ? l.Text : null;
+            // A totals cell shows one thing: a custom function leaves no room for a label.
+            string? label = totals != Custom && Bags.Get(column, "TotalsRowLabel") is { Null: false } l ? l.Text : null;
             content.Columns.Add(new TableColumnContent(
-                Worksheets.Name(column), totals >= 0 && totals < Functions.Length ? Functions[totals] : null, label,
-                totals == Custom ? formula : null));
+                Worksheets.Name(column), totals >= 0 && totals < Functions.Length ? Functions[totals] : null, label, formula));
         }
         return content;
     }
@@ -54,8 +52,8 @@ static class TableFiles
             {
                 RefObject column = table.NewColumn(c.Name);
                 int totals = System.Array.IndexOf(Functions, c.TotalsFunction);
-                if (totals > 0) Worksheets.Put(column, "TotalsCalculation", Behaviours.Enum(totals));
-                if (c.TotalsLabel is not null) Worksheets.Put(column, "TotalsRowLabel", Behaviours.Str(c.TotalsLabel));
+                if (c.TotalsLabel is not null) TotalsCells.PutLabel(column, c.TotalsLabel);
+                if (totals > 0) TotalsCells.PutCalculation(column, totals);
                 if (c.TotalsFormula is not null) Worksheets.Put(column, CustomTotals, Behaviours.Str(c.TotalsFormula));
                 columns.Add(column);
             }

@@ -47,7 +47,7 @@ static class TableMembers
         Behaviours.Add(Table, "get_EndColumn", inv => Behaviours.Integer(State(inv).EndColumn));
         Behaviours.Add(Table, "get_ListColumns", inv => Behaviours.Object(State(inv).ColumnsObject));
         Behaviours.Add(Table, "get_ShowHeaderRow", inv => Behaviours.Bool(State(inv).HeaderRow));
-        Behaviours.Add(Table, "set_ShowHeaderRow", inv => Behaviours.Done(() => State(inv).HeaderRow = inv.BoolArg(0)));
+        Behaviours.Add(Table, "set_ShowHeaderRow", inv => Behaviours.Done(() => TableModel.ShowHeader(State(inv), inv.BoolArg(0))));
         Behaviours.Add(Table, "get_ShowTotals", inv => Behaviours.Bool(State(inv).TotalsRow));
         Behaviours.Add(Table, "set_ShowTotals", inv => Behaviours.Done(() => TableModel.ShowTotals(State(inv), inv.BoolArg(0))));
         Behaviours.Add(Table, "set_DisplayName", inv => Behaviours.Done(() =>
@@ -82,6 +82,8 @@ static class TableMembers
             int k = s.Columns.IndexOf(inv.This());
             return Behaviours.Object(k < 0 ? null : RangeOf(s, s.StartRow, s.StartColumn + k, s.EndRow, s.StartColumn + k));
         });
+        Behaviours.Add(Column, "set_TotalsRowLabel", inv => Behaviours.Done(() => TotalsCells.PutLabel(inv.This(), inv.TextArg(0))));
+        Behaviours.Add(Column, "set_TotalsCalculation", inv => Behaviours.Done(() => TotalsCells.PutCalculation(inv.This(), inv.IntArg(0))));
         Behaviours.Add(Column, "call_000_SetCustomTotalsRowFormula", inv =>
             Behaviours.Done(() => Worksheets.Put(inv.This(), TableFiles.CustomTotals, Behaviours.Str(inv.TextArg(0)))));
         Behaviours.Add(Column, "call_000_GetCustomTotalsRowFormula", inv =>
@@ -114,7 +116,7 @@ static class TableMembers
         CellEntry e = s.CellAt(inv.IntArg(0), inv.IntArg(1));
         CellMembers.Put(e, inv.ValueArg(2));
         if (column is not null)
-            lock (e.Store) Worksheets.Put(column, "TotalsRowLabel", Behaviours.Str(e.DisplayText));
+            lock (e.Store) TotalsCells.PutLabel(column, e.DisplayText);
         return null;
     }
 
@@ -129,7 +131,7 @@ static class TableMembers
         if (column is not null)
         {
             Worksheets.Put(column, TableFiles.CustomTotals, Behaviours.Str(formula?.TrimStart('=')));
-            Worksheets.Put(column, "TotalsCalculation", Behaviours.Enum(TableFiles.Custom));
+            TotalsCells.PutCalculation(column, TableFiles.Custom);
         }
         return null;
     }

@@ -85,6 +85,7 @@ static class TableModel
     // A table made over the block, not yet in its collection.
     public static ListObjectState Place(RefObject sheet, string name, (int, int, int, int) area, bool hasHeaders, bool totals)
     {
+        CheckRows(area, hasHeaders, totals);
         var table = new ListObjectState(sheet, area, hasHeaders, totals);
         CheckFree(table, null);
         Worksheets.Put(table.Table, "DisplayName", Behaviours.Str(name));
@@ -100,6 +101,22 @@ static class TableModel
                 throw new ArgumentException($"The range {table.Address} overlaps the table '{Name(other.Table)}'.");
     }
 
+    // The header and the totals row are two rows: a table of one row cannot
+    // show both (a file could not say where its data and its filter lie).
+    public static void CheckRows((int StartRow, int, int EndRow, int) area, bool header, bool totals)
+    {
+        if (header && totals && area.StartRow == area.EndRow)
+            throw new ArgumentException(
+                $"The table of one row {CellReference.AreaName(area.StartRow, area.Item2, area.EndRow, area.Item4)} cannot show both a header row and a totals row.");
+    }
+
+    // Shows the header row, which may not be the totals row.
+    public static void ShowHeader(ListObjectState table, bool show)
+    {
+        CheckRows((table.StartRow, table.StartColumn, table.EndRow, table.EndColumn), show, table.TotalsRow);
+        table.HeaderRow = show;
+    }
+
     // Shows or hides the totals row: a row shown below the data may meet no other table.
     public static void ShowTotals(ListObjectState table, bool show)
     {
@@ -111,6 +128,7 @@ static class TableModel
     // Moves the table to the block, which may meet no other table of its sheet.
     public static void Resize(ListObjectState table, (int, int, int, int) area, bool hasHeaders)
     {
+        CheckRows(area, hasHeaders, table.TotalsRow);
         CheckFree(new ListObjectState(table.Sheet, area, hasHeaders, table.TotalsRow), table);
         table.Resize(area, hasHeaders);
     }

@@ -24,7 +24,8 @@ static class WorkbookContent
             var content = new SheetContent(Worksheets.Name(sheet));
             foreach (CellEntry entry in CellStore.Of(CellsOf(sheet)).Entries(e => e.HasData || (formatting && e.Style is not null)))
             {
-                CellFormatting? format = formatting ? StyleFormatting.Of(StyledCells.Shown(entry)) : null;
+                CellFormatting? format = formatting
+                    ? StyleFormatting.Savable(StyledCells.Shown(entry), $"the cell {entry.Name} of the sheet '{OoxmlText.Shown(content.Name)}'") : null;
                 lock (entry.Store) content.Put(entry.Row, entry.Column, ContentOf(entry) with { Format = format });
             }
             content.Tables.AddRange(TableFiles.ContentsOf(sheet));
@@ -34,8 +35,7 @@ static class WorkbookContent
         return sheets;
     }
 
-    // A new workbook of the file format holding the sheets (at least its
-    // first, "Sheet1", when the file holds none).
+    // A new workbook of the file format holding the sheets (a file holds one at least).
     public static RefObject NewWorkbook(int fileFormat, IReadOnlyList<SheetContent> sheets)
     {
         RefObject workbook = Worksheets.NewWorkbook(fileFormat);

@@ -99,6 +99,9 @@ static class WorkbookFiles
     static Stored? Save(Invocation inv, int format, RefObject? options)
     {
         List<SheetContent> sheets = WorkbookContent.Of(inv.This(), formatting: format == Xlsx);
+        // A file holds at least one sheet: a workbook whose sheets are all removed has nothing to save.
+        if (sheets.Count == 0)
+            throw new NotSupportedException("The workbook cannot be saved: it holds no worksheet, and a file holds at least one.");
         // The whole file is made before the target is touched: a value that
         // cannot be saved leaves no half-written file.
         using var bytes = new MemoryStream();

@@ -33,7 +33,11 @@ static class WorkbookLook
     public static BookDefaults ContentOf(RefObject workbook)
     {
         Look look = Of(workbook);
-        lock (look) return new BookDefaults(look.Palette.ToArray(), look.DefaultFont());
+        lock (look)
+        {
+            if (look.Style is not null) StyleFormatting.Savable(look.Style, "the workbook's default style");
+            return new BookDefaults(look.Palette.ToArray(), look.DefaultFont());
+        }
     }
 
     public static void Restore(RefObject workbook, BookDefaults defaults)
