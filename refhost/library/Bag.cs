@@ -64,6 +64,7 @@ public static class Bags
             obj.State ??= new Bag();
             if (obj.State is Bag bag) return bag;
         }
+        CellStore.Keep(obj);  // a cell's bag lives with its Cell object, which must stay the cell's
         return SideBags.GetValue(obj, _ => new Bag());
     }
 

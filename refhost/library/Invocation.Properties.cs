@@ -95,6 +95,7 @@ public sealed unsafe partial class Invocation
                 if (!self.Children.TryGetValue(property, out child))
                     self.Children[property] = child = declared.NewObject();
             }
+            CellStore.Keep(self);  // a cell's children live with its Cell object, which must stay the cell's
         }
         return Handles.Add(child);
     }

@@ -1,7 +1,13 @@
-// One cell of a sheet's store: its place, its value as .NET holds it (the
-// kind each put_value overload gave it is kept: a bool stays a bool, an
-// Int32 an Int32, a date its DateTime with its kind), its formula and its
-// style. The typed getters read the value the way the cell's own getters do.
+// One cell of a sheet's store as code and Cell objects reach it: its place,
+// its value as .NET holds it (the kind each put_value overload gave it is
+// kept: a bool stays a bool, an Int32 an Int32, a date its DateTime with its
+// kind), its formula and its style. The entry holds none of these itself
+// while its cell is in the store: they stay in the compact slots of the
+// cell's row, and the store makes an entry only when one is asked for (see
+// LiveEntries). A cell taken out of the store (its row or column deleted,
+// the store copied over) keeps what it held in its entry, where its
+// wrappers still read it. The typed getters read the value the way the
+// cell's own getters do.
 using System;
 using System.Globalization;
 
@@ -9,7 +15,7 @@ namespace Varnox.Refhost;
 
 public sealed class CellEntry : ObjectState
 {
-    public CellEntry(CellStore store, int row, int column)
+    internal CellEntry(CellStore store, int row, int column)
     {
         Store = store;
         Row = row;
@@ -20,21 +26,54 @@ public sealed class CellEntry : ObjectState
     public int Row;       // changed when rows or columns are inserted or deleted
     public int Column;
     public bool Removed;  // deleted from the sheet; its wrappers still read it
-    public Value Content = Value.Null;
-    public string? Formula;  // with its leading '='
     public RefObject? Object;  // the .NET Cell of this entry, made once
-    public RefObject? Style;   // the cell's own style, a copy no one else holds; null for none
+
+    // What a removed cell holds.
+    Value removedContent = Value.Null;
+    string? removedFormula;
+    RefObject? removedStyle;
+
+    // Takes the cell out of the store with what it holds (the caller holds the store's lock).
+    internal void Remove(Value content, string? formula, RefObject? style)
+    {
+        (removedContent, removedFormula, removedStyle) = (content, formula, style);
+        Removed = true;
+    }
+
+    public Value Content
+    {
+        get { lock (Store) return Removed ? removedContent : Store.ContentAt(Row, Column); }
+        set { lock (Store) if (Removed) removedContent = value; else Store.PutContent(Row, Column, value); }
+    }
+
+    public string? Formula  // with its leading '='
+    {
+        get { lock (Store) return Removed ? removedFormula : Store.FormulaAt(Row, Column); }
+        set { lock (Store) if (Removed) removedFormula = value; else Store.PutFormula(Row, Column, value); }
+    }
+
+    public RefObject? Style  // the cell's own style, a copy no one else holds; null for none
+    {
+        get { lock (Store) return Removed ? removedStyle : Store.StyleAt(Row, Column); }
+        set { lock (Store) if (Removed) removedStyle = value; else Store.PutStyle(Row, Column, value); }
+    }
 
     // A cell object is a reference object: it is never copied as a value.
     public override ObjectState Clone() => this;
 
-    public bool HasData => Content.Kind != ValueKind.Null || Formula is not null;
+    public bool HasData
+    {
+        get { lock (Store) return Removed ? removedContent.Kind != ValueKind.Null || removedFormula is not null : Store.HasDataAt(Row, Column); }
+    }
 
     // Values of Varnox.Tabrix.CellValueType.
     public const int TypeNull = 1, TypeNumeric = 2, TypeDateTime = 4, TypeString = 8, TypeBool = 16, TypeError = 32,
                      TypeUnknown = 0;
 
-    public int ValueType => TypeOf(Content);
+    public int ValueType
+    {
+        get { lock (Store) return Removed ? TypeOf(removedContent) : Store.ValueTypeAt(Row, Column); }
+    }
 
     public static int TypeOf(Value value) => value.Kind switch
     {
@@ -71,33 +110,39 @@ public sealed class CellEntry : ObjectState
         _ => 0,
     };
 
-    public bool Boolean => Content.Kind switch
+    public bool Boolean => BooleanOf(Content);
+
+    static bool BooleanOf(Value v) => v.Kind switch
     {
-        ValueKind.Bool => Content.Boolean,
-        ValueKind.String => string.Equals(Content.Text, "TRUE", StringComparison.OrdinalIgnoreCase),
+        ValueKind.Bool => v.Boolean,
+        ValueKind.String => string.Equals(v.Text, "TRUE", StringComparison.OrdinalIgnoreCase),
         ValueKind.Null => false,
-        _ => Number != 0,
+        _ => NumberOf(v) != 0,
     };
 
     // A date value as it is; a number as the OLE automation date it stands for.
-    public ulong DateWord => Content.Kind switch
+    public ulong DateWord => DateWordOf(Content);
+
+    static ulong DateWordOf(Value v) => v.Kind switch
     {
-        ValueKind.DateTime => Content.Date.Value,
-        ValueKind.Integer or ValueKind.Double when Number is >= -657434 and < 2958466 => WordOf(DateTime.FromOADate(Number)),
+        ValueKind.DateTime => v.Date.Value,
+        ValueKind.Integer or ValueKind.Double when NumberOf(v) is >= -657434 and < 2958466 => WordOf(DateTime.FromOADate(NumberOf(v))),
         _ => 0,
     };
 
-    public string DisplayText => Content.Kind switch
+    public string DisplayText => DisplayTextOf(Content);
+
+    internal static string DisplayTextOf(Value v) => v.Kind switch
     {
         ValueKind.Null => "",
-        ValueKind.String => Content.Text,
-        ValueKind.Bool => Content.Boolean ? "TRUE" : "FALSE",
-        ValueKind.Integer => Content.IntegerKind == IntegerKind.UInt64
-            ? Content.Integer.ToString(CultureInfo.InvariantCulture)
-            : Content.AsInt64.ToString(CultureInfo.InvariantCulture),
-        ValueKind.Double => Content.Number.ToString(CultureInfo.InvariantCulture),
-        ValueKind.DateTime => DateOf(Content).ToString("yyyy-MM-dd HH:mm:ss", CultureInfo.InvariantCulture),
-        _ => Variant.Describe(Content),
+        ValueKind.String => v.Text,
+        ValueKind.Bool => v.Boolean ? "TRUE" : "FALSE",
+        ValueKind.Integer => v.IntegerKind == IntegerKind.UInt64
+            ? v.Integer.ToString(CultureInfo.InvariantCulture)
+            : v.AsInt64.ToString(CultureInfo.InvariantCulture),
+        ValueKind.Double => v.Number.ToString(CultureInfo.InvariantCulture),
+        ValueKind.DateTime => DateOf(v).ToString("yyyy-MM-dd HH:mm:ss", CultureInfo.InvariantCulture),
+        _ => Variant.Describe(v),
     };
 
     public string Name => CellReference.Name(Row, Column);

@@ -1,6 +1,14 @@
 // The cell grid of one worksheet, behind its Cells object: the cells by row
 // and column, the sizes and hidden flags of rows and columns, and the
 // standard sizes. Every access locks the store.
+//
+// The cells sit in compact rows (CellRows, CellRow): a value, a formula and a
+// style reference in slots of their row's arrays, with no object for each
+// cell. A CellEntry, and the Cell object over it, is made when something asks
+// for a cell, and lives while something holds it (LiveEntries). Code that
+// only reads cells takes them as CellSlot values: the filters of Entries and
+// the row-order enumeration StoredCells (for the file writer) see them so;
+// Put fills a cell without making its entry (for the file reader).
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -40,7 +48,8 @@ public sealed class CellStore
         public RefObject? GetEnumerator(Call call, RefObject self) => ObjectsEnumerator.OverCells(Store.Entries());
     }
 
-    readonly SortedDictionary<(int Row, int Column), CellEntry> cells = new();
+    readonly CellRows rows = new();
+    readonly LiveEntries live = new();
     readonly Dictionary<int, double> rowHeights = new();
     readonly Dictionary<int, double> columnWidths = new();
     readonly HashSet<int> hiddenRows = new();
@@ -61,21 +70,111 @@ public sealed class CellStore
             throw new ArgumentException($"Invalid column index: {column}.", nameof(column));
     }
 
+    static bool InSheet(int row, int column) =>
+        row >= 0 && row < CellReference.MaxRows && column >= 0 && column < CellReference.MaxColumns;
+
     // The entry at the place, made when it does not exist yet.
     public CellEntry Get(int row, int column)
     {
         CheckCell(row, column);
         lock (this)
         {
-            if (!cells.TryGetValue((row, column), out var entry))
-                cells[(row, column)] = entry = new CellEntry(this, row, column);
-            return entry;
+            if (live.Find(row, column) is CellEntry entry) return entry;
+            Slot(row, column, make: true);
+            return Made(row, column);
         }
     }
 
     public CellEntry? Find(int row, int column)
     {
-        lock (this) return cells.TryGetValue((row, column), out var entry) ? entry : null;
+        if (!InSheet(row, column)) return null;
+        lock (this)
+            return live.Find(row, column) ?? (Slot(row, column, make: false).Cells is null ? null : Made(row, column));
+    }
+
+    // What the cell at the place holds, read without making its entry; null
+    // when the place holds no cell.
+    public CellSlot? At(int row, int column)
+    {
+        if (!InSheet(row, column)) return null;
+        lock (this) return Slot(row, column, make: false) is (CellRow r, int i) ? r.Slot(row, i) : null;
+    }
+
+    // A new entry for a stored cell that has none (the caller holds the lock).
+    CellEntry Made(int row, int column)
+    {
+        var entry = new CellEntry(this, row, column);
+        live.Add(entry);
+        return entry;
+    }
+
+    // The entry of a stored cell (the caller holds the lock).
+    CellEntry EntryAt(int row, int column) => live.Find(row, column) ?? Made(row, column);
+
+    // The slot of a cell: its row and index there; no row when the cell is
+    // not stored and `make` is false (the caller holds the lock).
+    (CellRow? Cells, int Index) Slot(int row, int column, bool make)
+    {
+        CellRow? cells = make ? rows.MakeAt(row) : rows.At(row);
+        if (cells is null) return (null, -1);
+        int i = cells.IndexOf(column);
+        if (i >= 0) return (cells, i);
+        if (!make) return (null, -1);
+        ++rows.Cells;
+        return (cells, cells.Insert(~i, column));
+    }
+
+    // What the entries of stored cells read and write (the caller holds the lock).
+    internal Value ContentAt(int row, int column) => Slot(row, column, false) is (CellRow r, int i) ? r.Content(i) : Value.Null;
+    internal string? FormulaAt(int row, int column) => Slot(row, column, false) is (CellRow r, int i) ? r.Formula(i) : null;
+    internal RefObject? StyleAt(int row, int column) => Slot(row, column, false) is (CellRow r, int i) ? r.Style(i) : null;
+    internal bool HasDataAt(int row, int column) => Slot(row, column, false) is (CellRow r, int i) && r.HasData(i);
+
+    internal int ValueTypeAt(int row, int column) =>
+        Slot(row, column, false) is (CellRow r, int i) ? CellSlotValues.TypeOf(r.Kinds[i], r.References?[i]) : CellEntry.TypeNull;
+
+    internal void PutContent(int row, int column, Value content)
+    {
+        var (r, i) = Slot(row, column, true);
+        r!.SetContent(i, content);
+    }
+
+    internal void PutFormula(int row, int column, string? formula)
+    {
+        var (r, i) = Slot(row, column, true);
+        r!.SetFormula(i, formula);
+    }
+
+    internal void PutStyle(int row, int column, RefObject? style)
+    {
+        var (r, i) = Slot(row, column, true);
+        r!.SetStyle(i, style);
+    }
+
+    // Fills a cell (made when missing) without making its entry: the file
+    // reader's way in. Cells put in row order go to the end of their row.
+    public void Put(int row, int column, Value content, string? formula, RefObject? style)
+    {
+        CheckCell(row, column);
+        lock (this)
+        {
+            var (r, i) = Slot(row, column, true);
+            r!.SetContent(i, content);
+            r.SetFormula(i, formula);
+            r.SetStyle(i, style);
+        }
+    }
+
+    // The same, the cell keeping its style.
+    public void Put(int row, int column, Value content, string? formula)
+    {
+        CheckCell(row, column);
+        lock (this)
+        {
+            var (r, i) = Slot(row, column, true);
+            r!.SetContent(i, content);
+            r.SetFormula(i, formula);
+        }
     }
 
     // The .NET Cell of an entry: one object per entry, so two reads of the
@@ -88,22 +187,126 @@ public sealed class CellStore
     public static CellEntry EntryOf(RefObject cell) =>
         cell.State as CellEntry ?? throw new InvalidOperationException("The cell does not belong to a worksheet.");
 
-    public List<CellEntry> Entries(Func<CellEntry, bool>? where = null)
+    // A Cell object that comes to hold something of its own (a property kept
+    // in its bag, a child object) keeps its entry, and so itself, for as
+    // long as the store lives: a later read of the cell finds it again.
+    public static void Keep(RefObject obj)
     {
-        lock (this) return cells.Values.Where(e => where is null || where(e)).ToList();
+        if (obj.State is not CellEntry e) return;
+        lock (e.Store)
+            if (!e.Removed) e.Store.live.Keep(e);
+    }
+
+    // The entries of the cells that pass, in row-major order.
+    public List<CellEntry> Entries(Func<CellSlot, bool>? where = null) => Entries(0, int.MaxValue, where);
+
+    // The same, of the rows from `firstRow` to `lastRow`.
+    public List<CellEntry> Entries(int firstRow, int lastRow, Func<CellSlot, bool>? where = null)
+    {
+        var entries = new List<CellEntry>();
+        lock (this)
+            foreach (var (index, r) in rows.InOrder(firstRow, lastRow))
+                for (int i = 0; i < r.Count; ++i)
+                    if (where is null || where(r.Slot(index, i))) entries.Add(EntryAt(index, r.Columns[i]));
+        return entries;
+    }
+
+    // The entry of the first (or last) cell in row-major order of the rows
+    // from `firstRow` to `lastRow` that passes; null when none does.
+    public CellEntry? Edge(bool last, int firstRow = 0, int lastRow = int.MaxValue, Func<CellSlot, bool>? where = null)
+    {
+        lock (this)
+            foreach (var (index, r) in last ? rows.InReverse(firstRow, lastRow) : rows.InOrder(firstRow, lastRow))
+                for (int k = 0; k < r.Count; ++k)
+                {
+                    int i = last ? r.Count - 1 - k : k;
+                    if (where is null || where(r.Slot(index, i))) return EntryAt(index, r.Columns[i]);
+                }
+        return null;
+    }
+
+    // The cells that pass, in row-major order, without entries: the store is
+    // locked while one row is read, not while the caller works on it.
+    public IEnumerable<CellSlot> StoredCells(Func<CellSlot, bool>? where = null)
+    {
+        var row = new List<CellSlot>();
+        for (int next = 0; next < CellReference.MaxRows;)
+        {
+            row.Clear();
+            int found = -1;
+            lock (this)
+                foreach (var (index, r) in rows.InOrder(next))
+                {
+                    for (int i = 0; i < r.Count; ++i)
+                        if (r.Slot(index, i) is var slot && (where is null || where(slot))) row.Add(slot);
+                    found = index;
+                    break;
+                }
+            if (found < 0) yield break;
+            foreach (CellSlot slot in row) yield return slot;
+            next = found + 1;
+        }
     }
 
     public int Count
     {
-        get { lock (this) return cells.Count; }
+        get { lock (this) return rows.Cells; }
     }
 
-    // The extremes of the rows or columns of the entries that pass; -1 when none does.
+    // The extremes of the rows or columns of the cells that pass; -1 when none does.
     public int Extreme(bool rows, bool max, bool dataOnly)
     {
-        var indices = Entries(e => !dataOnly || e.HasData).Select(e => rows ? e.Row : e.Column).ToList();
-        if (indices.Count == 0) return -1;
-        return max ? indices.Max() : indices.Min();
+        lock (this)
+        {
+            if (rows)
+            {
+                foreach (var (index, r) in max ? this.rows.InReverse() : this.rows.InOrder())
+                    if (!dataOnly || FirstData(r, !max) >= 0) return index;
+                return -1;
+            }
+            int extreme = -1;
+            foreach (var (_, r) in this.rows.InOrder())
+            {
+                int i = dataOnly ? FirstData(r, !max) : max ? r.Count - 1 : 0;
+                if (i < 0) continue;
+                int column = r.Columns[i];
+                if (extreme < 0 || (max ? column > extreme : column < extreme)) extreme = column;
+            }
+            return extreme;
+        }
+    }
+
+    // The index of the row's first (or last) cell with data; -1 for none.
+    static int FirstData(CellRow r, bool fromStart)
+    {
+        for (int k = 0; k < r.Count; ++k)
+        {
+            int i = fromStart ? k : r.Count - 1 - k;
+            if (r.HasData(i)) return i;
+        }
+        return -1;
+    }
+
+    // The rows (or columns) that hold cells, in order.
+    public int[] Used(bool rows)
+    {
+        lock (this)
+        {
+            if (rows) return this.rows.InOrder().Select(r => r.Index).ToArray();
+            var used = new bool[CellReference.MaxColumns];
+            foreach (var (_, r) in this.rows.InOrder())
+                for (int i = 0; i < r.Count; ++i) used[r.Columns[i]] = true;
+            return Enumerable.Range(0, used.Length).Where(c => used[c]).ToArray();
+        }
+    }
+
+    // Takes the entries of the cells out of the store with what they hold:
+    // their wrappers still read it (the caller holds the lock).
+    void RemoveEntry(CellEntry e)
+    {
+        var (r, i) = Slot(e.Row, e.Column, false);
+        if (r is null) e.Remove(Value.Null, null, null);
+        else e.Remove(r.Content(i), r.Formula(i), r.Style(i));
     }
 
     // Makes the store hold what `source` holds: a cell for each of its cells
@@ -113,26 +316,27 @@ public sealed class CellStore
     public void CopyFrom(CellStore source)
     {
         if (ReferenceEquals(source, this)) return;
-        List<(int Row, int Column, Value Content, string? Formula, RefObject? Style)> copied;
+        List<(int Index, CellRow Cells)> copied;
         Dictionary<int, double> heights, widths;
         HashSet<int> rows, columns;
         double standardHeight, standardWidth;
         lock (source)
         {
-            copied = source.cells.Values.Select(e => (e.Row, e.Column, e.Content, e.Formula, e.Style)).ToList();
+            copied = source.rows.InOrder().Select(r => (r.Index, r.Cells.Clone())).ToList();
             (heights, widths) = (new(source.rowHeights), new(source.columnWidths));
             (rows, columns) = (new(source.hiddenRows), new(source.hiddenColumns));
             (standardHeight, standardWidth) = (source.StandardHeight, source.StandardWidth);
         }
-        var entries = copied.Select(c => new CellEntry(this, c.Row, c.Column)
-        {
-            Content = c.Content, Formula = c.Formula, Style = c.Style is null ? null : StyleObjects.CopyOf(c.Style),
-        }).ToList();
+        foreach (var (_, r) in copied)
+            if (r.Styles is RefObject?[] styles)
+                for (int i = 0; i < r.Count; ++i)
+                    if (styles[i] is RefObject style) styles[i] = StyleObjects.CopyOf(style);
         lock (this)
         {
-            foreach (CellEntry e in cells.Values) e.Removed = true;
-            cells.Clear();
-            foreach (CellEntry e in entries) cells[(e.Row, e.Column)] = e;
+            foreach (var (e, _) in live.All()) RemoveEntry(e);
+            live.Clear();
+            this.rows.Clear();
+            foreach (var (index, r) in copied) this.rows.Set(index, r);
             Replace(rowHeights, heights);
             Replace(columnWidths, widths);
             hiddenRows.Clear();
@@ -152,11 +356,11 @@ public sealed class CellStore
     public void Clear(int startRow, int startColumn, int endRow, int endColumn)
     {
         lock (this)
-            foreach (var e in cells.Values)
-                if (e.Row >= startRow && e.Row <= endRow && e.Column >= startColumn && e.Column <= endColumn)
+            foreach (var (_, r) in rows.InOrder(startRow, endRow))
+                for (int i = r.LowerBound(Math.Max(startColumn, 0)); i < r.Count && r.Columns[i] <= endColumn; ++i)
                 {
-                    e.Content = Value.Null;
-                    e.Formula = null;
+                    r.SetContent(i, Value.Null);
+                    r.SetFormula(i, null);
                 }
     }
 
@@ -173,27 +377,60 @@ public sealed class CellStore
         lock (this)
         {
             if (count > 0) CheckNothingPushedOff(rows, at, count, limit);
-            int deletedEnd = count < 0 ? at - count : at;
-            var moved = new List<CellEntry>();
-            foreach (var e in cells.Values.ToList())
+            int deletedEnd = count < 0 ? (int)Math.Min((long)at - count, int.MaxValue) : at;
+            // The entries behind `at` move with their cells, or leave the store
+            // with those deleted or pushed past the last row (or column).
+            var moved = new List<(CellEntry Entry, bool Kept)>();
+            foreach (var (e, kept) in live.All())
             {
                 int index = rows ? e.Row : e.Column;
                 if (index < at) continue;
-                cells.Remove((e.Row, e.Column));
+                live.Remove(e, e.Row, e.Column);
                 if (index < deletedEnd || (long)index + count >= limit)
                 {
-                    e.Removed = true;
+                    RemoveEntry(e);
                     continue;
                 }
                 if (rows) e.Row += count;
                 else e.Column += count;
-                moved.Add(e);
+                moved.Add((e, kept));
             }
-            foreach (var e in moved) cells[(e.Row, e.Column)] = e;
+            if (rows) ShiftRows(at, count, deletedEnd);
+            else ShiftColumns(at, count, deletedEnd);
+            foreach (var (e, kept) in moved) live.Put(e, kept);
             ShiftKeys(rows ? rowHeights : columnWidths, at, count, limit);
             ShiftSet(rows ? hiddenRows : hiddenColumns, at, count, limit);
         }
         MergedAreas.Shift(this, rows, at, count);
+    }
+
+    void ShiftRows(int at, int count, int deletedEnd)
+    {
+        var behind = rows.InOrder(at).ToList();
+        foreach (var (index, _) in behind) rows.Set(index, null);
+        foreach (var (index, r) in behind)
+            if (index >= deletedEnd && (long)index + count < CellReference.MaxRows) rows.Set(index + count, r);
+    }
+
+    void ShiftColumns(int at, int count, int deletedEnd)
+    {
+        foreach (var (_, r) in rows.InOrder())
+        {
+            int before = r.Count;
+            int from = r.LowerBound(at);
+            if (count < 0) r.RemoveRange(from, r.LowerBound(deletedEnd));
+            for (int i = from; i < r.Count; ++i)
+            {
+                long column = (long)r.Columns[i] + count;
+                if (column >= CellReference.MaxColumns)
+                {
+                    r.RemoveRange(i, r.Count);
+                    break;
+                }
+                r.Columns[i] = (ushort)column;
+            }
+            rows.Cells -= before - r.Count;
+        }
     }
 
     // Throws ArgumentException when inserting `count` rows (or columns) at
@@ -202,10 +439,12 @@ public sealed class CellStore
     {
         string what = rows ? "row" : "column";
         long first = (long)limit - count;  // the first index pushed off
-        foreach (CellEntry e in cells.Values)
-            if ((rows ? e.Row : e.Column) is int index && index >= at && index >= first && e.HasData)
-                throw new ArgumentException(
-                    $"Inserting {count} {what}(s) would push the cell {e.Name} off the sheet, which has {limit} {what}s.");
+        int from = (int)Math.Max(at, first);
+        foreach (var (index, r) in rows ? this.rows.InOrder(from) : this.rows.InOrder())
+            for (int i = rows ? 0 : r.LowerBound(from); i < r.Count; ++i)
+                if (r.HasData(i))
+                    throw new ArgumentException(
+                        $"Inserting {count} {what}(s) would push the cell {CellReference.Name(index, r.Columns[i])} off the sheet, which has {limit} {what}s.");
         foreach (Area a in MergedAreas.Get(this))
             if ((rows ? a.EndRow : a.EndColumn) is int end && end >= at && end >= first)
                 throw new ArgumentException(

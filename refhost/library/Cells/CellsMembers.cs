@@ -37,8 +37,7 @@ static class CellsMembers
     // The data cell at the end of a block: the last one in row-major order.
     static Stored? LastData(Invocation inv, int startRow, int endRow, int startColumn, int endColumn)
     {
-        CellEntry? last = Store(inv).Entries(e => e.HasData && e.Row >= startRow && e.Row <= endRow &&
-                                                  e.Column >= startColumn && e.Column <= endColumn).LastOrDefault();
+        CellEntry? last = Store(inv).Edge(true, startRow, endRow, e => e.HasData && e.Column >= startColumn && e.Column <= endColumn);
         return Behaviours.Object(last is null ? null : CellStore.CellObject(last));
     }
 
@@ -87,15 +86,15 @@ static class CellsMembers
         Behaviours.Add(T, "call_000_GetFirstDataRow", inv =>
         {
             int column = inv.IntArg(0);
-            return Behaviours.Integer(Store(inv).Entries(e => e.HasData && e.Column == column).Select(e => e.Row).DefaultIfEmpty(-1).Min());
+            return Behaviours.Integer(Store(inv).Edge(false, where: e => e.HasData && e.Column == column)?.Row ?? -1);
         });
         Behaviours.Add(T, "call_000_GetLastDataRow", inv =>
         {
             int column = inv.IntArg(0);
-            return Behaviours.Integer(Store(inv).Entries(e => e.HasData && e.Column == column).Select(e => e.Row).DefaultIfEmpty(-1).Max());
+            return Behaviours.Integer(Store(inv).Edge(true, where: e => e.HasData && e.Column == column)?.Row ?? -1);
         });
-        Behaviours.Add(T, "get_FirstCell", inv => Store(inv).Entries().FirstOrDefault() is CellEntry e ? Behaviours.Object(CellStore.CellObject(e)) : Behaviours.Object(null));
-        Behaviours.Add(T, "get_LastCell", inv => Store(inv).Entries().LastOrDefault() is CellEntry e ? Behaviours.Object(CellStore.CellObject(e)) : Behaviours.Object(null));
+        Behaviours.Add(T, "get_FirstCell", inv => Store(inv).Edge(false) is CellEntry e ? Behaviours.Object(CellStore.CellObject(e)) : Behaviours.Object(null));
+        Behaviours.Add(T, "get_LastCell", inv => Store(inv).Edge(true) is CellEntry e ? Behaviours.Object(CellStore.CellObject(e)) : Behaviours.Object(null));
         Behaviours.Add(T, "call_000_EndCellInRow", inv => LastData(inv, inv.IntArg(0), inv.IntArg(0), 0, int.MaxValue));
         Behaviours.Add(T, "call_000_EndCellInColumn", inv => LastData(inv, 0, int.MaxValue, inv.IntArg(0), inv.IntArg(0)));
         Behaviours.Add(T, inv => LastData(inv, inv.IntArg(0), inv.IntArg(1), inv.IntArg(2), inv.IntArg(3)),

@@ -39,15 +39,13 @@ static class ImportMembers
         List<Stored> elements = Elements(inv.Args.Value(0));
         for (int i = 0, place = 0; i < elements.Count; ++i, place += 1 + skip)
         {
-            CellEntry e = store.Get(vertical ? row + place : row, vertical ? column : column + place);
+            int r = vertical ? row + place : row, c = vertical ? column : column + place;
+            CellStore.CheckCell(r, c);
             Value value = ValueOf(elements[i]);
-            lock (store)
-            {
-                if (formulas && value.Kind == ValueKind.String)
-                    (e.Content, e.Formula) = (Value.Null, value.Text.StartsWith('=') ? value.Text : "=" + value.Text);
-                else
-                    (e.Content, e.Formula) = (value, null);
-            }
+            if (formulas && value.Kind == ValueKind.String)
+                store.Put(r, c, Value.Null, value.Text.StartsWith('=') ? value.Text : "=" + value.Text);
+            else
+                store.Put(r, c, value, null);
         }
         return null;
     }
@@ -62,9 +60,7 @@ static class ImportMembers
         CellStore store = CellStore.Of(inv.This());
         foreach (var ((r, c), content) in sheet.Cells)
         {
-            Value value = WorkbookContent.ValueOf(content, integers: false);
-            CellEntry e = store.Get(firstRow + r, firstColumn + c);
-            lock (store) (e.Content, e.Formula) = (value, null);
+            store.Put(firstRow + r, firstColumn + c, WorkbookContent.ValueOf(content, integers: false), null);
         }
         return null;
     }

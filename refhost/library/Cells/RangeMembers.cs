@@ -28,14 +28,14 @@ sealed class RangePlace : ObjectState, IEnumerableState
 
     public override ObjectState Clone() => this;
 
-    public bool Covers(CellEntry e) => e.Row >= FirstRow && e.Row <= LastRow && e.Column >= FirstColumn && e.Column <= LastColumn;
+    public bool Covers(CellSlot e) => e.Row >= FirstRow && e.Row <= LastRow && e.Column >= FirstColumn && e.Column <= LastColumn;
 
     public string Address =>
         RowCount == 1 && ColumnCount == 1
             ? CellReference.Name(FirstRow, FirstColumn)
             : CellReference.AreaName(FirstRow, FirstColumn, LastRow, LastColumn);
 
-    public RefObject? GetEnumerator(Call call, RefObject self) => ObjectsEnumerator.OverCells(Store.Entries(Covers));
+    public RefObject? GetEnumerator(Call call, RefObject self) => ObjectsEnumerator.OverCells(Store.Entries(FirstRow, LastRow, Covers));
 }
 
 // Enumerates objects of a store (cells, rows) as their wrappers.
@@ -43,26 +43,32 @@ sealed class ObjectsEnumerator : EnumeratorState
 {
     public const string Type = "System.Collections.IEnumerator";
 
-    readonly List<RefObject> items;
+    // The objects, or the cells whose Cell objects are made one at a time as
+    // the enumeration reaches them.
+    readonly List<RefObject>? items;
+    readonly List<CellEntry>? cells;
     int position;
 
-    public ObjectsEnumerator(List<RefObject> items, int position = 0)
+    ObjectsEnumerator(List<RefObject>? items, List<CellEntry>? cells, int position = 0)
     {
         this.items = items;
+        this.cells = cells;
         this.position = position;
     }
 
-    public static RefObject Over(IEnumerable<RefObject> items) => new(Type, false, new ObjectsEnumerator(items.ToList()));
+    public static RefObject Over(IEnumerable<RefObject> items) => new(Type, false, new ObjectsEnumerator(items.ToList(), null));
 
-    public static RefObject OverCells(IEnumerable<CellEntry> cells) => Over(cells.Select(CellStore.CellObject));
+    public static RefObject OverCells(IEnumerable<CellEntry> cells) => new(Type, false, new ObjectsEnumerator(null, cells.ToList()));
 
-    public override ObjectState Clone() => new ObjectsEnumerator(items, position);
+    public override ObjectState Clone() => new ObjectsEnumerator(items, cells, position);
 
     public override int MoveNext(Call call, out nint item)
     {
         item = 0;
-        if (position >= items.Count) return MoveNextStatus.End;
-        item = Variant.BuildObject(items[position++]);
+        if (position >= (items?.Count ?? cells!.Count)) return MoveNextStatus.End;
+        RefObject next = items is not null ? items[position] : CellStore.CellObject(cells![position]);
+        ++position;
+        item = Variant.BuildObject(next);
         return item == 0 ? MoveNextStatus.Error : MoveNextStatus.Item;
     }
 }
@@ -145,8 +151,7 @@ static class RangeMembers
                     v = nested ? row.Items[c] : c == 0 ? row : Value.Null;
                     if (!nested && c > 0) continue;
                 }
-                CellEntry e = p.Store.Get(p.FirstRow + r, p.FirstColumn + c);
-                lock (p.Store) (e.Content, e.Formula) = (v, null);
+                p.Store.Put(p.FirstRow + r, p.FirstColumn + c, v, null);
             }
     }
 
@@ -217,7 +222,7 @@ static class RangeMembers
         Behaviours.Add(T, "call_000_IsBlank", inv =>
         {
             RangePlace p = Place(inv);
-            return Behaviours.Bool(!p.Store.Entries(e => p.Covers(e) && e.HasData).Any());
+            return Behaviours.Bool(p.Store.Edge(false, p.FirstRow, p.LastRow, e => p.Covers(e) && e.HasData) is null);
         });
         Behaviours.Add(T, inv =>
         {

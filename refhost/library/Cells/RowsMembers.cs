@@ -26,7 +26,7 @@ sealed class StorePlace : ObjectState, IEnumerableState
     // A row enumerates its cells, the row collection the rows that hold cells.
     public RefObject? GetEnumerator(Call call, RefObject self) => self.TypeName switch
     {
-        RowsMembers.Row => ObjectsEnumerator.OverCells(Store.Entries(e => e.Row == Index)),
+        RowsMembers.Row => ObjectsEnumerator.OverCells(Store.Entries(Index, Index)),
         RowsMembers.Rows => ObjectsEnumerator.Over(RowsMembers.Used(Store, true).Select(row => RowsMembers.RowObject(Store, row))),
         _ => throw new InvalidCastException(
             $"Unable to cast object of type '{self.TypeName}' to type 'System.Collections.IEnumerable'."),
@@ -62,11 +62,10 @@ static class RowsMembers
 
     // The row's cells in column order, all of them or those with data.
     static CellEntry[] RowCells(StorePlace p, bool dataOnly) =>
-        p.Store.Entries(e => e.Row == p.Index && (!dataOnly || e.HasData)).ToArray();
+        p.Store.Entries(p.Index, p.Index, e => !dataOnly || e.HasData).ToArray();
 
     // The indices that hold cells, in order.
-    public static int[] Used(CellStore store, bool rows) =>
-        store.Entries().Select(e => rows ? e.Row : e.Column).Distinct().OrderBy(i => i).ToArray();
+    public static int[] Used(CellStore store, bool rows) => store.Used(rows);
 
     // The members a Row and a Column share: the index, the size and the hidden flag.
     static void AddLine(string type, bool rows, string size, Func<CellStore, int, double> get, Action<CellStore, int, double> set)

@@ -101,6 +101,6 @@ sealed record ChartRegion(string SheetPrefix, string? SheetName, int FirstRow, i
     public List<Value> Values(RefObject home)
     {
         CellStore store = CellStore.Of(WorkbookContent.CellsOf(SheetFrom(home)));
-        return Places().Select(p => store.Find(p.Row, p.Column)?.Content ?? Value.Null).ToList();
+        return Places().Select(p => store.At(p.Row, p.Column)?.Content ?? Value.Null).ToList();
     }
 }

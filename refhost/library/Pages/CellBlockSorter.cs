@@ -57,7 +57,7 @@ sealed class CellBlockSorter
         for (int c = firstCross; c <= lastCross; ++c)
         {
             var (row, column) = Place(line, c);
-            cells[c - firstCross] = store.Find(row, column) is CellEntry e ? (e.Content, e.Formula) : (Value.Null, null);
+            cells[c - firstCross] = store.At(row, column) is CellSlot e ? (e.Content, e.Formula) : (Value.Null, null);
         }
         return cells;
     }

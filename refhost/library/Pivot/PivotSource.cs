@@ -61,7 +61,7 @@ sealed class PivotSource
         lock (store)
             for (int column = FirstColumn; column <= LastColumn; ++column)
             {
-                string header = store.Find(FirstRow, column)?.DisplayText ?? "";
+                string header = store.At(FirstRow, column)?.DisplayText ?? "";
                 if (header.Length == 0)
                     throw new ArgumentException(
                         $"The header of column {CellReference.ColumnName(column)} of the pivot table's source is empty.");

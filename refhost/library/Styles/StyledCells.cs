@@ -62,14 +62,20 @@ static class StyledCells
         RefObject? own;
         int row, column;
         lock (e.Store) (own, row, column) = (e.Style, e.Row, e.Column);
-        return own ?? LineStyle(e.Store, true, row) ?? LineStyle(e.Store, false, column);
+        return Shown(e.Store, own, row, column);
     }
+
+    // The same, of a cell read out of its store without an entry.
+    public static RefObject? Shown(CellStore store, CellSlot cell) => Shown(store, cell.Style, cell.Row, cell.Column);
+
+    static RefObject? Shown(CellStore store, RefObject? own, int row, int column) =>
+        own ?? LineStyle(store, true, row) ?? LineStyle(store, false, column);
 
     // The style the cell at a place shows, whether or not the place holds a cell yet.
     static RefObject? ShownAt(CellStore store, int row, int column)
     {
         CellStore.CheckCell(row, column);
-        return store.Find(row, column) is CellEntry e ? Shown(e) : LineStyle(store, true, row) ?? LineStyle(store, false, column);
+        return store.At(row, column) is CellSlot e ? Shown(store, e) : LineStyle(store, true, row) ?? LineStyle(store, false, column);
     }
 
     // The cell's own style object, made from what it shows when it has none.
@@ -96,7 +102,7 @@ static class StyledCells
     static void SetLine(CellStore store, bool rows, int index, RefObject style, RefObject? flag)
     {
         Give(OwnLineStyle(store, rows, index), style, flag);
-        foreach (CellEntry e in store.Entries(e => (rows ? e.Row : e.Column) == index)) SetCell(e, style, flag);
+        foreach (CellEntry e in rows ? store.Entries(index, index) : store.Entries(e => e.Column == index)) SetCell(e, style, flag);
     }
 
     // The most cells a range styles one by one.

@@ -46,7 +46,7 @@ sealed class ListObjectState : ObjectState
         CellStore store = Store;
         lock (store)
             return Enumerable.Range(StartColumn, EndColumn - StartColumn + 1)
-                .Select(c => store.Find(StartRow, c)?.DisplayText ?? "").ToList();
+                .Select(c => store.At(StartRow, c)?.DisplayText ?? "").ToList();
     }
 
     // Names the columns by the texts (null: no header row) or "Column<n>".

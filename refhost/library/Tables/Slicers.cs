@@ -148,7 +148,7 @@ static class Slicers
         var values = new List<Value>();
         lock (store)
             for (int row = firstRow; row <= lastRow; ++row)
-                if (store.Find(row, column) is CellEntry { Content.Kind: not ValueKind.Null } e && seen.Add(e.DisplayText))
+                if (store.At(row, column) is CellSlot { Kind: not SlotKind.Null } e && seen.Add(e.DisplayText))
                     values.Add(e.Content);
         return values;
     }

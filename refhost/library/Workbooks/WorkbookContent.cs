@@ -31,16 +31,15 @@ static class WorkbookContent
         return sheets;
     }
 
-    // The cells of the store a file holds, in row-major order, each made as it is reached.
+    // The cells of the store a file holds, in row-major order, each read out
+    // of its row as it is reached (no entry is made for it).
     static IEnumerable<KeyValuePair<(int Row, int Column), CellContent>> CellsToSave(CellStore store, bool formatting, string sheet)
     {
-        foreach (CellEntry entry in store.Entries(e => e.HasData || (formatting && e.Style is not null)))
+        foreach (CellSlot cell in store.StoredCells(c => c.HasData || (formatting && c.Style is not null)))
         {
             CellFormatting? format = formatting
-                ? StyleFormatting.Savable(StyledCells.Shown(entry), $"the cell {entry.Name} of the sheet '{OoxmlText.Shown(sheet)}'") : null;
-            CellContent content;
-            lock (entry.Store) content = ContentOf(entry) with { Format = format };
-            yield return new((entry.Row, entry.Column), content);
+                ? StyleFormatting.Savable(StyledCells.Shown(store, cell), $"the cell {cell.Name} of the sheet '{OoxmlText.Shown(sheet)}'") : null;
+            yield return new((cell.Row, cell.Column), ContentOf(cell) with { Format = format });
         }
     }
 
@@ -77,12 +76,9 @@ static class WorkbookContent
     }
 
     // Puts a file's cell into the store of a sheet being read.
-    public static void Put(CellStore store, int row, int column, CellContent content)
-    {
-        CellEntry entry = store.Get(row, column);
-        RefObject? style = content.Format is CellFormatting format ? StyleFormatting.StyleOf(format) : null;
-        lock (store) (entry.Content, entry.Formula, entry.Style) = (ValueOf(content, integers: true), FormulaOf(content), style);
-    }
+    public static void Put(CellStore store, int row, int column, CellContent content) =>
+        store.Put(row, column, ValueOf(content, integers: true), FormulaOf(content),
+                  content.Format is CellFormatting format ? StyleFormatting.StyleOf(format) : null);
 
     // The sheet's Cells, made as the property would make it.
     internal static RefObject CellsOf(RefObject sheet)
@@ -119,8 +115,8 @@ static class WorkbookContent
 
     static string? FormulaOf(CellContent content) => content.Formula is null ? null : "=" + content.Formula;
 
-    // What a file holds of a cell (the caller holds the store's lock).
-    static CellContent ContentOf(CellEntry entry)
+    // What a file holds of a cell.
+    static CellContent ContentOf(CellSlot entry)
     {
         Value v = entry.Content;
         CellContent content = v.Kind switch

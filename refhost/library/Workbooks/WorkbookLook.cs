@@ -104,8 +104,9 @@ static class WorkbookLook
         foreach (RefObject? sheet in Worksheets.Sheets(Worksheets.Of(workbook)))
         {
             if (sheet is null) continue;
-            foreach (CellEntry entry in CellStore.Of(WorkbookContent.CellsOf(sheet)).Entries())
-                if (StyleFormatting.Of(StyledCells.Shown(entry)) is CellFormatting f && FontPart(f, standard) is var font && !fonts.Contains(font))
+            CellStore store = CellStore.Of(WorkbookContent.CellsOf(sheet));
+            foreach (CellSlot cell in store.StoredCells())
+                if (StyleFormatting.Of(StyledCells.Shown(store, cell)) is CellFormatting f && FontPart(f, standard) is var font && !fonts.Contains(font))
                     fonts.Add(font);
         }
         RefObject array = Catalog.Array_90621FEC.NewObject();

@@ -1,0 +1,131 @@
+// The cells of one row of a sheet's store, in column order, as parallel
+// arrays: the column, the value's slot kind and 8-byte payload, and the
+// references only a few cells need (a text or another value, a formula, a
+// style), each array of those made for the first cell that needs it. A cell
+// costs 11 bytes and its share of the arrays' spare room, no object of its
+// own. The store's lock guards every row.
+using System;
+
+namespace Varnox.Refhost;
+
+sealed class CellRow
+{
+    const int FirstCapacity = 4;
+
+    public int Count;
+    public ushort[] Columns = new ushort[FirstCapacity];
+    public SlotKind[] Kinds = new SlotKind[FirstCapacity];
+    public long[] Payloads = new long[FirstCapacity];
+    public object?[]? References;  // texts and kept values
+    public string?[]? Formulas;    // with their leading '='
+    public RefObject?[]? Styles;   // the cells' own styles
+
+    public CellRow Clone()
+    {
+        var copy = new CellRow
+        {
+            Count = Count, Columns = (ushort[])Columns.Clone(), Kinds = (SlotKind[])Kinds.Clone(),
+            Payloads = (long[])Payloads.Clone(), References = (object?[]?)References?.Clone(),
+            Formulas = (string?[]?)Formulas?.Clone(), Styles = (RefObject?[]?)Styles?.Clone(),
+        };
+        return copy;
+    }
+
+    // The slot of the column, or the complement of where it would go.
+    public int IndexOf(int column)
+    {
+        if (Count == 0 || Columns[Count - 1] < column) return ~Count;  // past the last: appending in order
+        return Array.BinarySearch(Columns, 0, Count, (ushort)column);
+    }
+
+    // The first slot at or after the column.
+    public int LowerBound(int column)
+    {
+        int i = IndexOf(column);
+        return i >= 0 ? i : ~i;
+    }
+
+    // A new empty slot for the column at `at` (from IndexOf's complement).
+    public int Insert(int at, int column)
+    {
+        if (Count == Columns.Length) Grow();
+        if (at < Count)
+        {
+            Array.Copy(Columns, at, Columns, at + 1, Count - at);
+            Array.Copy(Kinds, at, Kinds, at + 1, Count - at);
+            Array.Copy(Payloads, at, Payloads, at + 1, Count - at);
+            if (References is not null) Array.Copy(References, at, References, at + 1, Count - at);
+            if (Formulas is not null) Array.Copy(Formulas, at, Formulas, at + 1, Count - at);
+            if (Styles is not null) Array.Copy(Styles, at, Styles, at + 1, Count - at);
+        }
+        Columns[at] = (ushort)column;
+        Kinds[at] = SlotKind.Null;
+        Payloads[at] = 0;
+        if (References is not null) References[at] = null;
+        if (Formulas is not null) Formulas[at] = null;
+        if (Styles is not null) Styles[at] = null;
+        ++Count;
+        return at;
+    }
+
+    // Takes out the slots from `from` up to `to` (excluded).
+    public void RemoveRange(int from, int to)
+    {
+        int removed = to - from;
+        if (removed <= 0) return;
+        int tail = Count - to;
+        Array.Copy(Columns, to, Columns, from, tail);
+        Array.Copy(Kinds, to, Kinds, from, tail);
+        Array.Copy(Payloads, to, Payloads, from, tail);
+        if (References is not null) Array.Copy(References, to, References, from, tail);
+        if (Formulas is not null) Array.Copy(Formulas, to, Formulas, from, tail);
+        if (Styles is not null) Array.Copy(Styles, to, Styles, from, tail);
+        Count -= removed;
+        // Let go of what the freed slots referred to.
+        if (References is not null) Array.Clear(References, Count, removed);
+        if (Formulas is not null) Array.Clear(Formulas, Count, removed);
+        if (Styles is not null) Array.Clear(Styles, Count, removed);
+    }
+
+    // Growth by half again (at least 4): a row of n cells wastes a third at most.
+    void Grow()
+    {
+        int capacity = Math.Max(FirstCapacity, Columns.Length + Columns.Length / 2);
+        Array.Resize(ref Columns, capacity);
+        Array.Resize(ref Kinds, capacity);
+        Array.Resize(ref Payloads, capacity);
+        if (References is not null) Array.Resize(ref References, capacity);
+        if (Formulas is not null) Array.Resize(ref Formulas, capacity);
+        if (Styles is not null) Array.Resize(ref Styles, capacity);
+    }
+
+    public Value Content(int i) => CellSlotValues.Decode(Kinds[i], Payloads[i], References?[i]);
+
+    public void SetContent(int i, Value value)
+    {
+        Kinds[i] = CellSlotValues.Encode(value, out Payloads[i], out object? reference);
+        if (reference is not null) (References ??= new object?[Columns.Length])[i] = reference;
+        else if (References is not null) References[i] = null;
+    }
+
+    public string? Formula(int i) => Formulas?[i];
+
+    public void SetFormula(int i, string? formula)
+    {
+        if (formula is not null) (Formulas ??= new string?[Columns.Length])[i] = formula;
+        else if (Formulas is not null) Formulas[i] = null;
+    }
+
+    public RefObject? Style(int i) => Styles?[i];
+
+    public void SetStyle(int i, RefObject? style)
+    {
+        if (style is not null) (Styles ??= new RefObject?[Columns.Length])[i] = style;
+        else if (Styles is not null) Styles[i] = null;
+    }
+
+    public bool HasData(int i) => Kinds[i] != SlotKind.Null || Formulas?[i] is not null;
+
+    public CellSlot Slot(int row, int i) =>
+        new(row, Columns[i], Kinds[i], Payloads[i], References?[i], Formulas?[i], Styles?[i]);
+}
