@@ -19,7 +19,7 @@ UTC = datetime.timezone.utc
 
 # What the names of the rebuilding statements stand for.
 PRELUDE = ["import datetime, math", "from contextlib import suppress", "from decimal import Decimal",
-           "import varnox.tabrix as t", "wb = t.Workbook()"]
+           "import varnox.tabrix as t", "from varnox.kelvash import Color", "wb = t.Workbook()"]
 
 CALCULATIONS = ["NONE", "AVERAGE", "COUNT", "COUNT_NUMS", "MAX", "MIN", "SUM", "STD_DEV", "VAR", "CUSTOM"]
 ALIGNMENTS = ["GENERAL", "LEFT", "CENTER", "RIGHT", "FILL", "JUSTIFY", "CENTER_ACROSS", "DISTRIBUTED",
@@ -56,6 +56,8 @@ class Book:
         self.sheets = [Sheet("Sheet1")]
         self.properties = {}  # built-in property -> value
         self.custom = []  # [name, value, type name]
+        self.default_font = ("Calibri", 11.0)
+        self.palette = None  # the 56 colours as ARGB values, read from the first workbook
 
     def sheet_named(self, name):
         return next((s for s in self.sheets if s.name.lower() == name.lower()), None)
@@ -153,7 +155,7 @@ class Generator:
         r = self.rng
         if self.chance(0.2):
             return datetime.date(r.randrange(1800, 10000), r.randrange(1, 13), r.randrange(1, 29))
-        return D(r.choice([1850, 1899, 1900, 1903, 1904, 2024, 9999]), r.randrange(1, 13), r.randrange(1, 29),
+        return D(r.choice([1, 2, 100, 1850, 1899, 1900, 1903, 1904, 2024, 9999]), r.randrange(1, 13), r.randrange(1, 29),
                  r.randrange(24), r.randrange(60), r.randrange(60), r.randrange(1000) * 1000)
 
     def time(self):
@@ -172,7 +174,8 @@ class Generator:
 
     def step(self, model):
         """A step for the model's current state; None when the one drawn does not apply."""
-        makers = [(self.put_value, 14), (self.put_formula, 5), (self.put_style, 10), (self.size, 6), (self.hide, 4),
+        makers = [(self.put_value, 14), (self.put_converted, 1), (self.copy_cell, 1), (self.default_font, 1), (self.palette, 1),
+                  (self.put_formula, 5), (self.put_style, 10), (self.size, 6), (self.hide, 4),
                   (self.standard_size, 1), (self.merge, 3), (self.shift, 4), (self.add_sheet, 2), (self.rename, 1),
                   (self.copy_sheet, 1), (self.remove_sheet, 1), (self.move_sheet, 1), (self.visibility, 2),
                   (self.add_table, 3), (self.table_change, 6), (self.property, 3), (self.custom_property, 3),
@@ -207,6 +210,41 @@ class Generator:
             entry[0], entry[1] = stored(value), None  # a value takes the formula's place
 
         return Step(f"wb.worksheets[{s}].cells.get({row}, {column}).put_value({lit(value)})", apply, "value")
+
+    def put_converted(self, model):
+        s, row, column = self.cell_place(model)
+        text = self.pick(["1.5", " 42 ", "-0", "1e5", "true", "FALSE", "abc", "", "2147483648", "NaN", "Infinity"])
+
+        def apply(m, wb):
+            m.sheets[s].cell(row, column)[1] = None
+            observe_cell(m, wb, s, row, column)
+        return Step(f"wb.worksheets[{s}].cells.get({row}, {column}).put_value({lit(text)}, True)", apply, "value")
+
+    def copy_cell(self, model):
+        s, row, column = self.cell_place(model)
+        t, from_row, from_column = self.cell_place(model)
+
+        def apply(m, wb):
+            source = copy.deepcopy(m.sheets[t].cells.get((from_row, from_column), [None, None, {}]))
+            m.sheets[s].cells[(row, column)] = source
+        return Step(f"wb.worksheets[{s}].cells.get({row}, {column}).copy(wb.worksheets[{t}].cells.get({from_row}, {from_column}))",
+                    apply, "copy cell")
+
+    def default_font(self, model):
+        name = self.pick(["Arial", "Verdana", "\u5b8b\u4f53", "Calibri", "", "a" * 31])
+        size = self.pick([8, 11, 14.5, 20, 1, 409.5, 0, 500, math.nan])
+
+        def apply(m, wb):
+            m.default_font = (name, float(size))
+        return Step(f"wb.default_style.font.name = {lit(name)}; wb.default_style.font.double_size = {lit(float(size))}",
+                    apply, "default font")
+
+    def palette(self, model):
+        argb, index = self.pick([-16777216, -1, 0x00123456, -65536, 0x7F00FF00]), self.rng.randrange(56)
+
+        def apply(m, wb):
+            m.palette[index] = argb
+        return Step(f"wb.change_palette(Color.from_argb({argb}), {index})", apply, "palette")
 
     def put_formula(self, model):
         s, row, column = self.cell_place(model)
@@ -256,7 +294,8 @@ class Generator:
             elif field == "horizontal":
                 settings["horizontal_alignment"] = r.choice(ALIGNMENTS)
             elif field == "number":
-                settings["number"] = r.choice(NUMBER_FORMATS[shows] + [0, 0, 164, 200, -1, 1000])
+                settings["number"] = r.choice(NUMBER_FORMATS[shows] + [0, 0, 164, 200, -1, 1000]
+                                              + ([5, 6, 7, 8, 23, 30, 41, 44, 50, 100, 163] if shows == "number" else []))
             else:
                 settings["custom"] = r.choice(FORMAT_CODES[shows] if self.chance(0.97) else ["0.0" * 100])
         if shows != "number" and settings.get("number") not in (None, *NUMBER_FORMATS[shows]):
@@ -486,9 +525,19 @@ class Generator:
         elif kind == 6:
             code = f"{table}.display_name = {lit(self.pick(['Sales', 'Table1', 'T' + str(r.randrange(9)), 'bad name', '']))}"
         elif kind == 7:
-            code = f"{column}.name = {lit(self.pick(['Amount', 'Region', columns[j][0], 'Ünï', '']))}"
+            new_name = self.pick(["Amount", "Region", columns[j][0], "Ünï", "", "a\x01b", "[x]", "\U0001F600" * 3])
+            code = f"{column}.name = {lit(new_name)}"
         elif kind == 8 and self.chance(0.3):
             code = f"{table}.convert_to_range()"
+        elif kind == 8 and self.chance(0.5):
+            code = f"{table}.show_header_row = {self.chance(0.5)}"
+        elif kind == 8:
+            code = f"wb.worksheets[{s}].cells.get({r0}, {c0 + j}).put_value({lit(self.pick(['Renamed', '', 'x' * 300, 'a[b]#', '_x0041_']))}); {table}.update_column_name()"
+
+            def observe_header(m, wb):
+                observe(m, wb)
+                observe_cell(m, wb, s, r0, c0 + j)
+            return Step(code, observe_header, "table")
         else:
             offset_row, value = r.randrange(0, r1 - r0 + 1), self.value("number")
             code = f"{table}.put_cell_value({offset_row}, {j}, {lit(value)})"
@@ -506,8 +555,9 @@ class Generator:
             value = self.text(60) if self.chance(0.8) else self.pick(["", " ", "\t\n", "\r\n"])
         else:
             name = self.pick(CORE_DATES)
-            value = D(r.randrange(1601, 9999), r.randrange(1, 13), r.randrange(1, 29), r.randrange(24), r.randrange(60),
-                      r.randrange(60), tzinfo=UTC if self.chance(0.5) else None)
+            value = D(r.choice([1, 1600, r.randrange(1601, 9999), 9999]), r.randrange(1, 13), r.randrange(1, 29),
+                      r.randrange(24), r.randrange(60), r.randrange(60), r.choice([0, 0, 999999]),
+                      tzinfo=UTC if self.chance(0.5) else None)
 
         def apply(m, wb):
             m.properties[name] = value
@@ -517,7 +567,8 @@ class Generator:
         r = self.rng
         name = self.pick(["Client", "client", "Units", "Ratio", "Due", "Ok", "Ünï", ""] if self.chance(0.97) else ["\x01"])
         value = self.pick([self.text(30), r.randrange(-2**31, 2**31), 2**31, r.uniform(-1e9, 1e9), math.nan, True, False,
-                           D(2024, 2, 29, 12, 0, 1), D(2026, 3, 1, 9, 30, 15, tzinfo=UTC), None])
+                           D(2024, 2, 29, 12, 0, 1), D(2026, 3, 1, 9, 30, 15, tzinfo=UTC), None, math.inf, 1e308, -0.0,
+                           D(1, 1, 2), D(1600, 12, 31, 23, 59, 59), D(9999, 12, 31, 23, 59, 59)])
 
         def apply(m, wb):
             made = wb.custom_document_properties.get(name)
@@ -660,7 +711,7 @@ KNOWN_FAULTS = [
      lambda m: any((sheet.standard_width, sheet.standard_height) != (8.43, 12.75) for sheet in m.sheets)),
     ("font sizes outside 1 to 409.55, NaN sizes and empty font names are written as they are", "state",
      lambda m: any("size" in st and not 1 <= st["size"] <= 409.55 for st in styles(m))
-     or any(st.get("name") == "" for st in styles(m))),
+     or any(st.get("name") == "" for st in styles(m)) or m.default_font[0] == "" or not 1 <= m.default_font[1] <= 409.55),
     ("number format ids below 0 or of the custom range collide", "state",
      lambda m: any(st.get("number", 0) < 0 or st.get("number", 0) >= 164 for st in styles(m))),
     ("a table of one row with header and totals has an auto-filter on no row", "state",

@@ -15,6 +15,8 @@ from decimal import Decimal
 
 import openpyxl
 import pytest
+
+Color = pytest.importorskip("varnox.kelvash").Color
 from file_states import UNCARRIED_ALIGNMENTS, Book, rebuild_text, seed_steps, state_fault, step_fault, suppress
 
 SEEDS = int(os.environ.get("VARNOX_FILE_STATE_SEEDS", "30"))
@@ -25,6 +27,11 @@ STYLE_FIELDS = ["name", "size", "is_bold", "is_italic", "argb_color", "pattern",
 
 
 # --- what the module reads ---
+
+def signed(argb):
+    """An ARGB value as the Int32 a colour is set from."""
+    return argb - (1 << 32) if argb >= 1 << 31 else argb
+
 
 def value_key(value):
     """A value as compared: a float's sign, NaN and the kind of number count."""
@@ -74,7 +81,9 @@ def read_book(wb, model, default_style):
     custom = [(p.name, value_key(p.value), p.type.name) for p in wb.custom_document_properties]
     built_in = wb.built_in_document_properties
     sheets, probe = list(wb.worksheets), probes(model)
+    font = wb.default_style.font
     return {"date1904": wb.settings.date1904, "properties": {n: getattr(built_in, n) for n in model.properties},
+            "default font": (font.name, font.double_size), "palette": [signed(c.to_argb()) for c in wb.colors],
             "custom properties": custom,
             "sheets": [read_sheet(s, probe[i] if i < len(probe) else ([0], [0]), default_style) for i, s in enumerate(sheets)]}
 
@@ -149,7 +158,13 @@ def expected_sheet(sheet, probe, default, carried):
 
 def expected_book(model, default, carried):
     custom = [(n, value_key(v), t) for n, v, t in model.custom]
-    return {"date1904": model.date1904, "properties": dict(model.properties), "custom properties": custom,
+    properties = dict(model.properties)
+    palette = model.palette
+    if carried:  # dates to the second; palette colours opaque
+        properties = {n: v.replace(microsecond=0) if isinstance(v, datetime.datetime) else v for n, v in properties.items()}
+        palette = [signed(c & 0xFFFFFFFF | 0xFF000000) for c in palette]
+    return {"date1904": model.date1904, "properties": properties, "custom properties": custom,
+            "default font": model.default_font, "palette": palette,
             "sheets": [expected_sheet(s, p, default, carried) for s, p in zip(model.sheets, probes(model))]}
 
 
@@ -177,6 +192,50 @@ def same(a, b):
     if isinstance(a, (tuple, list)) and isinstance(b, (tuple, list)):
         return len(a) == len(b) and all(same(x, y) for x, y in zip(a, b))
     return a == b
+
+
+# --- what another reader finds in the file ---
+
+STATES = {"VISIBLE": "visible", "HIDDEN": "hidden", "VERY_HIDDEN": "veryHidden"}
+
+
+def plain(text):
+    """Text that reaches openpyxl as it is (no file escape)."""
+    return "_x" not in text and all(ch in "\t\n" or " " <= ch < "\x7f" or "\xa0" <= ch < "\ud800" for ch in text)
+
+
+def openpyxl_differences(model, theirs):
+    """Where openpyxl reads other than the model says: the sheets' names
+    and states, merged areas and hidden rows and columns, and the cells
+    whose value or formula both readers take alike (plain text, integers,
+    truth values, errors, formulas)."""
+    expected, read = [], []
+    for sheet, their in zip(model.sheets, theirs.worksheets):
+        cells = {}
+        for (r, c), (value, formula, _) in sheet.cells.items():
+            kind, value = carried_value(value)
+            if any(a[0] <= r <= a[2] and a[1] <= c <= a[3] and (r, c) != a[:2] for a in sheet.merges):
+                continue  # openpyxl keeps no value under a merged area's first cell
+            if formula is not None and plain(formula):
+                cells[(r, c)] = formula
+            elif formula is None and (kind == "IS_ERROR" or isinstance(value, (bool, int))
+                                      or isinstance(value, str) and value and plain(value)):
+                cells[(r, c)] = value
+        expected.append({"name": sheet.name if plain(sheet.name) else their.title, "state": STATES[sheet.visibility],
+                         "merged": sorted(sheet.merges), "hidden rows": sorted(sheet.hidden_rows),
+                         "hidden columns": sorted(sheet.hidden_columns), "cells": cells})
+        theirs_cells = their._cells  # openpyxl's cells by (row, column), without making the ones between
+        read.append({"name": their.title, "state": their.sheet_state,
+                     "merged": sorted((m.min_row - 1, m.min_col - 1, m.max_row - 1, m.max_col - 1)
+                                      for m in their.merged_cells.ranges),
+                     "hidden rows": sorted(r - 1 for r, d in their.row_dimensions.items() if d.hidden),
+                     "hidden columns": sorted(i - 1 for d in their.column_dimensions.values() if d.hidden
+                                              for i in range(d.min, d.max + 1)),
+                     "cells": {place: theirs_cells[(place[0] + 1, place[1] + 1)].value
+                               if (place[0] + 1, place[1] + 1) in theirs_cells else None for place in cells}})
+    if len(model.sheets) != len(theirs.worksheets):
+        return [f"openpyxl reads {len(theirs.worksheets)} sheets, not {len(model.sheets)}"]
+    return differences(expected, read)
 
 
 # --- building a state ---
@@ -209,8 +268,9 @@ class State:
 
     def fresh(self):
         self.model, self.wb = Book(), self.tabrix.Workbook()
+        self.model.palette = [signed(c.to_argb()) for c in self.wb.colors]
         self.names = {"t": self.tabrix, "wb": self.wb, "datetime": datetime, "math": math, "Decimal": Decimal,
-                      "suppress": suppress}
+                      "suppress": suppress, "Color": Color}
 
     def fail(self, what, problems=()):
         shown = "\n".join(p if len(p) < 800 else p[:800] + " ..." for p in list(problems)[:12])
@@ -284,6 +344,8 @@ def check_seed(tabrix, seed, tmp_path, schema_errors):
     refused = save(state, path)
     if refused:
         return refused
+    if not any(s.visibility == "VISIBLE" for s in state.model.sheets):
+        state.fail("the workbook has no visible sheet")
     errors = schema_errors(path)
     if errors:
         state.fail("the validator rejects the file", errors)
@@ -298,9 +360,12 @@ def check_seed(tabrix, seed, tmp_path, schema_errors):
     try:
         with warnings.catch_warnings():
             warnings.simplefilter("ignore")
-            openpyxl.load_workbook(path)
+            theirs = openpyxl.load_workbook(path)
     except Exception as error:  # noqa: BLE001 (whatever openpyxl raises is the finding)
         state.fail(f"openpyxl cannot open the file: {type(error).__name__}: {error}")
+    problems = openpyxl_differences(state.model, theirs)
+    if problems:
+        state.fail("openpyxl reads the file other than what was set", problems)
     again = tmp_path / "again.xlsx"
     opened.save(str(again))
     problems = differences(first, state.read(tabrix.Workbook(str(again))))
