@@ -495,12 +495,29 @@ class Generator:
         table = f"wb.worksheets[{s}].list_objects[{k}]"
         j = r.randrange(len(columns))
         column = f"{table}.list_columns[{j}]"
-        kind = r.randrange(10)
+        kind = r.randrange(12)
 
         def observe(m, wb):
             observe_tables(m, wb, s)
             observe_header_cells(m, wb, s)
-        if kind == 0:
+        if kind == 10:  # the roads by which a totals cell gets both a label and a formula
+            formula, offset = f"SUBTOTAL(109,[{columns[j][0]}])", r1 - r0 + (0 if totals else 1)
+            code = self.pick([
+                f"{column}.totals_row_label = 'Total'; {column}.set_custom_totals_row_formula({lit(formula)}, False, False); "
+                f"{column}.totals_calculation = t.tables.TotalsCalculation.CUSTOM",
+                f"{table}.show_totals = True; {table}.put_cell_formula({offset}, {j}, {lit('=' + formula)}, True); "
+                f"{table}.put_cell_value({offset}, {j}, 'Total', True)",
+                f"{column}.totals_row_label = 'Total'; {column}.totals_calculation = t.tables.TotalsCalculation.SUM; "
+                f"{column}.set_custom_totals_row_formula({lit(formula)}, False, False); "
+                f"{column}.totals_calculation = t.tables.TotalsCalculation.CUSTOM"])
+
+            def observe_totals(m, wb):
+                observe(m, wb)
+                observe_cell(m, wb, s, r0 + offset, c0 + j)
+            return Step(code, observe_totals, "table")
+        if kind == 11:  # a table whose header row meets its totals row
+            code = f"{table}.show_totals = True; {table}.resize({r0}, {c0}, {r0}, {c1}, True)"
+        elif kind == 0:
             code = f"{table}.show_totals = {self.chance(0.7)}"
         elif kind == 1:
             code = f"{column}.totals_calculation = t.tables.TotalsCalculation.{self.pick(CALCULATIONS)}"

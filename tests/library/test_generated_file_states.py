@@ -17,7 +17,7 @@ import openpyxl
 import pytest
 
 Color = pytest.importorskip("varnox.kelvash").Color
-from file_states import UNCARRIED_ALIGNMENTS, Book, rebuild_text, seed_steps, state_fault, step_fault, suppress
+from file_states import FORMAT_CODES, NUMBER_FORMATS, UNCARRIED_ALIGNMENTS, Book, rebuild_text, seed_steps, state_fault, step_fault, suppress
 
 SEEDS = int(os.environ.get("VARNOX_FILE_STATE_SEEDS", "30"))
 FIRST = int(os.environ.get("VARNOX_FILE_STATE_FIRST", "0"))
@@ -197,6 +197,10 @@ def same(a, b):
 # --- what another reader finds in the file ---
 
 STATES = {"VISIBLE": "visible", "HIDDEN": "hidden", "VERY_HIDDEN": "veryHidden"}
+# The number formats both readers take for numbers (openpyxl reads the
+# built-in 27 to 36 and 50 to 58, and [h], as dates or durations).
+OPENPYXL_NUMBERS = {0, *NUMBER_FORMATS["number"]}
+OPENPYXL_CODES = {None, *FORMAT_CODES["number"]} - {"[h]"}
 
 
 def plain(text):
@@ -212,8 +216,10 @@ def openpyxl_differences(model, theirs):
     expected, read = [], []
     for sheet, their in zip(model.sheets, theirs.worksheets):
         cells = {}
-        for (r, c), (value, formula, _) in sheet.cells.items():
+        for (r, c), (value, formula, style) in sheet.cells.items():
             kind, value = carried_value(value)
+            if style.get("number", 0) not in OPENPYXL_NUMBERS or style.get("custom") not in OPENPYXL_CODES:
+                continue  # a format openpyxl takes for a date or a duration
             if any(a[0] <= r <= a[2] and a[1] <= c <= a[3] and (r, c) != a[:2] for a in sheet.merges):
                 continue  # openpyxl keeps no value under a merged area's first cell
             if formula is not None and plain(formula):
