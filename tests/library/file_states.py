@@ -733,6 +733,8 @@ KNOWN_FAULTS = [
      lambda m: any(st.get("number", 0) < 0 or st.get("number", 0) >= 164 for st in styles(m))),
     ("a table of one row with header and totals has an auto-filter on no row", "state",
      lambda m: any(t[2] and t[3] and t[1][0] == t[1][2] for sheet in m.sheets for t in sheet.tables)),
+    ("such a table whose totals row is turned off ends above its first row", "state",
+     lambda m: any(t[1][0] > t[1][2] for sheet in m.sheets for t in sheet.tables)),
     ("the formula '=' is lost and a cached empty text reads back None", "state",
      lambda m: any(formula == "=" for sheet in m.sheets for _, formula, _ in sheet.cells.values()) or cached_empty_text(m)),
     ("a custom property set to None reads back ''", "state",

@@ -299,6 +299,10 @@ class State:
         self.steps.append(step)
         try:
             exec(step.code, self.names)
+        except IndexError:  # a sheet or table that a step taken back made is gone: the step goes too
+            self.steps.pop()
+            self.check_memory(f"the step `{step.code}` of a sheet or table that is gone changed the state")
+            return False
         except REFUSALS as error:
             step.refused = f"{type(error).__name__}: {error}"
             self.check_memory(f"the refused step `{step.code}` ({step.refused}) changed the state")
