@@ -266,6 +266,9 @@ def test_a_header_row_never_meets_the_totals_row(tabrix, saved):
     with pytest.raises(RuntimeError, match=PROXY_ARGUMENT_ERROR + ".*cannot show both"):
         bare.show_header_row = True
     assert bare.show_header_row is False
+    with pytest.raises(RuntimeError, match=PROXY_ARGUMENT_ERROR + ".*its totals row alone"):
+        bare.show_totals = False  # would leave the table no row at all
+    assert (bare.start_row, bare.end_row, bare.show_totals) == (0, 0, True)
     again = saved(wb).worksheets[0].list_objects
     assert [(t.start_row, t.end_row, t.show_header_row, t.show_totals) for t in again] == \
         [(0, 3, True, True), (0, 0, False, True)]

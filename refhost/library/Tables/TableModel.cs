@@ -130,6 +130,8 @@ static class TableModel
     // Shows or hides the totals row: a row shown below the data may meet no other table.
     public static void ShowTotals(ListObjectState table, bool show)
     {
+        if (!show && table.TotalsRow && table.StartRow == table.EndRow)
+            throw new ArgumentException($"The table {table.Address} is its totals row alone: hiding that row would leave it no row.");
         if (show && !table.TotalsRow && table.EndRow + 1 < CellReference.MaxRows)
             CheckFree(new ListObjectState(table.Sheet, (table.EndRow + 1, table.StartColumn, table.EndRow + 1, table.EndColumn), false, false), table);
         table.ShowTotals(show);
