@@ -59,6 +59,35 @@ def test_overlapping_col_elements_keep_the_last_width_and_every_hidden_flag(tabr
     assert [cells.is_column_hidden(c) for c in range(6)] == [False, True, True, True, True, False]
 
 
+@pytest.mark.parametrize("shifts", [[(3, 2)], [(0, -1)], [(2, -3), (16380, 1)], [(4, 16000), (1, -2)]],
+                         ids=["insert", "delete", "delete across spans, insert at the end", "push past the end"])
+def test_column_spans_move_with_inserts_and_deletes(tabrix, shifts):
+    """Widths and hidden flags, kept as spans, move as columns are inserted and
+    deleted, as a model of one entry a column says; what passes the sheet's
+    end goes."""
+    cols = (b'<x:col min="2" max="6" width="12" customWidth="1"/><x:col min="4" max="5" hidden="1"/>'
+            b'<x:col min="16380" max="16384" width="30" customWidth="1" hidden="1"/>')
+    cells = opened(tabrix, with_columns(saved_parts(tabrix), cols)).worksheets[0].cells
+    watched = list(range(0, 12)) + list(range(16370, 16384))
+    model = {c: (cells.get_column_width(c), cells.is_column_hidden(c)) for c in range(16384)}
+    standard = (cells.standard_width, False)
+    for at, count in shifts:
+        if count > 0:
+            cells.insert_columns(at, count)
+        else:
+            cells.delete_columns(at, -count, True)
+        moved = {}
+        for c, setting in model.items():
+            if c < at:
+                moved[c] = setting
+            elif count > 0 and c + count < 16384:
+                moved[c + count] = setting
+            elif count < 0 and c >= at - count:
+                moved[c + count] = setting
+        model = {c: moved.get(c, standard) for c in range(16384)}
+    assert [(cells.get_column_width(c), cells.is_column_hidden(c)) for c in watched] == [model[c] for c in watched]
+
+
 def with_sheet_entries(parts, names):
     book = parts["xl/workbook.xml"]
     entries = "".join(f'<x:sheet name="{name}" sheetId="{i + 2}" />' for i, name in enumerate(names)).encode()

@@ -51,9 +51,11 @@ public sealed class CellStore
     readonly CellRows rows = new();
     readonly LiveEntries live = new();
     readonly Dictionary<int, double> rowHeights = new();
-    readonly Dictionary<int, double> columnWidths = new();
     readonly HashSet<int> hiddenRows = new();
-    readonly HashSet<int> hiddenColumns = new();
+    // A column width or hidden flag comes from a span of columns at once
+    // (a file's col element): kept as runs, it costs one whatever the span.
+    ColumnRuns columnWidths = new(), hiddenColumns = new();
+    const double Hidden1 = 1;  // the value of a hidden column's run
 
     public const double DefaultStandardHeight = 12.75, DefaultStandardWidth = 8.43;
     public double StandardHeight = DefaultStandardHeight;  // points
@@ -317,14 +319,15 @@ public sealed class CellStore
     {
         if (ReferenceEquals(source, this)) return;
         List<(int Index, CellRow Cells)> copied;
-        Dictionary<int, double> heights, widths;
-        HashSet<int> rows, columns;
+        Dictionary<int, double> heights;
+        ColumnRuns widths, columns;
+        HashSet<int> rows;
         double standardHeight, standardWidth;
         lock (source)
         {
             copied = source.rows.InOrder().Select(r => (r.Index, r.Cells.Clone())).ToList();
             (heights, widths) = (new(source.rowHeights), new(source.columnWidths));
-            (rows, columns) = (new(source.hiddenRows), new(source.hiddenColumns));
+            (rows, columns) = (new(source.hiddenRows), new ColumnRuns(source.hiddenColumns));
             (standardHeight, standardWidth) = (source.StandardHeight, source.StandardWidth);
         }
         foreach (var (_, r) in copied)
@@ -338,11 +341,10 @@ public sealed class CellStore
             this.rows.Clear();
             foreach (var (index, r) in copied) this.rows.Set(index, r);
             Replace(rowHeights, heights);
-            Replace(columnWidths, widths);
+            columnWidths = widths;
             hiddenRows.Clear();
             hiddenRows.UnionWith(rows);
-            hiddenColumns.Clear();
-            hiddenColumns.UnionWith(columns);
+            hiddenColumns = columns;
             (StandardHeight, StandardWidth) = (standardHeight, standardWidth);
         }
     }
@@ -398,8 +400,16 @@ public sealed class CellStore
             if (rows) ShiftRows(at, count, deletedEnd);
             else ShiftColumns(at, count, deletedEnd);
             foreach (var (e, kept) in moved) live.Put(e, kept);
-            ShiftKeys(rows ? rowHeights : columnWidths, at, count, limit);
-            ShiftSet(rows ? hiddenRows : hiddenColumns, at, count, limit);
+            if (rows)
+            {
+                ShiftKeys(rowHeights, at, count, limit);
+                ShiftSet(hiddenRows, at, count, limit);
+            }
+            else
+            {
+                columnWidths.Shift(at, count, limit);
+                hiddenColumns.Shift(at, count, limit);
+            }
         }
         MergedAreas.Shift(this, rows, at, count);
     }
@@ -489,12 +499,12 @@ public sealed class CellStore
     {
         if (!(width >= 0 && width <= MaxColumnWidth)) throw new ArgumentException("Column width must be between 0 and 255.", nameof(width));
         CheckCell(0, column);
-        lock (this) columnWidths[column] = width;
+        lock (this) columnWidths.Set(column, column, width);
     }
 
     public bool IsHidden(bool rows, int index)
     {
-        lock (this) return (rows ? hiddenRows : hiddenColumns).Contains(index);
+        lock (this) return rows ? hiddenRows.Contains(index) : hiddenColumns.Contains(index);
     }
 
     public void SetHidden(bool rows, int index, int count, bool hidden)
@@ -504,21 +514,29 @@ public sealed class CellStore
         int last = (int)Math.Min((long)index + count - 1, int.MaxValue);
         CheckCell(rows ? last : 0, rows ? 0 : last);
         lock (this)
-            for (int i = index; i < index + count; ++i)
-                if (hidden) (rows ? hiddenRows : hiddenColumns).Add(i);
-                else (rows ? hiddenRows : hiddenColumns).Remove(i);
+        {
+            if (!rows)
+            {
+                if (hidden) hiddenColumns.Set(index, last, Hidden1);
+                else hiddenColumns.Remove(index, last);
+                return;
+            }
+            for (int i = index; i <= last; ++i)
+                if (hidden) hiddenRows.Add(i);
+                else hiddenRows.Remove(i);
+        }
     }
 
     // The heights set on rows (or the widths set on columns), and the rows
     // (or columns) hidden, by index.
     public SortedDictionary<int, double> Sizes(bool rows)
     {
-        lock (this) return new(rows ? rowHeights : columnWidths);
+        lock (this) return rows ? new(rowHeights) : new(columnWidths.Columns().ToDictionary(c => c.Key, c => c.Value));
     }
 
     public SortedSet<int> Hidden(bool rows)
     {
-        lock (this) return new(rows ? hiddenRows : hiddenColumns);
+        lock (this) return rows ? new(hiddenRows) : new(hiddenColumns.Columns().Select(c => c.Key));
     }
 
     // Unit conversions: rows in points, columns in characters of the
