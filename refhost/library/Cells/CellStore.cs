@@ -55,7 +55,6 @@ public sealed class CellStore
     // A column width or hidden flag comes from a span of columns at once
     // (a file's col element): kept as runs, it costs one whatever the span.
     ColumnRuns columnWidths = new(), hiddenColumns = new();
-    const double Hidden1 = 1;  // the value of a hidden column's run
 
     public const double DefaultStandardHeight = 12.75, DefaultStandardWidth = 8.43;
     public double StandardHeight = DefaultStandardHeight;  // points
@@ -517,7 +516,7 @@ public sealed class CellStore
         {
             if (!rows)
             {
-                if (hidden) hiddenColumns.Set(index, last, Hidden1);
+                if (hidden) hiddenColumns.Set(index, last, ColumnRuns.On);
                 else hiddenColumns.Remove(index, last);
                 return;
             }
@@ -527,16 +526,28 @@ public sealed class CellStore
         }
     }
 
-    // The heights set on rows (or the widths set on columns), and the rows
-    // (or columns) hidden, by index.
-    public SortedDictionary<int, double> Sizes(bool rows)
+    // The heights set on rows and the rows hidden, by index; the widths set
+    // on columns and the columns hidden, as runs. Copies, as the file layer takes them.
+    public SortedDictionary<int, double> RowHeights()
     {
-        lock (this) return rows ? new(rowHeights) : new(columnWidths.Columns().ToDictionary(c => c.Key, c => c.Value));
+        lock (this) return new(rowHeights);
     }
 
-    public SortedSet<int> Hidden(bool rows)
+    public SortedSet<int> HiddenRows()
     {
-        lock (this) return rows ? new(hiddenRows) : new(hiddenColumns.Columns().Select(c => c.Key));
+        lock (this) return new(hiddenRows);
+    }
+
+    public (ColumnRuns Widths, ColumnRuns Hidden) ColumnSettings()
+    {
+        lock (this) return (new(columnWidths), new(hiddenColumns));
+    }
+
+    // The column widths (within the bounds of a width) and hidden flags of a
+    // file, in place of the store's own.
+    public void RestoreColumns(ColumnRuns widths, ColumnRuns hidden)
+    {
+        lock (this) (columnWidths, hiddenColumns) = (new(widths), new(hidden));
     }
 
     // Unit conversions: rows in points, columns in characters of the

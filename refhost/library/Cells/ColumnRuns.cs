@@ -1,13 +1,16 @@
 // Values of a sheet's columns (widths, hidden flags) kept as runs of
 // neighbouring columns set alike, so that a value set on a span of columns,
 // as a file's col element sets it, costs one run whatever the span's width.
+// A flag is a run of the value On.
 using System;
 using System.Collections.Generic;
 
 namespace Varnox.Refhost;
 
-sealed class ColumnRuns
+public sealed class ColumnRuns
 {
+    public const double On = 1;
+
     // In order of their columns, none overlapping, none empty; neighbours of
     // equal values are one run.
     readonly List<(int First, int Last, double Value)> runs = new();
@@ -39,6 +42,9 @@ sealed class ColumnRuns
 
     public bool Contains(int column) => TryGetValue(column, out _);
 
+    // The runs, in order of their columns.
+    public IReadOnlyList<(int First, int Last, double Value)> Runs => runs;
+
     public void Set(int first, int last, double value)
     {
         Remove(first, last);
@@ -47,27 +53,20 @@ sealed class ColumnRuns
         MergeAround(i);
     }
 
-    // Takes the columns from `first` to `last` out of every run.
+    // Takes the columns from `first` to `last` out of every run: the runs
+    // within go at once, and those that stick out keep what lies outside.
     public void Remove(int first, int last)
     {
-        int i = FirstEndingFrom(first);
-        while (i < runs.Count && runs[i].First <= last)
-        {
-            var run = runs[i];
-            runs.RemoveAt(i);
-            if (run.Last > last) runs.Insert(i, (last + 1, run.Last, run.Value));
-            if (run.First < first) runs.Insert(i++, (run.First, first - 1, run.Value));
-        }
+        int i = FirstEndingFrom(first), end = i;
+        while (end < runs.Count && runs[end].First <= last) ++end;
+        if (end == i) return;
+        var (before, after) = (runs[i], runs[end - 1]);
+        runs.RemoveRange(i, end - i);
+        if (after.Last > last) runs.Insert(i, (last + 1, after.Last, after.Value));
+        if (before.First < first) runs.Insert(i, (before.First, first - 1, before.Value));
     }
 
     public void Clear() => runs.Clear();
-
-    // Each column that has a value, in order.
-    public IEnumerable<KeyValuePair<int, double>> Columns()
-    {
-        foreach (var (first, last, value) in runs)
-            for (int column = first; column <= last; ++column) yield return new(column, value);
-    }
 
     // Inserts `count` columns before `at`, or deletes them when count is
     // negative: what lies behind moves, and what passes `limit` goes.

@@ -81,34 +81,38 @@ static class XlsxSheetLayout
 
     // One col element per run of neighbouring columns of the same width and
     // hidden flag; a hidden column without a width of its own keeps the
-    // standard one for when it is shown again.
+    // standard one for when it is shown again. The columns are taken a
+    // stretch at a time, between the ends of the layout's runs.
     static Columns? ColumnsOf(SheetLayout layout)
     {
-        var indices = new SortedSet<int>(layout.ColumnWidths.Keys);
-        indices.UnionWith(layout.HiddenColumns);
-        if (indices.Count == 0) return null;
+        var bounds = new SortedSet<int>();
+        foreach (ColumnRuns runs in new[] { layout.ColumnWidths, layout.HiddenColumns })
+            foreach (var (first, last, _) in runs.Runs) bounds.UnionWith([first, last + 1]);
+        if (bounds.Count == 0) return null;
         var columns = new Columns();
         Column? run = null;
-        int last = -2;
-        foreach (int index in indices)
+        int? start = null;
+        foreach (int bound in bounds)
         {
-            bool custom = layout.ColumnWidths.TryGetValue(index, out double width);
-            bool hidden = layout.HiddenColumns.Contains(index);
-            // A standard width wider than a column can be is the sheet's own
-            // (sheetFormatPr carries it): a hidden column then names no width.
-            double? fileWidth = custom || layout.StandardWidth <= MaxWidth ? FileWidth(custom ? width : layout.StandardWidth) : null;
-            if (run is not null && index == last + 1 && run.Width?.Value == fileWidth &&
-                (run.Hidden?.Value ?? false) == hidden && (run.CustomWidth?.Value ?? false) == custom)
-                run.Max = (uint)(index + 1);
-            else
+            // Each stretch from one bound to the next is alike throughout; one between runs sets nothing.
+            if (start is int index && Stretch(layout, index) is var (custom, width, hidden) && (custom || hidden))
             {
-                run = new Column { Min = (uint)(index + 1), Max = (uint)(index + 1) };
-                if (fileWidth is double w) run.Width = w;
-                if (custom) run.CustomWidth = true;
-                if (hidden) run.Hidden = true;
-                columns.Append(run);
+                // A standard width wider than a column can be is the sheet's own
+                // (sheetFormatPr carries it): a hidden column then names no width.
+                double? fileWidth = custom || layout.StandardWidth <= MaxWidth ? FileWidth(custom ? width : layout.StandardWidth) : null;
+                if (run is not null && run.Max!.Value == (uint)index && run.Width?.Value == fileWidth &&
+                    (run.Hidden?.Value ?? false) == hidden && (run.CustomWidth?.Value ?? false) == custom)
+                    run.Max = (uint)bound;
+                else
+                {
+                    run = new Column { Min = (uint)(index + 1), Max = (uint)bound };
+                    if (fileWidth is double w) run.Width = w;
+                    if (custom) run.CustomWidth = true;
+                    if (hidden) run.Hidden = true;
+                    columns.Append(run);
+                }
             }
-            last = index;
+            start = bound;
         }
         return columns;
     }
@@ -136,66 +140,22 @@ static class XlsxSheetLayout
         layout.Visibility = entry.State?.Value == SheetStateValues.Hidden ? SheetVisibility.Hidden
             : entry.State?.Value == SheetStateValues.VeryHidden ? SheetVisibility.VeryHidden : SheetVisibility.Visible;
 
+    // Whether a column has a width of its own (and which), and whether it is hidden.
+    static (bool Custom, double Width, bool Hidden) Stretch(SheetLayout layout, int column) =>
+        (layout.ColumnWidths.TryGetValue(column, out double width), width, layout.HiddenColumns.Contains(column));
+
     // A col element, from the texts of its min, max, width, customWidth and
-    // hidden attributes: the span of columns it sets, null for none.
-    public static ColumnSpan? ReadColumn(string? min, string? max, string? width, string? customWidth, string? hidden, SheetLayout layout)
+    // hidden attributes: its span of columns takes its width (the last
+    // element over a column sets its width) and is hidden if it says so (any
+    // element hides). It costs the same whatever the span.
+    public static void ReadColumn(string? min, string? max, string? width, string? customWidth, string? hidden, SheetLayout layout)
     {
         int first = (int)Math.Max(1, UInt(min) ?? 1) - 1, last = (int)Math.Min(CellReference.MaxColumns, UInt(max) ?? 0) - 1;
-        double? fileWidth = Double(width);
+        if (first > last) return;
         // A column that only keeps the standard width (a hidden one) has no width of its own.
-        double? characters = fileWidth is double w && double.IsFinite(w) &&
-                             (Bool(customWidth) == true || w != FileWidth(layout.StandardWidth)) ? Characters(w) : null;
-        return first <= last ? new ColumnSpan(first, last, characters, Bool(hidden) == true) : null;
-    }
-
-    public readonly record struct ColumnSpan(int First, int Last, double? Width, bool Hidden);
-
-    // The widths and hidden flags of a sheet's col elements, each a span of
-    // columns: where spans overlap, the last width set on a column holds,
-    // and a column any span hides is hidden. Each element costs the same
-    // whatever its span: the columns are painted from the last element back,
-    // each column once, skipping those painted already.
-    public static void ReadColumns(List<ColumnSpan> spans, SheetLayout layout)
-    {
-        if (spans.Count == 0) return;
-        var widths = new Painter();
-        var hidden = new Painter();
-        for (int i = spans.Count - 1; i >= 0; --i)
-        {
-            var (first, last, width, hides) = spans[i];
-            if (width is double characters)
-                foreach (int index in widths.Paint(first, last)) layout.ColumnWidths[index] = characters;
-            if (hides)
-                foreach (int index in hidden.Paint(first, last)) layout.HiddenColumns.Add(index);
-        }
-    }
-
-    // Columns painted once each: Paint gives those of a span not painted
-    // before, skipping painted runs in one step (a disjoint-set forest of the
-    // next unpainted column, with its paths halved).
-    sealed class Painter
-    {
-        readonly int[] next = new int[CellReference.MaxColumns + 1];
-
-        public Painter()
-        {
-            for (int i = 0; i < next.Length; ++i) next[i] = i;
-        }
-
-        int Find(int i)
-        {
-            while (next[i] != i) i = next[i] = next[next[i]];
-            return i;
-        }
-
-        public IEnumerable<int> Paint(int first, int last)
-        {
-            for (int i = Find(first); i <= last; i = Find(i + 1))
-            {
-                next[i] = i + 1;
-                yield return i;
-            }
-        }
+        if (Double(width) is double w && double.IsFinite(w) && (Bool(customWidth) == true || w != FileWidth(layout.StandardWidth)))
+            layout.ColumnWidths.Set(first, last, Characters(w));
+        if (Bool(hidden) == true) layout.HiddenColumns.Set(first, last, ColumnRuns.On);
     }
 
     // A row element, from the texts of its r, ht and hidden attributes.

@@ -18,7 +18,6 @@ static class XlsxSheetReader
     public static List<string> Read(WorksheetPart part, XlsxCellReader cells, CellSink sink, SheetLayout layout)
     {
         var tableIds = new List<string>();
-        var columns = new List<XlsxSheetLayout.ColumnSpan>();
         using Stream stream = part.GetStream(FileMode.Open, FileAccess.Read);
         using XmlReader reader = SpreadsheetXml.Reader(stream);
         if (reader.MoveToContent() != XmlNodeType.Element) return tableIds;
@@ -28,10 +27,9 @@ static class XlsxSheetReader
             {
                 case "cols":
                     foreach (string child in SpreadsheetXml.Children(reader))
-                        if (child == "col" &&
+                        if (child == "col")
                             XlsxSheetLayout.ReadColumn(reader.GetAttribute("min"), reader.GetAttribute("max"), reader.GetAttribute("width"),
-                                                       reader.GetAttribute("customWidth"), reader.GetAttribute("hidden"), layout) is { } span)
-                            columns.Add(span);
+                                                       reader.GetAttribute("customWidth"), reader.GetAttribute("hidden"), layout);
                     break;
                 case "sheetFormatPr":
                     XlsxSheetLayout.ReadFormat(reader.GetAttribute("defaultRowHeight"), reader.GetAttribute("customHeight"),
@@ -51,7 +49,6 @@ static class XlsxSheetReader
                     break;
             }
         }
-        XlsxSheetLayout.ReadColumns(columns, layout);
         return tableIds;
     }
 

@@ -11,10 +11,9 @@ static class SheetLayoutFiles
         layout.Visibility = SheetVisibility.Of(sheet);
         lock (store) (layout.StandardWidth, layout.StandardHeight) = (store.StandardWidth, store.StandardHeight);
         layout.MergedAreas.AddRange(MergedAreas.Get(store));
-        foreach (var (column, width) in store.Sizes(rows: false)) layout.ColumnWidths[column] = width;
-        foreach (var (row, height) in store.Sizes(rows: true)) layout.RowHeights[row] = height;
-        layout.HiddenColumns.UnionWith(store.Hidden(rows: false));
-        layout.HiddenRows.UnionWith(store.Hidden(rows: true));
+        (layout.ColumnWidths, layout.HiddenColumns) = store.ColumnSettings();
+        foreach (var (row, height) in store.RowHeights()) layout.RowHeights[row] = height;
+        layout.HiddenRows.UnionWith(store.HiddenRows());
     }
 
     public static void Restore(RefObject sheet, SheetLayout layout)
@@ -23,9 +22,8 @@ static class SheetLayoutFiles
         SheetVisibility.Restore(sheet, layout.Visibility);
         lock (store) (store.StandardWidth, store.StandardHeight) = (layout.StandardWidth, layout.StandardHeight);
         MergedAreas.Restore(store, layout.MergedAreas);
-        foreach (var (column, width) in layout.ColumnWidths) store.SetColumnWidth(column, width);
+        store.RestoreColumns(layout.ColumnWidths, layout.HiddenColumns);
         foreach (var (row, height) in layout.RowHeights) store.SetRowHeight(row, height);
-        foreach (int column in layout.HiddenColumns) store.SetHidden(false, column, 1, true);
         foreach (int row in layout.HiddenRows) store.SetHidden(true, row, 1, true);
     }
 }

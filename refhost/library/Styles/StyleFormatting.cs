@@ -2,6 +2,7 @@
 // size, bold and italic flags and colour, the colour of a solid fill (the
 // foreground colour of a SOLID pattern), the horizontal alignment and the
 // number format (a custom format code wins over the built-in number).
+using System;
 using System.Collections.Generic;
 using System.Linq;
 
@@ -46,26 +47,26 @@ static class StyleFormatting
     const double MaxFontSize = 409.55, MinFontSize = 1;
 
     // The formatting of a style about to be saved, `place` naming where it
-    // is ("the cell A1 of the sheet 'Sheet1'"): NotSupportedException for a
+    // is ("the cell A1 of the sheet 'Sheet1'", made only for a refusal): NotSupportedException for a
     // setting no file can carry (a font size outside 1 to 409.55 points or
     // not a number, an empty font name, a negative number format), rather
     // than a file that says something else or none can read.
-    public static CellFormatting? Savable(RefObject? style, string place)
+    public static CellFormatting? Savable(RefObject? style, Func<string> place)
     {
         if (style is null) return null;
         RefObject font = StyleObjects.Font(style);
         double? size = Value(font, "DoubleSize")?.Number ?? Value(font, "Size")?.Integer;
         if (size is double points && !(points >= MinFontSize && points <= MaxFontSize))
-            throw Unsavable($"The font size {points.ToString(System.Globalization.CultureInfo.InvariantCulture)} of {place}",
+            throw Unsavable($"The font size {points.ToString(System.Globalization.CultureInfo.InvariantCulture)} of {place()}",
                             $"a file holds sizes from {MinFontSize} to {MaxFontSize.ToString(System.Globalization.CultureInfo.InvariantCulture)} points");
         if (Value(font, "Name") is { Null: false, Text.Length: 0 })
-            throw Unsavable($"The empty font name of {place}", "a font in a file has a name");
+            throw Unsavable($"The empty font name of {place()}", "a font in a file has a name");
         if (Value(style, "Number")?.Integer is long number and < 0 && Value(style, "Custom") is not { Null: false, Text.Length: > 0 })
-            throw Unsavable($"The number format {number} of {place}", "a file numbers its formats from 0");
+            throw Unsavable($"The number format {number} of {place()}", "a file numbers its formats from 0");
         return Of(style);
     }
 
-    static System.NotSupportedException Unsavable(string subject, string why) => new($"{subject} cannot be saved in a file: {why}.");
+    static NotSupportedException Unsavable(string subject, string why) => new($"{subject} cannot be saved in a file: {why}.");
 
     // A new style holding a file's formatting.
     public static RefObject StyleOf(CellFormatting f)

@@ -38,7 +38,7 @@ static class WorkbookContent
         foreach (CellSlot cell in store.StoredCells(c => c.HasData || (formatting && c.Style is not null)))
         {
             CellFormatting? format = formatting
-                ? StyleFormatting.Savable(StyledCells.Shown(store, cell), $"the cell {cell.Name} of the sheet '{OoxmlText.Shown(sheet)}'") : null;
+                ? StyleFormatting.Savable(StyledCells.Shown(store, cell), () => $"the cell {cell.Name} of the sheet '{OoxmlText.Shown(sheet)}'") : null;
             yield return new((cell.Row, cell.Column), ContentOf(cell) with { Format = format });
         }
     }

@@ -35,7 +35,7 @@ static class WorkbookLook
         Look look = Of(workbook);
         lock (look)
         {
-            if (look.Style is not null) StyleFormatting.Savable(look.Style, "the workbook's default style");
+            if (look.Style is not null) StyleFormatting.Savable(look.Style, () => "the workbook's default style");
             return new BookDefaults(look.Palette.ToArray(), look.DefaultFont());
         }
     }
