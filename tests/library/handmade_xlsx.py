@@ -1,0 +1,119 @@
+"""XLSX packages built by hand, in the forms other programs write them (the
+default namespace, no prefixes, only the parts that are given), and the
+round of a test over one: opened through the module, saved, validated and
+opened again.
+
+    path = handmade_xlsx.write(tmp_path / "book.xlsx",
+                               sheets={"Data": '<row r="1"><c r="A1"><v>1</v></c></row>'},
+                               shared_strings=["first", "second"])
+
+A sheet is the XML of its sheetData, or a whole worksheet element where it
+starts with "<worksheet"; the styles and theme are whole parts' XML; any
+other part goes in `parts` by its name in the package (its content type in
+`content_types`, its relationship from the workbook in `workbook_rels`)."""
+import io
+import zipfile
+from xml.sax.saxutils import escape, quoteattr
+
+MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+PACKAGE_REL = "http://schemas.openxmlformats.org/package/2006/relationships"
+CT = "application/vnd.openxmlformats-officedocument."
+KINDS = {
+    "sheet": (CT + "spreadsheetml.worksheet+xml", REL + "/worksheet"),
+    "shared": (CT + "spreadsheetml.sharedStrings+xml", REL + "/sharedStrings"),
+    "styles": (CT + "spreadsheetml.styles+xml", REL + "/styles"),
+    "theme": (CT + "theme+xml", REL + "/theme"),
+}
+
+
+def worksheet(sheet_data, before="", after=""):
+    """A worksheet part of the sheet data's XML, with elements before and after it."""
+    return f'<worksheet xmlns="{MAIN}" xmlns:r="{REL}">{before}<sheetData>{sheet_data}</sheetData>{after}</worksheet>'
+
+
+def shared_strings_part(items):
+    """A shared strings part: each item a text (a plain <t>) or the XML inside its <si>."""
+    def item(i):
+        return i if i.lstrip().startswith("<") else f'<t xml:space="preserve">{escape(i)}</t>'
+    body = "".join(f"<si>{item(i)}</si>" for i in items)
+    return f'<sst xmlns="{MAIN}" count="{len(items)}" uniqueCount="{len(items)}">{body}</sst>'
+
+
+def parts_of(sheets, shared_strings=None, styles=None, theme=None, parts=None, content_types=None, workbook_rels=None,
+             workbook_extra=""):
+    """The package's parts, by name: the sheets in order, then what is given."""
+    files, overrides, rels = {}, [], []
+    for n, (name, data) in enumerate(sheets.items(), 1):
+        files[f"xl/worksheets/sheet{n}.xml"] = data if data.lstrip().startswith("<worksheet") else worksheet(data)
+        overrides.append((f"/xl/worksheets/sheet{n}.xml", KINDS["sheet"][0]))
+        rels.append((f"rId{n}", KINDS["sheet"][1], f"worksheets/sheet{n}.xml"))
+    for kind, data, target in (("shared", None if shared_strings is None else shared_strings_part(shared_strings), "sharedStrings.xml"),
+                               ("styles", styles, "styles.xml"), ("theme", theme, "theme/theme1.xml")):
+        if data is not None:
+            files["xl/" + target] = data
+            overrides.append(("/xl/" + target, KINDS[kind][0]))
+            rels.append((f"rId{len(rels) + 1}", KINDS[kind][1], target))
+    for name, data in (parts or {}).items():
+        files[name] = data
+    for name, kind in (content_types or {}).items():
+        overrides.append((name, kind))
+    for target, kind in (workbook_rels or {}).items():
+        rels.append((f"rId{len(rels) + 1}", kind, target))
+    entries = "".join(f'<sheet name={quoteattr(name)} sheetId="{n}" r:id="rId{n}"/>' for n, name in enumerate(sheets, 1))
+    files["xl/workbook.xml"] = (f'<workbook xmlns="{MAIN}" xmlns:r="{REL}">{workbook_extra}'
+                                f'<sheets>{entries}</sheets></workbook>')
+    files["xl/_rels/workbook.xml.rels"] = (f'<Relationships xmlns="{PACKAGE_REL}">' + "".join(
+        f'<Relationship Id="{i}" Type="{t}" Target="{target}"/>' for i, t, target in rels) + "</Relationships>")
+    files["_rels/.rels"] = (f'<Relationships xmlns="{PACKAGE_REL}"><Relationship Id="rId1" '
+                            f'Type="{REL}/officeDocument" Target="xl/workbook.xml"/></Relationships>')
+    files["[Content_Types].xml"] = (
+        '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+        '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+        '<Default Extension="xml" ContentType="application/xml"/>'
+        f'<Override PartName="/xl/workbook.xml" ContentType="{CT}spreadsheetml.sheet.main+xml"/>'
+        + "".join(f'<Override PartName="{n}" ContentType="{k}"/>' for n, k in overrides) + "</Types>")
+    return files
+
+
+def packed(files):
+    """The bytes of a zip package of the parts."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as package:
+        for name, data in files.items():
+            package.writestr(name, data.encode() if isinstance(data, str) else data)
+    return out.getvalue()
+
+
+def write(path, sheets, **given):
+    """Writes the package of the sheets (and what `parts_of` takes) to the path; the path."""
+    path.write_bytes(packed(parts_of(sheets, **given)))
+    return path
+
+
+def cells_of(sheet):
+    """{name: (value, formula)} of the sheet's cells that hold a value or a formula, read through the module."""
+    out = {}
+    for cell in sheet.cells:
+        value, formula = cell.value, cell.formula or None
+        if value is not None or formula is not None:
+            out[cell.name] = (value, formula)
+    return out
+
+
+def openpyxl_formulas(path, sheet=0):
+    """{name: formula} of the cells openpyxl reads a formula in (shared formulas
+    translated to each cell of the group), with the leading "="."""
+    import openpyxl
+    book = openpyxl.load_workbook(path)
+    ws = book.worksheets[sheet]
+    return {c.coordinate: c.value for row in ws.iter_rows() for c in row
+            if isinstance(c.value, str) and c.data_type == "f"}
+
+
+def saved_again(tabrix, book, tmp_path, schema_errors, name="again.xlsx"):
+    """Saves the workbook, checks the file is valid, and opens it again through the module."""
+    path = tmp_path / name
+    book.save(str(path))
+    assert schema_errors(path) == []
+    return tabrix.Workbook(str(path))
