@@ -1,10 +1,12 @@
 """The whole task at the size of a real workbook, beside openpyxl: ROWS rows
 of 10 columns, once of numbers and once of distinct short strings. For each
 library, one fresh process builds the sheet cell by cell and saves it as
-XLSX, and another fresh process opens the file and reads every cell (and
-a third builds the sheet alone, to show what the save adds); each
-process's peak resident size (ru_maxrss) and wall time, its start included,
-are measured from outside, with the ratio of ours to openpyxl's.
+XLSX, another opens the file and reads every cell by its place, a third
+opens it and walks its cells (`for cell in cells`; openpyxl's cells of
+`iter_rows()`), and one more builds the sheet alone, to show what the save
+adds; each process's peak resident size (ru_maxrss) and wall time, its
+start included, are measured from outside, with the ratio of ours to
+openpyxl's.
 
     source scripts/env.sh && /usr/bin/python3 bench/whole_task_size.py [--rows R] [--kinds numbers,strings]
 
@@ -68,6 +70,25 @@ with tabrix.Workbook(path) as book:
             count += last is not None
 check(count, last)
 """,
+    ("ours", "walk"): VALUES + r"""
+import varnox.tabrix as tabrix
+with tabrix.Workbook(path) as book:
+    count, last = 0, None
+    for cell in book.worksheets[0].cells:
+        last = cell.value
+        count += last is not None
+check(count, last)
+""",
+    ("openpyxl", "walk"): VALUES + r"""
+import openpyxl
+book = openpyxl.load_workbook(path)
+count, last = 0, None
+for row in book.active.iter_rows():
+    for cell in row:
+        last = cell.value
+        count += last is not None
+check(count, last)
+""",
     ("openpyxl", "open"): VALUES + r"""
 import openpyxl
 book = openpyxl.load_workbook(path)
@@ -81,7 +102,7 @@ check(count, last)
 }
 
 
-STEPS = ("build", "save", "open")
+STEPS = ("build", "save", "open", "walk")
 
 
 def run(library, step, kind, rows, path):

@@ -34,6 +34,7 @@ Options:
 Every other argument goes to pytest, after the test folders:
   scripts/test.sh -k startup          only the tests whose name has "startup"
   scripts/test.sh -x tests/startup    stop at the first failure; those tests only
+                                      (tests named by path run without the others)
   scripts/test.sh --jobs 1 -rx        one process; list the expected failures
 EOF
 }
@@ -115,6 +116,23 @@ cd "$root"
 targets=("$root/tests")
 if [ "$leak_hunt" = 1 ]; then
   targets=("$root/tests/interop" "$root/tests/generated")
+fi
+# Tests named by path from the repository root (a folder, a file or a node
+# id) run alone, without the default folders, which would collect them a
+# second time; the word after an option that takes one is no path.
+value_next=0
+for arg in "${pytest_args[@]}"; do
+  if [ "$value_next" = 1 ]; then value_next=0; continue; fi
+  case "$arg" in
+    -k|-m|-p|-o|-W|-c|--deselect|--ignore|--rootdir) value_next=1; continue ;;
+    -*) continue ;;
+  esac
+  if [ -e "${arg%%::*}" ]; then
+    targets=()
+    break
+  fi
+done
+if [ "$leak_hunt" = 1 ]; then
   pytest_args=(-p leakhunt.plugin --leaks=2:4 "${pytest_args[@]}")
   # the leakhunt plugin loads before the test folders join sys.path
   export PYTHONPATH="$PYTHONPATH:$root/tests"

@@ -45,7 +45,7 @@ public sealed class CellStore
 
         public override ObjectState Clone() => this;
 
-        public RefObject? GetEnumerator(Call call, RefObject self) => ObjectsEnumerator.OverCells(Store.Entries());
+        public RefObject? GetEnumerator(Call call, RefObject self) => ObjectsEnumerator.OverCells(Store, 0, int.MaxValue);
     }
 
     readonly CellRows rows = new();
@@ -210,6 +210,18 @@ public sealed class CellStore
                 for (int i = 0; i < r.Count; ++i)
                     if (where is null || where(r.Slot(index, i))) entries.Add(EntryAt(index, r.Columns[i]));
         return entries;
+    }
+
+    // The entry of the first cell after the place in row-major order, in the
+    // rows up to `lastRow`, that passes; null when none does. An enumeration
+    // takes its cells so, one at a time, holding none but the one in hand.
+    public CellEntry? After(int row, int column, int lastRow, Func<CellSlot, bool>? where = null)
+    {
+        lock (this)
+            foreach (var (index, r) in rows.InOrder(row, lastRow))
+                for (int i = index == row ? r.LowerBound(column + 1) : 0; i < r.Count; ++i)
+                    if (where is null || where(r.Slot(index, i))) return EntryAt(index, r.Columns[i]);
+        return null;
     }
 
     // The entry of the first (or last) cell in row-major order of the rows

@@ -35,39 +35,63 @@ sealed class RangePlace : ObjectState, IEnumerableState
             ? CellReference.Name(FirstRow, FirstColumn)
             : CellReference.AreaName(FirstRow, FirstColumn, LastRow, LastColumn);
 
-    public RefObject? GetEnumerator(Call call, RefObject self) => ObjectsEnumerator.OverCells(Store.Entries(FirstRow, LastRow, Covers));
+    public RefObject? GetEnumerator(Call call, RefObject self) => ObjectsEnumerator.OverCells(Store, FirstRow, LastRow, Covers);
 }
 
-// Enumerates objects of a store (cells, rows) as their wrappers.
+// Enumerates objects of a store (cells, rows) as their wrappers. Cells are
+// taken from the store one at a time, each the first stored cell after the
+// one given before, as the sheet stands at that step: the enumeration holds
+// no cell but the last one given. A cell put behind that place meanwhile is
+// reached, one cleared or deleted before it is reached is not, and after
+// rows or columns are inserted or deleted the enumeration goes on after the
+// place the last cell given has moved to (or, deleted, the place it left).
 sealed class ObjectsEnumerator : EnumeratorState
 {
     public const string Type = "System.Collections.IEnumerator";
 
-    // The objects, or the cells whose Cell objects are made one at a time as
-    // the enumeration reaches them.
     readonly List<RefObject>? items;
-    readonly List<CellEntry>? cells;
     int position;
 
-    ObjectsEnumerator(List<RefObject>? items, List<CellEntry>? cells, int position = 0)
-    {
-        this.items = items;
-        this.cells = cells;
-        this.position = position;
-    }
+    // The cells' store, the rows they lie in, the filter they pass, and the
+    // last cell given (with its place, while none is given the place before
+    // the first row).
+    readonly CellStore? store;
+    readonly int lastRow;
+    readonly Func<CellSlot, bool>? where;
+    CellEntry? last;
+    int row, column;
 
-    public static RefObject Over(IEnumerable<RefObject> items) => new(Type, false, new ObjectsEnumerator(items.ToList(), null));
+    ObjectsEnumerator(List<RefObject> items, int position = 0) => (this.items, this.position) = (items, position);
 
-    public static RefObject OverCells(IEnumerable<CellEntry> cells) => new(Type, false, new ObjectsEnumerator(null, cells.ToList()));
+    ObjectsEnumerator(CellStore store, int firstRow, int lastRow, Func<CellSlot, bool>? where) =>
+        (this.store, this.lastRow, this.where, row, column) = (store, lastRow, where, firstRow, -1);
 
-    public override ObjectState Clone() => new ObjectsEnumerator(items, cells, position);
+    public static RefObject Over(IEnumerable<RefObject> items) => new(Type, false, new ObjectsEnumerator(items.ToList()));
+
+    public static RefObject OverCells(CellStore store, int firstRow, int lastRow, Func<CellSlot, bool>? where = null) =>
+        new(Type, false, new ObjectsEnumerator(store, firstRow, lastRow, where));
+
+    public override ObjectState Clone() => items is not null ? new ObjectsEnumerator(items, position)
+        : new ObjectsEnumerator(store!, row, lastRow, where) { last = last, column = column };
 
     public override int MoveNext(Call call, out nint item)
     {
         item = 0;
-        if (position >= (items?.Count ?? cells!.Count)) return MoveNextStatus.End;
-        RefObject next = items is not null ? items[position] : CellStore.CellObject(cells![position]);
-        ++position;
+        RefObject next;
+        if (items is not null)
+        {
+            if (position >= items.Count) return MoveNextStatus.End;
+            next = items[position++];
+        }
+        else
+        {
+            if (last is not null)
+                lock (store!)
+                    if (!last.Removed) (row, column) = (last.Row, last.Column);
+            if (store!.After(row, column, lastRow, where) is not CellEntry cell) return MoveNextStatus.End;
+            (last, row, column) = (cell, cell.Row, cell.Column);
+            next = CellStore.CellObject(cell);
+        }
         item = Variant.BuildObject(next);
         return item == 0 ? MoveNextStatus.Error : MoveNextStatus.Item;
     }

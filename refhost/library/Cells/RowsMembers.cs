@@ -26,7 +26,7 @@ sealed class StorePlace : ObjectState, IEnumerableState
     // A row enumerates its cells, the row collection the rows that hold cells.
     public RefObject? GetEnumerator(Call call, RefObject self) => self.TypeName switch
     {
-        RowsMembers.Row => ObjectsEnumerator.OverCells(Store.Entries(Index, Index)),
+        RowsMembers.Row => ObjectsEnumerator.OverCells(Store, Index, Index),
         RowsMembers.Rows => ObjectsEnumerator.Over(RowsMembers.Used(Store, true).Select(row => RowsMembers.RowObject(Store, row))),
         _ => throw new InvalidCastException(
             $"Unable to cast object of type '{self.TypeName}' to type 'System.Collections.IEnumerable'."),
