@@ -218,8 +218,36 @@ def test_the_table_holds_the_pairs_seen_losing_their_value():
             ("FolderFontSource", "folder_path", "folder_path"),
             ("FolderFontSource", "scan_subfolders", "scan_sub_folders")} <= pairs
     assert {field for (t, field, _) in pairs if t.endswith("DateTimeGroupItem")} == \
-        {"year", "month", "day", "hour", "minute", "second"}
+        {"type", "year", "month", "day", "hour", "minute", "second"}
     assert len({t for (t, w, _) in pairs if w in ("save_format", "load_format")} - {"HtmlLoadOptions"}) >= 12
+    # arguments named otherwise than the property they set
+    assert {("ThemeColor", "type", "color_type"),
+            ("StreamProviderOptions", "loading_type", "resource_loading_type"),
+            ("LoadFilter", "opts", "load_data_filter_options"), ("XmlLoadOptions", "type", "load_format"),
+            ("OdsLoadOptions", "type", "load_format"), ("Workbook", "file_format_type", "file_format")} <= pairs
+
+
+# Arguments named otherwise than the property they set, given by position as
+# a script writes them, each a member other than its kind's first (which an
+# unset property reads too).
+NAMED_OTHERWISE = [
+    ("ThemeColor", lambda t: t.ThemeColor(t.ThemeColorType.ACCENT3, -0.25), "color_type",
+     lambda t: t.ThemeColorType.ACCENT3),
+    ("DateTimeGroupItem", lambda t: t.DateTimeGroupItem(t.DateTimeGroupingType.MONTH, 2024, 2, 29, 0, 0, 0),
+     "date_time_grouping_type", lambda t: t.DateTimeGroupingType.MONTH),
+    ("StreamProviderOptions", lambda t: t.StreamProviderOptions(t.ResourceLoadingType.SKIP, "images"),
+     "resource_loading_type", lambda t: t.ResourceLoadingType.SKIP),
+    ("LoadFilter", lambda t: t.LoadFilter(t.LoadDataFilterOptions.CELL_STRING | t.LoadDataFilterOptions.CELL_BOOL),
+     "load_data_filter_options", lambda t: t.LoadDataFilterOptions.CELL_STRING | t.LoadDataFilterOptions.CELL_BOOL),
+    ("XmlLoadOptions", lambda t: t.XmlLoadOptions(t.LoadFormat.XLSX), "load_format", lambda t: t.LoadFormat.XLSX),
+    ("OdsLoadOptions", lambda t: t.OdsLoadOptions(t.LoadFormat.ODS), "load_format", lambda t: t.LoadFormat.ODS),
+]
+
+
+@pytest.mark.parametrize("make, reader, expected", [pytest.param(*case[1:], id=case[0]) for case in NAMED_OTHERWISE])
+def test_an_argument_named_otherwise_reads_back_through_the_property_it_sets(tabrix, make, reader, expected):
+    obj = make(tabrix)
+    assert getattr(obj, reader) == expected(tabrix)
 
 
 # ---------------------------------------------------------------------------

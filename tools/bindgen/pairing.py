@@ -6,7 +6,13 @@ object model keeps what the writer was given and the reader answers it:
   like a property `<X>`;
 - a constructor parameter named like a readable property of its class (its
   keyword is the property's Python name, or is its .NET name written
-  otherwise) with the same kind is what that property reports.
+  otherwise) with the same kind is what that property reports;
+- so is a constructor parameter named otherwise whose kind is a described
+  type (an enumeration, a class ...) when it is the overload's one parameter
+  of that kind left unpaired by name and its class reads exactly one
+  property of that kind that no parameter of the overload claims by name
+  (`ThemeColor(type: ThemeColorType, ...)` sets `ColorType`). Scalars never
+  pair so: an int32 `year` says nothing about which int32 property it sets.
 
 What is kept is keyed by the property's .NET name, or by `<X>` for a method
 pair, in the object's property bag: a property of the class of that name
@@ -87,19 +93,37 @@ def _squashed(name):
     return name.replace("_", "").lower()
 
 
+def _by_name(param, props):
+    """The readable property the parameter names, of its kind, or None."""
+    if param.mode != "in":
+        return None
+    return next((q for q in props if q.py_name == param.name and _same_kind(q.kind, param.kind)), None) or \
+        next((q for q in props if _squashed(q.net_name) == _squashed(param.name) and
+              _same_kind(q.kind, param.kind)), None)
+
+
+def _by_kind(params, kept, props):
+    """`kept` with each unpaired parameter of a described type paired with
+    the one unclaimed property of its kind, where both are alone of it."""
+    claimed = {id(q) for q in kept if q is not None}
+    free = [q for q in props if id(q) not in claimed]
+    out = list(kept)
+    for i, (param, match) in enumerate(zip(params, kept)):
+        if match is not None or param.mode != "in" or param.kind.category != "type":
+            continue
+        rivals = [p for p, m in zip(params, kept) if m is None and _same_kind(p.kind, param.kind)]
+        candidates = [q for q in free if _same_kind(q.kind, param.kind)]
+        if len(rivals) == 1 and len(candidates) == 1:
+            out[i] = candidates[0]
+    return out
+
+
 def ctor_keeps(t):
     """For each constructor overload with an argument kept: what it keeps."""
     props = list(readable_props(t).values())
     out = []
     for o in t.ctors:
-        kept = []
-        for p in o.params:
-            match = None
-            if p.mode == "in":
-                match = next((q for q in props if q.py_name == p.name and _same_kind(q.kind, p.kind)), None) or \
-                    next((q for q in props if _squashed(q.net_name) == _squashed(p.name) and
-                          _same_kind(q.kind, p.kind)), None)
-            kept.append(match)
+        kept = _by_kind(o.params, [_by_name(p, props) for p in o.params], props)
         if any(kept):
             out.append(CtorKeeps(o, kept))
     return out
