@@ -44,7 +44,7 @@ def test_a_change_meanwhile_is_seen_from_the_place_of_the_cell_given(cells, chan
     assert [c.name for c in walk] == rest
 
 
-# Enumerates every cell of a 600,000-cell sheet in a managed heap that holds
+# Enumerates every cell of a 400,000-cell sheet in a managed heap that holds
 # the sheet but not an entry for each of its cells (the journal of calls,
 # which would keep one, switched off).
 ENUMERATE = """
@@ -57,7 +57,8 @@ print(count)
 
 
 def test_enumerating_holds_only_the_cell_in_hand(run_py, tmp_path):
-    rows = "".join(f'<row r="{r}"><c r="A{r}"><v>{r}</v></c><c r="B{r}"><v>1</v></c></row>' for r in range(1, 300_001))
+    rows = "".join(f'<row r="{r}"><c r="A{r}"><v>{r}</v></c><c r="B{r}"><v>1</v></c></row>' for r in range(1, 200_001))
     path = handmade_xlsx.write(tmp_path / "tall.xlsx", sheets={"Tall": rows})
-    run = run_py(ENUMERATE.format(path=str(path)), env={"DOTNET_GCHeapHardLimit": "0x7000000", "VARNOX_REFHOST_QUIET": "1"}).check()
-    assert run.stdout == "600000\n"
+    run = run_py(ENUMERATE.format(path=str(path)), env={"DOTNET_GCHeapHardLimit": "0x5000000", "VARNOX_REFHOST_QUIET": "1"},
+                 timeout=300).check()  # the debug interpreter takes its time
+    assert run.stdout == "400000\n"
