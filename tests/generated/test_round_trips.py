@@ -58,13 +58,13 @@ def formula(text, *_):
 
 def whole_pixels(width, *_):
     """A width set in inches or pixels, as the store keeps it: whole pixels
-    (rounded half to even, within 32 bits), none for five pixels or fewer."""
+    (rounded half to even, within 32 bits), none for no pixels or fewer."""
     if isinstance(width, int):
         pixels = width
     else:
         scaled = width * 96
         pixels = 2 ** 31 - 1 if scaled >= 2 ** 31 else -2 ** 31 if scaled < -2 ** 31 else round(scaled)
-    if pixels <= 5:
+    if pixels <= 0:
         return 0 if isinstance(width, int) else 0.0
     return pixels if isinstance(width, int) else pixels / 96
 
@@ -95,8 +95,8 @@ rule("a formula gains its '='", "the text of a formula is read back with the '='
 rule("Range.value reads back a block", "a value set on a range fills each of its cells; the range reads back "
      "the rows of its cells", ("Range", "value"),
      read=lambda value, r, _: [[value] * r.column_count for _ in range(r.row_count)])
-rule("a width in inches is rounded", "a standard width set in inches or pixels is kept in whole pixels, and five "
-     "pixels or fewer are no width", ("Cells", "standard_width_inch"), ("Cells", "standard_width_pixels"),
+rule("a width in inches is rounded", "a standard width set in inches or pixels is kept in whole pixels (under 12 "
+     "pixels, twelfths of a character), and no pixels or fewer are no width", ("Cells", "standard_width_inch"), ("Cells", "standard_width_pixels"),
      read=whole_pixels)
 rule("sizes are not negative", "a row height (at most 409.5 points), a column width (at most 255 characters) and "
      "a standard size are finite and not negative",

@@ -58,6 +58,7 @@ class Book:
         self.properties = {}  # built-in property -> value
         self.custom = []  # [name, value, type name]
         self.default_font = ("Calibri", 11.0)
+        self.default_fields = {}  # the default style's other settings (style fields), beside its font's name and size
         self.palette = None  # the 56 colours as ARGB values, read from the first workbook
 
     def sheet_named(self, name):
@@ -234,11 +235,25 @@ class Generator:
     def default_font(self, model):
         name = self.pick(["Arial", "Verdana", "\u5b8b\u4f53", "Calibri", "", "a" * 31])
         size = self.pick([8, 11, 14.5, 20, 1, 409.5, 0, 500, math.nan])
+        if self.chance(0.5):
+            def apply(m, wb):
+                m.default_font = (name, float(size))
+            return Step(f"wb.default_style.font.name = {lit(name)}; wb.default_style.font.double_size = {lit(float(size))}",
+                        apply, "default font")
+        # A new style (a copy of the default one) of another font, and maybe bold or filled, set as the default.
+        fields = {}
+        if self.chance(0.5):
+            fields["is_bold"] = self.chance(0.5)
+        if self.chance(0.4):
+            fields["pattern"], fields["foreground_argb_color"] = "SOLID", self.pick([-256, -16776961, 0x11223344])
+        parts = ["style = wb.create_style()", f"style.font.name = {lit(name)}", f"style.font.double_size = {lit(float(size))}"]
+        parts += [f"style.font.is_bold = {v}" if k == "is_bold" else f"style.pattern = t.BackgroundType.{v}" if k == "pattern"
+                  else f"style.{k} = {lit(v)}" for k, v in fields.items()]
 
-        def apply(m, wb):
+        def apply_style(m, wb):
             m.default_font = (name, float(size))
-        return Step(f"wb.default_style.font.name = {lit(name)}; wb.default_style.font.double_size = {lit(float(size))}",
-                    apply, "default font")
+            m.default_fields.update(fields)
+        return Step("; ".join(parts + ["wb.default_style = style"]), apply_style, "default style")
 
     def palette(self, model):
         argb, index = self.pick([-16777216, -1, 0x00123456, -65536, 0x7F00FF00]), self.rng.randrange(56)
@@ -313,6 +328,9 @@ class Generator:
 
         def apply(m, wb):
             style = m.sheets[s].cell(row, column)[2]
+            if not style:  # a cell without a style of its own shows the workbook's default style, which it starts from
+                style["name"], style["size"] = m.default_font
+                style.update(m.default_fields)
             for field, v in settings.items():
                 key = field.split(".")[-1]
                 if key in ("size", "double_size"):
@@ -327,7 +345,8 @@ class Generator:
         if self.chance(0.5):
             column = self.column()
             width = r.choice([0.0, 1.0, 8.43, 20.5, 100.25, 254.0, 254.29, 255.0, 255.5, -1.0, math.nan,
-                              round(r.uniform(0, 254), 2), r.uniform(0, 250)])
+                              round(r.uniform(0, 254), 2), r.uniform(0, 250),
+                              0.1, 0.5, 0.75, 0.99, round(r.uniform(0, 1), 3)])  # under one character: twelfths of one
 
             def apply(m, wb):
                 m.sheets[s].widths[column] = width
@@ -349,7 +368,7 @@ class Generator:
             def apply(m, wb):
                 (m.sheets[s].hidden_rows if rows else m.sheets[s].hidden_columns).add(index)
             return Step(f"{cells}.hide_{what}({index})", apply, "hide")
-        size = r.choice([12.75, 20.0, 0.0]) if rows else r.choice([8.43, 15.0, 0.0])
+        size = r.choice([12.75, 20.0, 0.0]) if rows else r.choice([8.43, 15.0, 0.0, 0.5])
 
         def apply_unhide(m, wb):
             sheet = m.sheets[s]
@@ -360,7 +379,7 @@ class Generator:
     def standard_size(self, model):
         s, r = self.sheet_index(model), self.rng
         if self.chance(0.5):
-            value = r.choice([0.0, 5.0, 8.43, 20.0, 254.0, 255.0, math.nan, -1.0])
+            value = r.choice([0.0, 5.0, 8.43, 20.0, 254.0, 255.0, math.nan, -1.0, 0.5, 0.25])
             field = "standard_width"
         else:
             value = r.choice([0.0, 9.0, 12.75, 30.0, 409.5, math.nan, -1.0])

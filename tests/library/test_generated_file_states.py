@@ -24,6 +24,8 @@ FIRST = int(os.environ.get("VARNOX_FILE_STATE_FIRST", "0"))
 OLD = b"the old file, which a refused save leaves as it was\n"
 STYLE_FIELDS = ["name", "size", "is_bold", "is_italic", "argb_color", "pattern", "foreground_argb_color",
                 "horizontal_alignment", "number", "custom"]
+# The fields of a style's font, which a file carries of the default style.
+FONT_FIELDS = {"name", "size", "is_bold", "is_italic", "argb_color"}
 
 
 # --- what the module reads ---
@@ -55,7 +57,7 @@ def read_sheet(sheet, probe, default_style):
     read = {}
     for cell in cells:
         value, formula, style = cell.value, cell.formula, style_key(cell.get_style())
-        if value is not None or formula is not None or style != default_style:
+        if value is not None or formula is not None or not same(style, default_style):
             read[(cell.row, cell.column)] = (cell.type.name, value_key(value), formula, style)
     columns, rows = probe
     tables = [[t.display_name, (t.start_row, t.start_column, t.end_row, t.end_column), t.show_header_row, t.show_totals,
@@ -83,7 +85,8 @@ def read_book(wb, model, default_style):
     sheets, probe = list(wb.worksheets), probes(model)
     font = wb.default_style.font
     return {"date1904": wb.settings.date1904, "properties": {n: getattr(built_in, n) for n in model.properties},
-            "default font": (font.name, font.double_size), "palette": [signed(c.to_argb()) for c in wb.colors],
+            "default font": (font.name, font.double_size), "default style": style_key(wb.default_style),
+            "palette": [signed(c.to_argb()) for c in wb.colors],
             "custom properties": custom,
             "sheets": [read_sheet(s, probe[i] if i < len(probe) else ([0], [0]), default_style) for i, s in enumerate(sheets)]}
 
@@ -115,6 +118,16 @@ def carried_value(value):
     return type_of(value), value
 
 
+def default_of(model, base, carried):
+    """The style a cell without one of its own shows: the workbook's default
+    style (a new workbook's, `base`, with what was set on it); of a file, its
+    font only."""
+    s = dict(zip(STYLE_FIELDS, base))
+    s["name"], s["size"] = model.default_font
+    s.update({k: v for k, v in model.default_fields.items() if not carried or k in FONT_FIELDS})
+    return tuple(s[f] for f in STYLE_FIELDS)
+
+
 def style_of(fields, default, value, carried):
     s = dict(zip(STYLE_FIELDS, default))
     s.update({k: v for k, v in fields.items()})
@@ -134,15 +147,16 @@ def style_of(fields, default, value, carried):
     return tuple(s[f] for f in STYLE_FIELDS)
 
 
-def expected_sheet(sheet, probe, default, carried):
+def expected_sheet(sheet, probe, base, default, carried):
     cells = {}
     for place, (value, formula, fields) in sheet.cells.items():
-        style = style_of(fields, default, value, carried)
+        # A cell's own style holds what the default style held when it was made.
+        style = style_of(fields, base if fields else default, value, carried)
         if carried:
             kind, value = carried_value(value)
         else:
             kind = type_of(value)
-        if value is not None or formula is not None or style != default:
+        if value is not None or formula is not None or not same(style, default):
             cells[place] = (kind, value_key(value), formula, style)
     columns, rows = probe
     return {"name": sheet.name, "visibility": sheet.visibility,
@@ -156,7 +170,7 @@ def expected_sheet(sheet, probe, default, carried):
                        for name, area, header, totals, columns in sheet.tables]}
 
 
-def expected_book(model, default, carried):
+def expected_book(model, base, carried):
     custom = [(n, value_key(v), t) for n, v, t in model.custom]
     properties = dict(model.properties)
     palette = model.palette
@@ -164,8 +178,9 @@ def expected_book(model, default, carried):
         properties = {n: v.replace(microsecond=0) if isinstance(v, datetime.datetime) else v for n, v in properties.items()}
         palette = [signed(c & 0xFFFFFFFF | 0xFF000000) for c in palette]
     return {"date1904": model.date1904, "properties": properties, "custom properties": custom,
-            "default font": model.default_font, "palette": palette,
-            "sheets": [expected_sheet(s, p, default, carried) for s, p in zip(model.sheets, probes(model))]}
+            "default font": model.default_font, "default style": default_of(model, base, carried), "palette": palette,
+            "sheets": [expected_sheet(s, p, base, default_of(model, base, carried), carried)
+                       for s, p in zip(model.sheets, probes(model))]}
 
 
 def differences(expected, read, path="", found=None):
@@ -203,6 +218,21 @@ OPENPYXL_NUMBERS = {0, *NUMBER_FORMATS["number"]}
 OPENPYXL_CODES = {None, *FORMAT_CODES["number"]} - {"[h]"}
 
 
+# Widths in characters above this take the file's last padding at half scale.
+BAND = 255 - 2 * 5 / 7
+
+
+def file_width(width):
+    """A column's width in characters as a file carries it (what openpyxl
+    reads): under one character its pixels over 7 (it is twelfths of a
+    character), else the width and 5/7 of padding."""
+    if width <= 0:
+        return 0.0
+    if width < 1:
+        return width * 12 / 7
+    return width + 5 / 7 if width <= BAND else BAND + 5 / 7 + (width - BAND) / 2
+
+
 def plain(text):
     """Text that reaches openpyxl as it is (no file escape)."""
     return "_x" not in text and all(ch in "\t\n" or " " <= ch < "\x7f" or "\xa0" <= ch < "\ud800" for ch in text)
@@ -210,7 +240,8 @@ def plain(text):
 
 def openpyxl_differences(model, theirs):
     """Where openpyxl reads other than the model says: the sheets' names
-    and states, merged areas and hidden rows and columns, and the cells
+    and states, merged areas, hidden rows and columns and the widths set
+    on columns (to nine decimal places), and the cells
     whose value or formula both readers take alike (plain text, integers,
     truth values, errors, formulas)."""
     expected, read = [], []
@@ -229,14 +260,17 @@ def openpyxl_differences(model, theirs):
                 cells[(r, c)] = value
         expected.append({"name": sheet.name if plain(sheet.name) else their.title, "state": STATES[sheet.visibility],
                          "merged": sorted(sheet.merges), "hidden rows": sorted(sheet.hidden_rows),
-                         "hidden columns": sorted(sheet.hidden_columns), "cells": cells})
+                         "hidden columns": sorted(sheet.hidden_columns),
+                         "widths": {c: round(file_width(w), 9) for c, w in sheet.widths.items()}, "cells": cells})
         theirs_cells = their._cells  # openpyxl's cells by (row, column), without making the ones between
+        their_widths = {i - 1: d.width for d in their.column_dimensions.values() for i in range(d.min, d.max + 1)}
         read.append({"name": their.title, "state": their.sheet_state,
                      "merged": sorted((m.min_row - 1, m.min_col - 1, m.max_row - 1, m.max_col - 1)
                                       for m in their.merged_cells.ranges),
                      "hidden rows": sorted(r - 1 for r, d in their.row_dimensions.items() if d.hidden),
                      "hidden columns": sorted(i - 1 for d in their.column_dimensions.values() if d.hidden
                                               for i in range(d.min, d.max + 1)),
+                     "widths": {c: None if their_widths.get(c) is None else round(their_widths[c], 9) for c in sheet.widths},
                      "cells": {place: theirs_cells[(place[0] + 1, place[1] + 1)].value
                                if (place[0] + 1, place[1] + 1) in theirs_cells else None for place in cells}})
     if len(model.sheets) != len(theirs.worksheets):
@@ -283,8 +317,8 @@ class State:
         raise Failure(f"seed {self.seed}: {what}\n{shown}\n--- statements that rebuild the state ---\n"
                       f"{rebuild_text(self.steps)}\nwb.save('book.xlsx')")
 
-    def read(self, wb=None):
-        return read_book(wb or self.wb, self.model, self.default)
+    def read(self, wb=None, carried=False):
+        return read_book(wb or self.wb, self.model, default_of(self.model, self.default, carried))
 
     def check_memory(self, what):
         problems = differences(expected_book(self.model, self.default, False), self.read())
@@ -363,7 +397,7 @@ def check_seed(tabrix, seed, tmp_path, schema_errors):
         opened = tabrix.Workbook(str(path))
     except RuntimeError as error:
         state.fail(f"the module cannot open the file: {error}")
-    first = state.read(opened)
+    first = state.read(opened, carried=True)
     problems = differences(expected_book(state.model, state.default, True), first)
     if problems:
         state.fail("the file reads back other than what was set", problems)
@@ -378,7 +412,7 @@ def check_seed(tabrix, seed, tmp_path, schema_errors):
         state.fail("openpyxl reads the file other than what was set", problems)
     again = tmp_path / "again.xlsx"
     opened.save(str(again))
-    problems = differences(first, state.read(tabrix.Workbook(str(again))))
+    problems = differences(first, state.read(tabrix.Workbook(str(again)), carried=True))
     if problems:
         state.fail("a second round trip changes the workbook", problems)
     return "saved"

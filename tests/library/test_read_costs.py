@@ -44,8 +44,9 @@ def opened(tabrix, parts):
 def test_col_elements_cost_the_same_whatever_columns_they_span(tabrix):
     cols = b"".join(b'<x:col min="1" max="16384" width="%d" customWidth="1"/>' % (9 + i % 2) for i in range(MANY))
     cells = opened(tabrix, with_columns(saved_parts(tabrix), cols)).worksheets[0].cells
-    # the last element sets every column: 10 in the file, less its padding
-    assert {cells.get_column_width(c) for c in (0, 5000, 16383)} == {round(10 - 5 / 7, 10)}
+    # the last element sets every column: 10 in the file, less its padding (as it
+    # is, since to ten decimal places it would not give the file's 10 back)
+    assert {cells.get_column_width(c) for c in (0, 5000, 16383)} == {10 - 5 / 7}
 
 
 def test_overlapping_col_elements_keep_the_last_width_and_every_hidden_flag(tabrix):

@@ -563,9 +563,14 @@ public sealed class CellStore
     }
 
     // Unit conversions: rows in points, columns in characters of the
-    // standard font (7 pixels each plus 5 pixels of padding).
+    // standard font (7 pixels each plus 5 pixels of padding); a column
+    // narrower than one character (12 pixels) is that many twelfths of one,
+    // as the spreadsheet application shows it.
+    public const int DigitPixels = 7, PaddingPixels = 5, OneCharacterPixels = DigitPixels + PaddingPixels;
     public static int PointsToPixels(double points) => (int)Math.Round(points * PixelsPerInch / PointsPerInch);
     public static double PixelsToPoints(int pixels) => pixels * PointsPerInch / PixelsPerInch;
-    public static int WidthToPixels(double width) => width <= 0 ? 0 : (int)Math.Round(width * 7 + 5);
-    public static double PixelsToWidth(int pixels) => pixels <= 5 ? 0 : (pixels - 5) / 7.0;
+    public static int WidthToPixels(double width) =>
+        width <= 0 ? 0 : (int)Math.Round(width < 1 ? width * OneCharacterPixels : width * DigitPixels + PaddingPixels);
+    public static double PixelsToWidth(int pixels) =>
+        pixels <= 0 ? 0 : pixels < OneCharacterPixels ? pixels / (double)OneCharacterPixels : (pixels - PaddingPixels) / (double)DigitPixels;
 }

@@ -3,11 +3,14 @@
 // the height and hidden flag of its rows (ht with customHeight, hidden) and
 // its merged cells (mergeCells). A column's width in the file counts the
 // 5 pixels of padding around the 7-pixel digits of the standard font, which
-// the width in characters leaves out; since a file's width is at most 255,
+// the width in characters leaves out; a column narrower than one character
+// (12 pixels) counts its pixels as twelfths of a character instead, as the
+// spreadsheet application shows it, so that the file's width is the
+// column's pixels over 7 throughout. Since a file's width is at most 255,
 // the widths of the last two paddings below 255 characters share the last
 // padding of the file's range at half their scale, so that every width up
 // to 255 characters fits and reads back. A sheet's standard sizes other
-// than the defaults travel in its sheetFormatPr.
+// than the defaults travel in its sheetFormatPr, along the same lines.
 using System;
 using System.Collections.Generic;
 using DocumentFormat.OpenXml;
@@ -17,7 +20,11 @@ namespace Varnox.Refhost;
 
 static class XlsxSheetLayout
 {
-    const double Padding = 5.0 / 7;
+    // A column narrower than one character (12 pixels, a file width of
+    // 12/7) has a file width of its pixels over 7 and is that many twelfths
+    // of a character.
+    const double DigitPixels = CellStore.DigitPixels, OneCharacterPixels = CellStore.OneCharacterPixels;
+    const double Padding = CellStore.PaddingPixels / DigitPixels, OneCharacter = OneCharacterPixels / DigitPixels;
     const double MaxWidth = CellStore.MaxColumnWidth, MaxHeight = CellStore.MaxRowHeight;
     // Widths in characters above Band take the file's last padding at half scale.
     const double Band = MaxWidth - 2 * Padding;
@@ -30,16 +37,26 @@ static class XlsxSheetLayout
     }
 
     static double FileWidth(double characters) =>
-        characters <= 0 ? 0 : characters <= Band ? characters + Padding : Band + Padding + (characters - Band) / 2;
+        characters <= 0 ? 0 : characters < 1 ? characters * OneCharacterPixels / DigitPixels
+        : characters <= Band ? characters + Padding : Band + Padding + (characters - Band) / 2;
 
     static double Characters(double fileWidth) => Math.Min(StandardCharacters(fileWidth), MaxWidth);
 
-    // A standard width may pass a column's most, along the same line.
+    // A standard width may pass a column's most, along the same line. A
+    // width reads to ten decimal places where that gives the file's width
+    // back to the precision of a double (every width the library writes
+    // does), else as it is, so that a file opened and saved keeps its widths.
     static double StandardCharacters(double fileWidth)
     {
-        double characters = fileWidth <= Band + Padding ? fileWidth - Padding : Band + 2 * (fileWidth - Band - Padding);
-        return Math.Max(Math.Round(characters, 10), 0);
+        double characters = Math.Max(fileWidth < OneCharacter ? fileWidth * DigitPixels / OneCharacterPixels
+            : fileWidth <= Band + Padding ? fileWidth - Padding : Band + 2 * (fileWidth - Band - Padding), 0);
+        double rounded = Math.Round(characters, 10);
+        return Math.Abs(FileWidth(rounded) - fileWidth) <= SameWidth * fileWidth ? rounded : characters;
     }
+
+    // The difference between two file widths, relative to them, that a
+    // double's last places make (a few units of the last place).
+    const double SameWidth = 1e-15;
 
     // The sheetFormatPr element of the standard sizes, where they are not
     // the defaults, before the columns. A file always names the default row
@@ -153,7 +170,7 @@ static class XlsxSheetLayout
         int first = (int)Math.Max(1, UInt(min) ?? 1) - 1, last = (int)Math.Min(CellReference.MaxColumns, UInt(max) ?? 0) - 1;
         if (first > last) return;
         // A column that only keeps the standard width (a hidden one) has no width of its own.
-        if (Double(width) is double w && double.IsFinite(w) && (Bool(customWidth) == true || w != FileWidth(layout.StandardWidth)))
+        if (Double(width) is double w && double.IsFinite(w) && (Bool(customWidth) == true || StandardCharacters(w) != layout.StandardWidth))
             layout.ColumnWidths.Set(first, last, Characters(w));
         if (Bool(hidden) == true) layout.HiddenColumns.Set(first, last, ColumnRuns.On);
     }

@@ -68,16 +68,21 @@ static class StyleFormatting
 
     static NotSupportedException Unsavable(string subject, string why) => new($"{subject} cannot be saved in a file: {why}.");
 
-    // A new style holding a file's formatting.
-    public static RefObject StyleOf(CellFormatting f)
+    // A new style holding a file's formatting. A formatting without a font
+    // of its own shows the workbook's default font (`defaultFont`, the
+    // standard one where none is given), and a font that names no name or
+    // size takes the default's, as a file's cell formats take its first font.
+    public static RefObject StyleOf(CellFormatting f, CellFormatting? defaultFont = null)
     {
-        RefObject style = StyleObjects.NewStyle();
+        CellFormatting standard = defaultFont ?? BookDefaults.StandardFont, shown = f.HasFont ? f : standard;
+        RefObject style = StyleObjects.NewStyle(standard.FontName ?? StyleObjects.DefaultFontName,
+                                                standard.FontSize > 0 ? standard.FontSize : StyleObjects.DefaultFontSize);
         RefObject font = StyleObjects.Font(style);
-        if (f.FontName is string name) StyleObjects.Put(font, "Name", Behaviours.Str(name));
-        if (f.FontSize > 0) StyleMembers.PutSize(font, f.FontSize);
-        if (f.Bold) StyleObjects.Put(font, "IsBold", Behaviours.Bool(true));
-        if (f.Italic) StyleObjects.Put(font, "IsItalic", Behaviours.Bool(true));
-        if (f.FontArgb is int color) StyleMembers.PutArgb(font, "Color", "ArgbColor", color);
+        if (shown.FontName is string name) StyleObjects.Put(font, "Name", Behaviours.Str(name));
+        if (shown.FontSize > 0) StyleMembers.PutSize(font, shown.FontSize);
+        if (shown.Bold) StyleObjects.Put(font, "IsBold", Behaviours.Bool(true));
+        if (shown.Italic) StyleObjects.Put(font, "IsItalic", Behaviours.Bool(true));
+        if (shown.FontArgb is int color) StyleMembers.PutArgb(font, "Color", "ArgbColor", color);
         if (f.FillArgb is int fill)
         {
             StyleObjects.Put(style, "Pattern", Behaviours.Enum(SolidPattern));

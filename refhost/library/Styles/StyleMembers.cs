@@ -2,7 +2,8 @@
 // storing a value: a colour and its ARGB value are one setting seen two ways,
 // as are a font's whole and fractional sizes; a border collection hands out
 // one border per edge and sets them together; the style members that set
-// several properties at once; and the workbook's new styles.
+// several properties at once; and the workbook's new styles (copies of its
+// default style).
 using System;
 
 namespace Varnox.Refhost;
@@ -121,8 +122,11 @@ static class StyleMembers
             StyleObjects.CopyInto(inv.This(), inv.ObjectArg(0) ?? throw new ArgumentNullException("style"))));
         Behaviours.Add(Style, "get_HasBorders", inv => Behaviours.Bool(HasBorders(inv.This())));
 
-        Behaviours.Add(Worksheets.WorkbookType, _ => Behaviours.Object(StyleObjects.NewStyle()),
-                       "call_000_CreateStyle", "call_001_CreateStyle");
+        // A workbook's new style is a copy of its default style; one that
+        // does not clone the default style takes its font only.
+        Behaviours.Add(Worksheets.WorkbookType, "call_000_CreateStyle", inv => Behaviours.Object(WorkbookLook.NewStyle(inv.This())));
+        Behaviours.Add(Worksheets.WorkbookType, "call_001_CreateStyle", inv =>
+            Behaviours.Object(WorkbookLook.NewStyle(inv.This(), whole: inv.BoolArg(0))));
         Behaviours.Add("Varnox.Tabrix.TabrixFactory", "call_000_CreateStyle", _ => Behaviours.Object(StyleObjects.NewStyle()));
     }
 

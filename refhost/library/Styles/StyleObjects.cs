@@ -16,17 +16,19 @@ static class StyleObjects
     public const string BordersType = "Varnox.Tabrix.BorderCollection";
     public const string BorderType = "Varnox.Tabrix.Border";
 
-    // The font of the styles the library makes (those of cells, rows and
-    // columns, and the workbook's new styles).
+    // The standard font: a new workbook's default font, and the font of a
+    // style made outside any workbook. A workbook's styles start from its
+    // default style (WorkbookLook.NewStyle).
     public const string DefaultFontName = "Calibri";
     public const int DefaultFontSize = 11;
 
-    public static RefObject NewStyle()
+    // A style that sets nothing but its font's name and size.
+    public static RefObject NewStyle(string name = DefaultFontName, double size = DefaultFontSize)
     {
         var style = new RefObject(StyleType, false);
         RefObject font = Font(style);
-        Put(font, "Name", Behaviours.Str(DefaultFontName));
-        StyleMembers.PutSize(font, DefaultFontSize);
+        Put(font, "Name", Behaviours.Str(name));
+        StyleMembers.PutSize(font, size);
         return style;
     }
 

@@ -1,6 +1,7 @@
 // Styles of cells, rows, columns and ranges: each keeps a copy of the style
-// it was given, and hands out a copy of it (a new style when it has none).
-// A cell without a style of its own shows its row's, else its column's.
+// it was given, and hands out a copy of it (a copy of the workbook's default
+// style when it has none). A cell without a style of its own shows its
+// row's, else its column's, else the workbook's default style.
 // Setting the style of a row or a column sets it on the cells it holds; a
 // range sets it on every cell it covers (a range of whole columns or rows on
 // those lines). A StyleFlag limits what is applied to the parts it selects.
@@ -34,12 +35,18 @@ static class StyledCells
     {
         LineStyles lines = Lines.GetOrCreateValue(store);
         lock (lines)
+            if (lines.Styles.TryGetValue((rows, index), out RefObject? style)) return style;
+        RefObject made = NewStyle(store);
+        lock (lines)
         {
-            if (!lines.Styles.TryGetValue((rows, index), out RefObject? style))
-                lines.Styles[(rows, index)] = style = StyleObjects.NewStyle();
+            if (!lines.Styles.TryGetValue((rows, index), out RefObject? style)) lines.Styles[(rows, index)] = style = made;
             return style;
         }
     }
+
+    // A new style of the workbook whose sheet the store is: a copy of its default style.
+    static RefObject NewStyle(CellStore store) =>
+        WorkbookLook.NewStyle(SheetCells.SheetOf(store) is RefObject sheet ? DrawingLayer.WorkbookOf(sheet) : null);
 
     // Copies of the row and column styles of another store, in place of the store's own.
     public static void CopyLines(CellStore store, CellStore source)
@@ -81,11 +88,15 @@ static class StyledCells
     // The cell's own style object, made from what it shows when it has none.
     static RefObject Own(CellEntry e)
     {
+        lock (e.Store)
+            if (e.Style is RefObject own) return own;
         RefObject? shown = Shown(e);
-        lock (e.Store) return e.Style ??= shown is null ? StyleObjects.NewStyle() : StyleObjects.CopyOf(shown);
+        RefObject made = shown is null ? NewStyle(e.Store) : StyleObjects.CopyOf(shown);
+        lock (e.Store) return e.Style ??= made;
     }
 
-    static Stored CopyOut(RefObject? style) => Behaviours.Object(style is null ? StyleObjects.NewStyle() : StyleObjects.CopyOf(style));
+    static Stored CopyOut(CellStore store, RefObject? style) =>
+        Behaviours.Object(style is null ? NewStyle(store) : StyleObjects.CopyOf(style));
 
     static RefObject StyleArg(Invocation inv, int index) => inv.ObjectArg(index) ?? throw new ArgumentNullException("style");
 
@@ -136,7 +147,7 @@ static class StyledCells
 
     internal static void Register()
     {
-        Behaviours.Add(Cell, inv => CopyOut(Shown(Entry(inv))),
+        Behaviours.Add(Cell, inv => CopyOut(Entry(inv).Store, Shown(Entry(inv))),
                        "call_000_GetStyle", "call_001_GetStyle",
                        "call_000_GetDisplayStyle", "call_001_GetDisplayStyle", "call_002_GetDisplayStyle");
         Behaviours.Add(Cell, inv => Behaviours.Done(() => SetCell(Entry(inv), StyleArg(inv, 0))), "call_000_SetStyle", "call_001_SetStyle");
@@ -145,7 +156,7 @@ static class StyledCells
 
         foreach (var (type, rows) in new[] { (Row, true), (Column, false) })
         {
-            Behaviours.Add(type, inv => CopyOut(LineStyle(Line(inv).Store, rows, Line(inv).Index)), "call_000_GetStyle", "get_Style");
+            Behaviours.Add(type, inv => CopyOut(Line(inv).Store, LineStyle(Line(inv).Store, rows, Line(inv).Index)), "call_000_GetStyle", "get_Style");
             Behaviours.Add(type, "call_000_SetStyle", inv => Behaviours.Done(() => SetLine(Line(inv).Store, rows, Line(inv).Index, StyleArg(inv, 0), null)));
             Behaviours.Add(type, "call_000_ApplyStyle", inv => Behaviours.Done(() =>
                 SetLine(Line(inv).Store, rows, Line(inv).Index, StyleArg(inv, 0), inv.ObjectArg(1) ?? throw new ArgumentNullException("flag"))));
@@ -156,7 +167,7 @@ static class StyledCells
         Behaviours.Add(Range, "call_000_ApplyStyle", inv => Behaviours.Done(() =>
             SetRange(Block(inv), StyleArg(inv, 0), inv.ObjectArg(1) ?? throw new ArgumentNullException("flag"))));
 
-        Behaviours.Add(Cells, inv => CopyOut(ShownAt(Store(inv), inv.IntArg(0), inv.IntArg(1))),
+        Behaviours.Add(Cells, inv => CopyOut(Store(inv), ShownAt(Store(inv), inv.IntArg(0), inv.IntArg(1))),
                        "call_000_GetCellStyle", "call_000_GetCellDisplayStyle", "call_001_GetCellDisplayStyle");
         Behaviours.Add(Cells, "call_000_ApplyRowStyle", inv => Behaviours.Done(() =>
             SetLine(Store(inv), true, inv.IntArg(0), StyleArg(inv, 1), inv.ObjectArg(2) ?? throw new ArgumentNullException("flag"))));

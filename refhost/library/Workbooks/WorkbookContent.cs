@@ -55,7 +55,10 @@ static class WorkbookContent
     // holds one at least); `fill` puts the cells of the
     // sheet of an index into the sink it is given and returns the sheet's
     // tables and layout, so that a reader puts cells straight into the store.
-    public static RefObject NewWorkbook(int fileFormat, IReadOnlyList<string> names, Func<int, CellSink, SheetContent> fill)
+    // The file's default font (`defaultFont`) is the font of the cells whose
+    // formatting names none.
+    public static RefObject NewWorkbook(int fileFormat, IReadOnlyList<string> names, Func<int, CellSink, SheetContent> fill,
+                                        CellFormatting? defaultFont = null)
     {
         RefObject workbook = Worksheets.NewWorkbook(fileFormat);
         RefObject collection = Worksheets.Of(workbook);
@@ -68,17 +71,17 @@ static class WorkbookContent
                 : Worksheets.AddChecked(collection, names[i], Worksheets.Worksheet);
             if (i == 0) Worksheets.Rename(sheet, names[i]);
             CellStore store = CellStore.Of(CellsOf(sheet));
-            SheetContent content = fill(i, (row, column, cell) => Put(store, row, column, cell));
+            SheetContent content = fill(i, (row, column, cell) => Put(store, row, column, cell, defaultFont));
             TableFiles.Restore(sheet, content.Tables, tableNames);
             SheetLayoutFiles.Restore(sheet, content.Layout);
         }
         return workbook;
     }
 
-    // Puts a file's cell into the store of a sheet being read.
-    public static void Put(CellStore store, int row, int column, CellContent content) =>
+    // Puts a file's cell into the store of a sheet being read (of the file's default font).
+    public static void Put(CellStore store, int row, int column, CellContent content, CellFormatting? defaultFont = null) =>
         store.Put(row, column, ValueOf(content, integers: true), FormulaOf(content),
-                  content.Format is CellFormatting format ? StyleFormatting.StyleOf(format) : null);
+                  content.Format is CellFormatting format ? StyleFormatting.StyleOf(format, defaultFont) : null);
 
     // The sheet's Cells, made as the property would make it.
     internal static RefObject CellsOf(RefObject sheet)

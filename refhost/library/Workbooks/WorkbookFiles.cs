@@ -139,7 +139,7 @@ static class WorkbookFiles
             var content = new SheetContent(book.SheetNames[i]);
             book.ReadSheet(i, content, put);
             return content;
-        });
+        }, book.Defaults.Font);
         WorkbookDocumentInfo.Restore(workbook, book.Info);
         if (book.Date1904) WorkbookDateSystem.Set1904(workbook, true);
         WorkbookLook.Restore(workbook, book.Defaults);

@@ -4,7 +4,9 @@
 // show, once each; files carry both. The default style holds the default
 // font: made with it on first read, it is the workbook's own (a style set
 // in its place is kept as it is), and its font is the default font from
-// then on; setting none keeps the default font it had.
+// then on; setting none keeps the default font it had. It is what a cell
+// without a style of its own shows, and what the workbook's new styles
+// start from.
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -54,6 +56,17 @@ static class WorkbookLook
     {
         Look look = Of(workbook);
         lock (look) return look.StyleSet ? look.Style : look.Style ??= StyleFormatting.StyleOf(look.Font);
+    }
+
+    // A new style of the workbook: a copy of its default style (its font
+    // alone where it has none, or `whole` is false); a style of the
+    // standard font outside any workbook.
+    public static RefObject NewStyle(RefObject? workbook, bool whole = true)
+    {
+        if (workbook is null) return StyleObjects.NewStyle();
+        Look look = Of(workbook);
+        lock (look)
+            return whole && look.Style is RefObject style ? StyleObjects.CopyOf(style) : StyleFormatting.StyleOf(look.DefaultFont());
     }
 
     static void SetDefaultStyle(RefObject workbook, RefObject? style)
