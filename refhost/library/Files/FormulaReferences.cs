@@ -13,6 +13,7 @@
 // where nothing moves: it runs once for each cell of a shared formula, on
 // the formula as the file holds it (without '='). Files write formulas in
 // A1 style only.
+using System;
 using System.Text;
 
 namespace Varnox.Refhost;
@@ -20,6 +21,10 @@ namespace Varnox.Refhost;
 static class FormulaReferences
 {
     public const string Invalid = "#REF!";
+
+    // The builder of moved formulas, one for each thread: a formula filled
+    // down a million rows costs a million strings, and no more.
+    [ThreadStatic] static StringBuilder? scratch;
 
     enum Kind { None, Cell, Column, Row }
 
@@ -39,8 +44,20 @@ static class FormulaReferences
 
         public void WriteTo(StringBuilder text)
         {
-            if (Kind != Kind.Row) text.Append(ColumnFixed ? "$" : "").Append(CellReference.ColumnName(Column - 1));
-            if (Kind != Kind.Column) text.Append(RowFixed ? "$" : "").Append(Row);
+            if (Kind != Kind.Row)
+            {
+                if (ColumnFixed) text.Append('$');
+                // the letters, at most three (XFD), written last first
+                Span<char> letters = stackalloc char[3];
+                int first = letters.Length;
+                for (int n = Column; n > 0; n = (n - 1) / 26) letters[--first] = (char)('A' + (n - 1) % 26);
+                text.Append(letters[first..]);
+            }
+            if (Kind != Kind.Column)
+            {
+                if (RowFixed) text.Append('$');
+                text.Append(Row);
+            }
         }
     }
 
@@ -49,7 +66,7 @@ static class FormulaReferences
     public static string Moved(string formula, int rows, int columns)
     {
         if (rows == 0 && columns == 0) return formula;
-        StringBuilder? moved = null;
+        StringBuilder? moved = null;  // the text so far, once a reference moves
         int copied = 0;  // formula[..copied] stands in `moved` already
         int i = 0, n = formula.Length;
         while (i < n)
@@ -81,7 +98,7 @@ static class FormulaReferences
                     Part a = first.MovedBy(rows, columns), b = second.MovedBy(rows, columns);
                     if (a != first || b != second)
                     {
-                        moved ??= new StringBuilder(n + 16);
+                        moved ??= (scratch ??= new StringBuilder()).Clear();
                         moved.Append(formula, copied, i - copied);
                         if (!a.InSheet || (second.Kind != Kind.None && !b.InSheet)) moved.Append(Invalid);
                         else
