@@ -9,8 +9,7 @@ import zipfile
 from xml.sax.saxutils import escape
 
 import handmade_xlsx
-import openpyxl
-import pytest
+from openpyxl.utils import get_column_letter
 
 # A first cell's formula, the offset (rows down, columns across) of a cell
 # of its group, and that cell's formula; openpyxl reads the same where the
@@ -61,21 +60,12 @@ MOVES = {
 FIRST_ROW, BAND = 10, 40
 
 
-def column_name(n):
-    """The letters of the 1-based column."""
-    name = ""
-    while n:
-        n, rest = divmod(n - 1, 26)
-        name = chr(65 + rest) + name
-    return name
-
-
 def sheet_data(cells):
     """The sheet data of the cells [(row, column, inner XML)], in rows in the
     order the list first names them, each row's cells in the list's order."""
     rows = {}
     for row, column, xml in cells:
-        rows.setdefault(row, []).append(f'<c r="{column_name(column)}{row}">{xml}</c>')
+        rows.setdefault(row, []).append(f'<c r="{get_column_letter(column)}{row}">{xml}</c>')
     return "".join(f'<row r="{row}">{"".join(cs)}</row>' for row, cs in rows.items())
 
 
@@ -87,22 +77,23 @@ def moves_sheet(cases):
         column = 10 + BAND * n
         firsts.append((FIRST_ROW, column, f'<f t="shared" si="{n}">{escape(formula)}</f>'))
         others.append((FIRST_ROW + down, column + across, f'<f t="shared" si="{n}"/>'))
-        names[name] = f"{column_name(column + across)}{FIRST_ROW + down}"
+        names[name] = f"{get_column_letter(column + across)}{FIRST_ROW + down}"
     return sheet_data(firsts + others), names
 
 
-def test_a_cell_of_a_group_reads_the_first_cells_formula_moved(tabrix, tmp_path):
+def test_a_cell_of_a_group_reads_the_first_cells_formula_moved(tabrix, tmp_path, schema_errors):
     data, names = moves_sheet(MOVES)
     path = handmade_xlsx.write(tmp_path / "moves.xlsx", sheets={"Moves": data})
-    cells = tabrix.Workbook(str(path)).worksheets[0].cells
-    assert {name: cells.get(ref).formula for name, ref in names.items()} == \
-        {name: "=" + expected for name, (_, _, expected, _) in MOVES.items()}
+    book = tabrix.Workbook(str(path))
+    expected = {name: "=" + formula for name, (_, _, formula, _) in MOVES.items()}
+    for read in book, handmade_xlsx.saved_again(tabrix, book, tmp_path, schema_errors):
+        cells = read.worksheets[0].cells
+        assert {name: cells.get(ref).formula for name, ref in names.items()} == expected
     theirs = {name: case for name, case in MOVES.items() if case[3]}
     data, names = moves_sheet(theirs)
     path = handmade_xlsx.write(tmp_path / "theirs.xlsx", sheets={"Moves": data})
     read = handmade_xlsx.openpyxl_formulas(path)
-    assert {name: read[ref] for name, ref in names.items()} == \
-        {name: "=" + expected for name, (_, _, expected, _) in theirs.items()}
+    assert {name: read[ref] for name, ref in names.items()} == {name: expected[name] for name in theirs}
 
 
 def shared(group, formula="", value=None, ref=None):

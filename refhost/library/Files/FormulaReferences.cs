@@ -23,8 +23,11 @@ static class FormulaReferences
     public const string Invalid = "#REF!";
 
     // The builder of moved formulas, one for each thread: a formula filled
-    // down a million rows costs a million strings, and no more.
+    // down a million rows costs a million strings, and no more. It is kept
+    // only while it holds no more than the longest formula the spreadsheet
+    // application makes.
     [ThreadStatic] static StringBuilder? scratch;
+    const int KeptCapacity = 8192;
 
     enum Kind { None, Cell, Column, Row }
 
@@ -112,7 +115,10 @@ static class FormulaReferences
                 i = last;
             }
         }
-        return moved is null ? formula : moved.Append(formula, copied, n - copied).ToString();
+        if (moved is null) return formula;
+        string text = moved.Append(formula, copied, n - copied).ToString();
+        if (moved.Capacity > KeptCapacity) scratch = null;
+        return text;
     }
 
     // A word followed by '(' names a function (LOG10, ATAN2), by '!' a
