@@ -4,7 +4,8 @@
 // cell goes to the sink as it is read, and an element that holds nothing
 // (an empty <c/>, a <row/> without attributes) costs nothing but its
 // reading. Elements the library does not read are skipped, whatever their
-// depth.
+// depth. A cell of a shared formula that comes before its group's formula
+// goes to the sink once that is met (XlsxSharedFormulas).
 using System.Collections.Generic;
 using System.IO;
 using System.Xml;
@@ -36,8 +37,10 @@ static class XlsxSheetReader
                                                reader.GetAttribute("defaultColWidth"), layout);
                     break;
                 case "sheetData":
+                    var shared = new XlsxSharedFormulas(cells, sink);
                     foreach (string child in SpreadsheetXml.Children(reader))
-                        if (child == "row") ReadRow(reader, cells, sink, layout);
+                        if (child == "row") ReadRow(reader, cells, sink, shared, layout);
+                    shared.Finish();
                     break;
                 case "mergeCells":
                     foreach (string child in SpreadsheetXml.Children(reader))
@@ -52,28 +55,30 @@ static class XlsxSheetReader
         return tableIds;
     }
 
-    static void ReadRow(XmlReader reader, XlsxCellReader cells, CellSink sink, SheetLayout layout)
+    static void ReadRow(XmlReader reader, XlsxCellReader cells, CellSink sink, XlsxSharedFormulas shared, SheetLayout layout)
     {
         if (reader.HasAttributes)
             XlsxSheetLayout.ReadRow(reader.GetAttribute("r"), reader.GetAttribute("ht"), reader.GetAttribute("hidden"), layout);
         foreach (string child in SpreadsheetXml.Children(reader))
-            if (child == "c") ReadCell(reader, cells, sink);
+            if (child == "c") ReadCell(reader, cells, sink, shared);
     }
 
-    static void ReadCell(XmlReader reader, XlsxCellReader cells, CellSink sink)
+    static void ReadCell(XmlReader reader, XlsxCellReader cells, CellSink sink, XlsxSharedFormulas shared)
     {
         string? reference = reader.GetAttribute("r"), style = reader.GetAttribute("s"), type = reader.GetAttribute("t");
-        string? formula = null, value = null, inline = null;
+        string? formula = null, value = null, inline = null, group = null;
         foreach (string child in SpreadsheetXml.Children(reader))
         {
             switch (child)
             {
                 case "f":
                     // An empty formula is the formula "=" itself, but for the
-                    // empty <f t="shared"/> of a cell that shares another's.
-                    bool typed = reader.GetAttribute("t") is not null;
+                    // empty <f t="shared" si="N"/> of a cell that shares the
+                    // formula of group N.
+                    string? kind = reader.GetAttribute("t");
+                    if (kind == "shared") group = reader.GetAttribute("si");
                     string text = SpreadsheetXml.Text(reader);
-                    formula = text.Length > 0 || !typed ? text : null;
+                    formula = text.Length > 0 || kind is null ? text : null;
                     break;
                 case "v":
                     value = SpreadsheetXml.Text(reader);
@@ -84,7 +89,8 @@ static class XlsxSheetReader
             }
         }
         if (reference is null) return;  // every writer we read names its cells
-        if (cells.Read(reference, style, type, formula, value, inline) is CellContent content)
+        if (group is not null) shared.Read(group, reference, style, type, formula, value, inline);
+        else if (cells.Read(reference, style, type, formula, value, inline) is CellContent content)
         {
             (int row, int column) = CellReference.Parse(reference);
             sink(row, column, content);
