@@ -43,7 +43,7 @@ sealed class SheetPositions(string sheet, string part)
         int row;
         if (PartValues.UInt(r, "r", new PartElement(part, "row")) is uint named)
         {
-            if (named == 0) throw Refused($"lists row 0; its rows count from 1");
+            if (named == 0) throw Refused("lists row 0; its rows count from 1");
             if (named > CellReference.MaxRows) throw Refused($"lists row {named}, past its last row, {LastRow}");
             row = (int)named - 1;
             if (row <= Row) throw Refused($"lists row {row + 1} after row {Row + 1}; a sheet lists its rows in order, each once");
