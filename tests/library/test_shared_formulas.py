@@ -61,17 +61,17 @@ FIRST_ROW, BAND = 10, 40
 
 
 def sheet_data(cells):
-    """The sheet data of the cells [(row, column, inner XML)], in rows in the
-    order the list first names them, each row's cells in the list's order."""
+    """The sheet data of the cells [(row, column, inner XML)], in order, as a
+    sheet lists them (a cell may stand before its group's first cell)."""
     rows = {}
-    for row, column, xml in cells:
+    for row, column, xml in sorted(cells, key=lambda c: c[:2]):
         rows.setdefault(row, []).append(f'<c r="{get_column_letter(column)}{row}">{xml}</c>')
     return "".join(f'<row r="{row}">{"".join(cs)}</row>' for row, cs in rows.items())
 
 
 def moves_sheet(cases):
-    """The sheet data of the cases, each its own group, the first cells
-    before the others; and the name of each case's other cell."""
+    """The sheet data of the cases, each its own group; and the name of each
+    case's other cell."""
     firsts, others, names = [], [], {}
     for n, (name, (formula, (down, across), _, _)) in enumerate(cases.items()):
         column = 10 + BAND * n
@@ -89,7 +89,8 @@ def test_a_cell_of_a_group_reads_the_first_cells_formula_moved(tabrix, tmp_path,
     for read in book, handmade_xlsx.saved_again(tabrix, book, tmp_path, schema_errors):
         cells = read.worksheets[0].cells
         assert {name: cells.get(ref).formula for name, ref in names.items()} == expected
-    theirs = {name: case for name, case in MOVES.items() if case[3]}
+    # openpyxl reads "=" in a cell listed before its group's first cell.
+    theirs = {name: case for name, case in MOVES.items() if case[3] and case[1] > (0, 0)}
     data, names = moves_sheet(theirs)
     path = handmade_xlsx.write(tmp_path / "theirs.xlsx", sheets={"Moves": data})
     read = handmade_xlsx.openpyxl_formulas(path)

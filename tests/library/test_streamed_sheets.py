@@ -50,8 +50,8 @@ READ = "Sheet1 [('A1', 1), ('B1', 2)]\n"
 def test_empty_cells_and_rows_cost_nothing(tabrix, run_py, tmp_path, by_path):
     # 300,000 empty cells and 150,000 rows (an 8 MiB part, 1.2 MB of file):
     # a document of them takes past 64 MiB of managed heap, the stream none.
-    empty = "".join(f'<x:row r="{r}"><x:c r="A{r}"/><x:c r="B{r}" /></x:row><x:row r="{r + 150_000}"/>'
-                    for r in range(2, 150_002))
+    empty = "".join(f'<x:row r="{r}"><x:c r="A{r}"/><x:c r="B{r}" /></x:row>' for r in range(2, 150_002)) + \
+        "".join(f'<x:row r="{r}"/>' for r in range(150_002, 300_002))
     path = package_with(tabrix, tmp_path, in_sheet_data=empty.encode())
     run = run_py(OPEN.format(path=str(path), by_path=by_path), env={"DOTNET_GCHeapHardLimit": "0x4000000"}).check()
     assert run.stdout == READ

@@ -31,20 +31,24 @@ public static class CellReference
     // case); FormatException for anything else or outside the sheet's bounds.
     public static (int Row, int Column) Parse(string name)
     {
-        int i = 0, column = 0, row = 0;
+        if (!Spelled(name, out int row, out int column) || row > MaxRows || column > MaxColumns) throw BadName(name);
+        return (row - 1, column - 1);
+    }
+
+    // The one-based row and column that a name such as "B12" spells (column
+    // letters in any case, then a row number from 1), each held at one past
+    // the sheet's last where it goes further; false for a text that spells
+    // no cell.
+    public static bool Spelled(string name, out int row, out int column)
+    {
+        int i = 0;
+        (row, column) = (0, 0);
         for (; i < name.Length && char.IsAsciiLetter(name[i]); ++i)
-        {
-            column = column * 26 + (char.ToUpperInvariant(name[i]) - 'A' + 1);
-            if (column > MaxColumns) throw BadName(name);
-        }
+            column = Math.Min(column * 26 + (char.ToUpperInvariant(name[i]) - 'A' + 1), MaxColumns + 1);
         int digits = i;
         for (; i < name.Length && char.IsAsciiDigit(name[i]); ++i)
-        {
-            row = row * 10 + (name[i] - '0');
-            if (row > MaxRows) throw BadName(name);
-        }
-        if (digits == 0 || i == digits || i != name.Length || row == 0) throw BadName(name);
-        return (row - 1, column - 1);
+            row = Math.Min(row * 10 + (name[i] - '0'), MaxRows + 1);
+        return digits > 0 && i > digits && i == name.Length && row > 0;
     }
 
     // A cell name argument of a member: ArgumentNullException for null,

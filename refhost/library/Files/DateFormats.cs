@@ -43,19 +43,22 @@ static class DateFormats
         return time ? SerialKind.Time : month ? SerialKind.Date : SerialKind.Number;
     }
 
-    // The custom format codes of a styles part by id.
-    public static Dictionary<uint, string> Codes(Stylesheet? styles)
+    // The custom format codes of a styles part (of the name) by id.
+    public static Dictionary<uint, string> Codes(Stylesheet? styles, string part)
     {
         var codes = new Dictionary<uint, string>();
         foreach (NumberingFormat format in styles?.NumberingFormats?.Elements<NumberingFormat>() ?? [])
-            if (format.NumberFormatId?.Value is uint id) codes[id] = OoxmlText.Unescape(format.FormatCode?.Value ?? "");
+            if (PartValues.UInt(format.NumberFormatId?.InnerText, "numFmtId", new PartElement(part, "numFmt")) is uint id)
+                codes[id] = OoxmlText.Unescape(format.FormatCode?.Value ?? "");
         return codes;
     }
 
     // Per cell format of a styles part: what its number format shows.
-    public static SerialKind[] OfCellFormats(Stylesheet? styles)
+    public static SerialKind[] OfCellFormats(Stylesheet? styles, string part)
     {
-        Dictionary<uint, string> codes = Codes(styles);
-        return styles?.CellFormats?.Elements<CellFormat>().Select(xf => KindOf(xf.NumberFormatId?.Value ?? 0, codes)).ToArray() ?? [];
+        Dictionary<uint, string> codes = Codes(styles, part);
+        return styles?.CellFormats?.Elements<CellFormat>()
+            .Select(xf => KindOf(PartValues.UInt(xf.NumberFormatId?.InnerText, "numFmtId", new PartElement(part, "xf")) ?? 0, codes))
+            .ToArray() ?? [];
     }
 }

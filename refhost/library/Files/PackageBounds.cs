@@ -17,7 +17,8 @@ using DocumentFormat.OpenXml.Packaging;
 
 namespace Varnox.Refhost;
 
-// A package refused: the part whose reading passed a bound, and what it does.
+// A package refused: the part whose reading passed a bound, or that holds
+// what cannot be read (PartValues), and what it does.
 sealed class PackageRefused : IOException
 {
     public PackageRefused(string part, string what) : base($"The part '{part}' {what}.") => (Part, What) = (part, what);

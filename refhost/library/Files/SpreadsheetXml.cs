@@ -53,7 +53,7 @@ static class SpreadsheetXml
                 reader.Read();
                 continue;
             }
-            if (reader.NamespaceURI is not (Main or StrictMain))
+            if (!IsMain(reader))
             {
                 reader.Skip();
                 continue;
@@ -68,20 +68,24 @@ static class SpreadsheetXml
 
     // The text of the element the reader is on, all its text nodes at any
     // depth in order; ends past the element.
-    public static string Text(XmlReader reader) => Texts(reader, inT: true);
+    public static string Text(XmlReader reader) => Texts(reader, item: false);
 
-    // The text of the t elements (at any depth) of the element the reader is
-    // on, in order: the text of a rich or phonetic string; ends past the element.
-    public static string TextsOf(XmlReader reader) => Texts(reader, inT: false);
+    // The text of the string item the reader is on (a shared string's si, an
+    // inline string's is): the text of its t, and of the t of each of its
+    // runs (r), in order. Its phonetic runs (rPh) and their properties
+    // (phoneticPr) are a reading guide to that text, not text. Ends past the
+    // element.
+    public static string TextsOf(XmlReader reader) => Texts(reader, item: true);
 
-    static string Texts(XmlReader reader, bool inT)
+    static string Texts(XmlReader reader, bool item)
     {
         if (reader.IsEmptyElement)
         {
             reader.Read();
             return "";
         }
-        int depth = reader.Depth, tDepth = inT ? depth : -1;
+        int depth = reader.Depth, tDepth = item ? -1 : depth;
+        bool inRun = false;  // within a run (r) of the item
         string? single = null;
         StringBuilder? more = null;
         reader.Read();
@@ -89,10 +93,14 @@ static class SpreadsheetXml
         {
             switch (reader.NodeType)
             {
-                case XmlNodeType.Element when tDepth < 0 && reader.LocalName == "t" && reader.NamespaceURI is Main or StrictMain:
+                case XmlNodeType.Element when tDepth < 0 && reader.LocalName == "t" && IsMain(reader) &&
+                                              (reader.Depth == depth + 1 || inRun && reader.Depth == depth + 2):
                     if (!reader.IsEmptyElement) tDepth = reader.Depth;
                     break;
-                case XmlNodeType.EndElement when reader.Depth == tDepth && !inT:
+                case XmlNodeType.Element when tDepth < 0 && reader.Depth == depth + 1:
+                    inRun = reader.LocalName == "r" && IsMain(reader);
+                    break;
+                case XmlNodeType.EndElement when reader.Depth == tDepth && item:
                     tDepth = -1;
                     break;
                 case XmlNodeType.Text or XmlNodeType.CDATA or XmlNodeType.Whitespace or XmlNodeType.SignificantWhitespace when tDepth >= 0:
@@ -105,6 +113,8 @@ static class SpreadsheetXml
         reader.Read();
         return more?.ToString() ?? single ?? "";
     }
+
+    static bool IsMain(XmlReader reader) => reader.NamespaceURI is Main or StrictMain;
 
     // The relationship id (r:id) of the element the reader is on.
     public static string? RelationshipId(XmlReader reader) =>

@@ -25,15 +25,15 @@ static class XlsxBookDefaults
         return new Colors(indexed);
     }
 
-    // The defaults a styles part holds; the standard ones where it holds none.
-    public static BookDefaults Read(Stylesheet? styles)
+    // The defaults a styles part (of the name) holds; the standard ones where it holds none.
+    public static BookDefaults Read(Stylesheet? styles, string part)
     {
         int[] palette = BookDefaults.StandardPalette();
         RgbColor[] indexed = styles?.Colors?.IndexedColors?.Elements<RgbColor>().ToArray() ?? [];
         for (int i = FixedColors; i < Math.Min(indexed.Length, FixedColors + BookDefaults.PaletteSize); ++i)
             if (XlsxStyles.ArgbOf(indexed[i].Rgb?.Value) is int argb) palette[i - FixedColors] = argb | Opaque;
         Font? first = styles?.Fonts?.Elements<Font>().FirstOrDefault();
-        CellFormatting font = first is null ? BookDefaults.StandardFont : XlsxStyles.WithFont(CellFormatting.None, first);
+        CellFormatting font = first is null ? BookDefaults.StandardFont : XlsxStyles.WithFont(CellFormatting.None, first, part);
         return new BookDefaults(palette, font with
         {
             FontName = font.FontName ?? BookDefaults.StandardFont.FontName,

@@ -19,6 +19,7 @@ sealed class XlsxBookReader : IDisposable
     readonly SpreadsheetDocument document;
     readonly List<(Sheet Entry, WorksheetPart? Part)> sheets = new();
     readonly XlsxCellReader cells;
+    readonly string workbookName;  // the name of the workbook's part
 
     public DocumentInfo Info { get; }
 
@@ -35,17 +36,20 @@ sealed class XlsxBookReader : IDisposable
         this.document = document;
         Info = XlsxDocumentProperties.Read(document);
         WorkbookPart workbookPart = document.WorkbookPart ?? throw new NotSupportedException("The file holds no workbook.");
-        Date1904 = workbookPart.Workbook?.WorkbookProperties?.Date1904?.Value ?? false;
-        Stylesheet? stylesheet = workbookPart.WorkbookStylesPart?.Stylesheet;
-        Defaults = XlsxBookDefaults.Read(stylesheet);
+        workbookName = PartValues.NameOf(workbookPart);
+        Date1904 = PartValues.Bool(workbookPart.Workbook?.WorkbookProperties?.Date1904?.InnerText, "date1904",
+                                   new PartElement(workbookName, "workbookPr")) ?? false;
+        WorkbookStylesPart? stylesPart = workbookPart.WorkbookStylesPart;
+        (Stylesheet? stylesheet, string stylesName) = (stylesPart?.Stylesheet, stylesPart is null ? "" : PartValues.NameOf(stylesPart));
+        Defaults = XlsxBookDefaults.Read(stylesheet, stylesName);
         string[] shared = workbookPart.SharedStringTablePart is SharedStringTablePart part ? XlsxSharedStrings.Read(part) : [];
-        cells = new XlsxCellReader(shared, DateFormats.OfCellFormats(stylesheet), XlsxStyles.Read(stylesheet), Date1904);
+        cells = new XlsxCellReader(shared, DateFormats.OfCellFormats(stylesheet, stylesName), XlsxStyles.Read(stylesheet, stylesName), Date1904);
         var sheetOfPart = new Dictionary<Uri, string>();  // one part is the content of one sheet only
         var names = new List<string>();
         foreach (Sheet sheet in workbookPart.Workbook?.Sheets?.Elements<Sheet>() ?? [])
         {
             string name = OoxmlText.Unescape(sheet.Name?.Value ?? "");
-            WorksheetPart? worksheet = sheet.Id?.Value is string id ? workbookPart.GetPartById(id) as WorksheetPart : null;
+            WorksheetPart? worksheet = sheet.Id?.Value is string id ? PartOf(workbookPart, id, name) as WorksheetPart : null;
             if (worksheet is not null && !sheetOfPart.TryAdd(worksheet.Uri, name))
                 throw new NotSupportedException($"The sheet '{name}' names the part of the sheet '{sheetOfPart[worksheet.Uri]}'.");
             sheets.Add((sheet, worksheet));
@@ -54,6 +58,12 @@ sealed class XlsxBookReader : IDisposable
         if (names.Count == 0) throw new NotSupportedException("The file holds no sheet.");
         SheetNames = names;
     }
+
+    // The part the workbook's relationship of the id names, as the sheet of the name gives it.
+    OpenXmlPart PartOf(WorkbookPart workbookPart, string id, string name) =>
+        id.Length > 0 && workbookPart.TryGetPartById(id, out OpenXmlPart? part) ? part
+            : throw new PackageRefused(workbookName, $"lists the sheet '{OoxmlText.Shown(name)}' with r:id=\"{OoxmlText.Shown(id)}\", " +
+                                                     "which names none of the part's relationships");
 
     public static XlsxBookReader Open(Stream stream)
     {
@@ -83,9 +93,9 @@ sealed class XlsxBookReader : IDisposable
     {
         (Sheet entry, WorksheetPart? part) = sheets[index];
         if (part is null) return content;
-        List<string> tableIds = XlsxSheetReader.Read(part, cells, sink, content.Layout);
+        List<string> tableIds = XlsxSheetReader.Read(part, SheetNames[index], cells, sink, content.Layout);
         content.Tables.AddRange(XlsxTables.Read(part, tableIds));
-        XlsxSheetLayout.ReadState(entry, content.Layout);
+        XlsxSheetLayout.ReadState(entry, content.Layout, workbookName);
         return content;
     });
 

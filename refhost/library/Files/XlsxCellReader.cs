@@ -1,10 +1,10 @@
 // What a cell of an XLSX worksheet holds, from the texts of its element: its
-// reference, style index and type (the r, s and t attributes), the texts of
-// its formula and value, and its inline string. Shared strings, styles and
-// the date system are the workbook's. A cell that holds no value, formula
-// or style is nothing.
+// style index and type (the s and t attributes), the texts of its formula
+// and value, and its inline string; its place, and the sheet and part it
+// stands in, name it where it cannot be read. Shared strings, styles and the
+// date system are the workbook's. A cell that holds no value, formula or
+// style is nothing.
 using System;
-using System.Globalization;
 using DocumentFormat.OpenXml;
 using DocumentFormat.OpenXml.Spreadsheet;
 
@@ -20,13 +20,14 @@ sealed class XlsxCellReader
     public XlsxCellReader(string[] shared, SerialKind[] serialKinds, CellFormatting?[] formats, bool date1904) =>
         (this.shared, this.serialKinds, this.formats, this.date1904) = (shared, serialKinds, formats, date1904);
 
-    public CellContent? Read(string reference, string? styleText, string? typeText, string? formulaText, string? valueText,
+    public CellContent? Read(in CellPlace at, string? styleText, string? typeText, string? formulaText, string? valueText,
                              string? inline)
     {
-        uint style = styleText is null ? 0 : StyleIndex(styleText);
+        // An empty s, as an absent one, is no style: the cell takes the first format.
+        uint style = PartValues.UInt(styleText, "s", at.Cell) ?? 0;
         CellFormatting? format = style < formats.Length ? formats[style] : null;
         string? formula = formulaText is string f ? OoxmlText.Unescape(f) : null;
-        CellValues? type = typeText is null ? null : TypeOf(typeText);
+        CellValues? type = typeText is null ? null : TypeOf(typeText, at);
         // Some writers leave an empty <v/> where a formula has no result yet;
         // an empty text result is a result.
         string? value = valueText is string v && (v.Length > 0 || type == CellValues.String) ? v : null;
@@ -40,9 +41,9 @@ sealed class XlsxCellReader
         }
         else if (type == CellValues.SharedString)
         {
-            int index = int.Parse(value, CultureInfo.InvariantCulture);
-            if (index < 0 || index >= shared.Length)
-                throw new NotSupportedException($"The cell {reference} names shared string {index}, which the file does not hold.");
+            uint index = PartValues.UInt(value, "<v>", at.Cell)!.Value;
+            if (index >= shared.Length)
+                throw new NotSupportedException($"The cell {Name(at)} names shared string {index}, which the file does not hold.");
             content = CellContent.OfText(shared[index]);
         }
         else if (type == CellValues.String)
@@ -52,10 +53,12 @@ sealed class XlsxCellReader
         else if (type == CellValues.Error)
             content = CellContent.OfError(value);
         else if (type == CellValues.Date)
-            content = CellContent.OfDate(DateTime.Parse(value, CultureInfo.InvariantCulture, DateTimeStyles.RoundtripKind));
+            content = CellContent.OfDate(IsoDates.Parse(value) ?? throw new NotSupportedException(
+                $"The cell {Name(at)} of the sheet '{at.Sheet}' holds the date '{OoxmlText.Shown(value)}', which is not an ISO 8601 " +
+                "date (2024-03-01), date and time (2024-03-01T10:10:10) or time of day (10:10:10)."));
         else
         {
-            double number = double.Parse(value, NumberStyles.Float, CultureInfo.InvariantCulture);
+            double number = PartValues.Double(value, "<v>", at.Cell)!.Value;
             SerialKind kind = style < serialKinds.Length ? serialKinds[style] : SerialKind.Number;
             // A serial that names no date (1900-02-29) stays the number it is.
             content = kind != SerialKind.Number && SerialDates.FromSerial(number, date1904, kind == SerialKind.Time) is DateTime date
@@ -64,13 +67,10 @@ sealed class XlsxCellReader
         return formula is null && format is null ? content : content with { Formula = formula, Format = format };
     }
 
-    // A style index as the schema reads it (an unsigned integer).
-    static uint StyleIndex(string text) =>
-        uint.TryParse(text, NumberStyles.None, CultureInfo.InvariantCulture, out uint index) ? index
-            : new UInt32Value { InnerText = text }.Value;
+    static string Name(in CellPlace at) => CellReference.Name(at.CellRow, at.CellColumn);
 
     // A cell type as the schema names it; the SDK reads any other spelling.
-    static CellValues TypeOf(string text) => text switch
+    static CellValues TypeOf(string text, in CellPlace at) => text switch
     {
         "n" => CellValues.Number,
         "s" => CellValues.SharedString,
@@ -79,6 +79,6 @@ sealed class XlsxCellReader
         "e" => CellValues.Error,
         "inlineStr" => CellValues.InlineString,
         "d" => CellValues.Date,
-        _ => new EnumValue<CellValues> { InnerText = text }.Value,
+        _ => PartValues.Named(new EnumValue<CellValues> { InnerText = text }, "t", at.Cell) ?? CellValues.Number,
     };
 }

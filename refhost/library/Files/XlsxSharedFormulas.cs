@@ -20,33 +20,32 @@ sealed class XlsxSharedFormulas
     Dictionary<string, List<Held>>? waiting;  // by group id: its cells met before its formula
 
     // The texts of a cell of a group whose formula is not met yet.
-    readonly record struct Held(string Reference, int Row, int Column, string? Style, string? Type, string? Value, string? Inline);
+    readonly record struct Held(CellPlace At, string? Style, string? Type, string? Value, string? Inline);
 
     public XlsxSharedFormulas(XlsxCellReader cells, CellSink sink) => (this.cells, this.sink) = (cells, sink);
 
     // A cell of the group `group`: the group's first cell where it holds a
     // formula (the group's from then on), else one that shares it.
-    public void Read(string group, string reference, string? style, string? type, string? formula, string? value, string? inline)
+    public void Read(string group, CellPlace at, string? style, string? type, string? formula, string? value, string? inline)
     {
-        (int row, int column) = CellReference.Parse(reference);
+        (int row, int column) = (at.CellRow, at.CellColumn);
         formulas ??= new Dictionary<string, (string, int, int)>();
         if (formula is not null)
         {
             formulas[group] = (formula, row, column);
-            Put(reference, row, column, style, type, formula, value, inline);
+            Put(at, style, type, formula, value, inline);
             if (waiting is not null && waiting.Remove(group, out List<Held>? held))
                 foreach (Held cell in held)
-                    Put(cell.Reference, cell.Row, cell.Column, cell.Style, cell.Type,
-                        FormulaReferences.Moved(formula, cell.Row - row, cell.Column - column), cell.Value, cell.Inline);
+                    Put(cell.At, cell.Style, cell.Type,
+                        FormulaReferences.Moved(formula, cell.At.CellRow - row, cell.At.CellColumn - column), cell.Value, cell.Inline);
         }
         else if (formulas.TryGetValue(group, out var first))
-            Put(reference, row, column, style, type, FormulaReferences.Moved(first.Formula, row - first.Row, column - first.Column),
-                value, inline);
+            Put(at, style, type, FormulaReferences.Moved(first.Formula, row - first.Row, column - first.Column), value, inline);
         else
         {
             waiting ??= new Dictionary<string, List<Held>>();
             if (!waiting.TryGetValue(group, out List<Held>? held)) waiting[group] = held = new List<Held>();
-            held.Add(new Held(reference, row, column, style, type, value, inline));
+            held.Add(new Held(at, style, type, value, inline));
         }
     }
 
@@ -58,12 +57,12 @@ sealed class XlsxSharedFormulas
         if (waiting is null) return;
         foreach (List<Held> held in waiting.Values)
             foreach (Held cell in held)
-                Put(cell.Reference, cell.Row, cell.Column, cell.Style, cell.Type, null, cell.Value, cell.Inline);
+                Put(cell.At, cell.Style, cell.Type, null, cell.Value, cell.Inline);
         waiting = null;
     }
 
-    void Put(string reference, int row, int column, string? style, string? type, string? formula, string? value, string? inline)
+    void Put(in CellPlace at, string? style, string? type, string? formula, string? value, string? inline)
     {
-        if (cells.Read(reference, style, type, formula, value, inline) is CellContent content) sink(row, column, content);
+        if (cells.Read(at, style, type, formula, value, inline) is CellContent content) sink(at.CellRow, at.CellColumn, content);
     }
 }

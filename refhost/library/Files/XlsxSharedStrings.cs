@@ -1,9 +1,10 @@
 // The shared string table of an XLSX workbook, as a stream: while the
 // sheets are written, each distinct text gets the next index the first time
 // a cell holds it, and the table is then written item by item; reading
-// takes the text of each item in order (its runs', and phonetic runs',
-// texts joined), escapes undone. Leading or trailing blanks survive only
-// with xml:space="preserve", which every item carries.
+// takes the text of each item in order (its runs' texts joined, without the
+// phonetic runs that guide its reading), escapes undone. Leading or
+// trailing blanks survive only with xml:space="preserve", which every item
+// carries.
 using System;
 using System.Collections.Generic;
 using System.Globalization;

@@ -74,10 +74,13 @@ static class XlsxSheetLayout
 
     // A sheetFormatPr element, from the texts of its defaultRowHeight,
     // customHeight and defaultColWidth attributes.
-    public static void ReadFormat(string? rowHeight, string? customHeight, string? columnWidth, SheetLayout layout)
+    public static void ReadFormat(string? rowHeight, string? customHeight, string? columnWidth, SheetLayout layout, string part)
     {
-        if (Bool(customHeight) == true && Double(rowHeight) is double h && double.IsFinite(h)) layout.StandardHeight = Math.Max(h, 0);
-        if (Double(columnWidth) is double w && double.IsFinite(w)) layout.StandardWidth = StandardCharacters(w);
+        var format = new PartElement(part, "sheetFormatPr");
+        if (PartValues.Bool(customHeight, "customHeight", format) == true &&
+            PartValues.Double(rowHeight, "defaultRowHeight", format) is double h && double.IsFinite(h))
+            layout.StandardHeight = Math.Max(h, 0);
+        if (PartValues.Double(columnWidth, "defaultColWidth", format) is double w && double.IsFinite(w)) layout.StandardWidth = StandardCharacters(w);
     }
 
     // The cols element of the layout, before the sheet data.
@@ -153,9 +156,12 @@ static class XlsxSheetLayout
     }
 
     // The state of a sheet of the workbook's sheet list.
-    public static void ReadState(Sheet entry, SheetLayout layout) =>
-        layout.Visibility = entry.State?.Value == SheetStateValues.Hidden ? SheetVisibility.Hidden
-            : entry.State?.Value == SheetStateValues.VeryHidden ? SheetVisibility.VeryHidden : SheetVisibility.Visible;
+    public static void ReadState(Sheet entry, SheetLayout layout, string workbookPart)
+    {
+        SheetStateValues? state = PartValues.Named(entry.State, "state", new PartElement(workbookPart, "sheet"));
+        layout.Visibility = state == SheetStateValues.Hidden ? SheetVisibility.Hidden
+            : state == SheetStateValues.VeryHidden ? SheetVisibility.VeryHidden : SheetVisibility.Visible;
+    }
 
     // Whether a column has a width of its own (and which), and whether it is hidden.
     static (bool Custom, double Width, bool Hidden) Stretch(SheetLayout layout, int column) =>
@@ -165,24 +171,28 @@ static class XlsxSheetLayout
     // hidden attributes: its span of columns takes its width (the last
     // element over a column sets its width) and is hidden if it says so (any
     // element hides). It costs the same whatever the span.
-    public static void ReadColumn(string? min, string? max, string? width, string? customWidth, string? hidden, SheetLayout layout)
+    public static void ReadColumn(string? min, string? max, string? width, string? customWidth, string? hidden, SheetLayout layout,
+                                  string part)
     {
-        int first = (int)Math.Max(1, UInt(min) ?? 1) - 1, last = (int)Math.Min(CellReference.MaxColumns, UInt(max) ?? 0) - 1;
+        var col = new PartElement(part, "col");
+        int first = (int)Math.Max(1, PartValues.UInt(min, "min", col) ?? 1) - 1;
+        int last = (int)Math.Min(CellReference.MaxColumns, PartValues.UInt(max, "max", col) ?? 0) - 1;
         if (first > last) return;
         // A column that only keeps the standard width (a hidden one) has no width of its own.
-        if (Double(width) is double w && double.IsFinite(w) && (Bool(customWidth) == true || StandardCharacters(w) != layout.StandardWidth))
+        if (PartValues.Double(width, "width", col) is double w && double.IsFinite(w) &&
+            (PartValues.Bool(customWidth, "customWidth", col) == true || StandardCharacters(w) != layout.StandardWidth))
             layout.ColumnWidths.Set(first, last, Characters(w));
-        if (Bool(hidden) == true) layout.HiddenColumns.Set(first, last, ColumnRuns.On);
+        if (PartValues.Bool(hidden, "hidden", col) == true) layout.HiddenColumns.Set(first, last, ColumnRuns.On);
     }
 
-    // A row element, from the texts of its r, ht and hidden attributes.
-    public static void ReadRow(string? r, string? ht, string? hidden, SheetLayout layout)
+    // The texts of the ht and hidden attributes of the row element of the
+    // row of the index (from 0), which its r names or its place implies.
+    public static void ReadRow(int index, string? ht, string? hidden, SheetLayout layout, string part)
     {
-        if (UInt(r) is not uint row || row < 1 || row > CellReference.MaxRows) return;
-        int index = (int)row - 1;
-        if (ht is not null && new DoubleValue { InnerText = ht }.Value is double height && double.IsFinite(height))
+        var row = new PartElement(part, "row", index);
+        if (PartValues.Double(ht, "ht", row) is double height && double.IsFinite(height))
             layout.RowHeights[index] = Math.Clamp(height, 0, MaxHeight);
-        if (Bool(hidden) == true) layout.HiddenRows.Add(index);
+        if (PartValues.Bool(hidden, "hidden", row) == true) layout.HiddenRows.Add(index);
     }
 
     // A mergeCell element, from the text of its ref attribute.
@@ -192,10 +202,4 @@ static class XlsxSheetLayout
         var (firstRow, firstColumn, lastRow, lastColumn) = CellReference.ParseArea(reference);
         layout.MergedAreas.Add(new Area(firstRow, firstColumn, lastRow, lastColumn));
     }
-
-    static uint? UInt(string? text) => text is null ? null : new UInt32Value { InnerText = text }.Value;
-
-    static double? Double(string? text) => text is null ? null : new DoubleValue { InnerText = text }.Value;
-
-    static bool? Bool(string? text) => text is null ? null : new BooleanValue { InnerText = text }.Value;
 }

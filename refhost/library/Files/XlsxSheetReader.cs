@@ -16,9 +16,10 @@ namespace Varnox.Refhost;
 static class XlsxSheetReader
 {
     // The ids of the part's table parts, in the order it lists them.
-    public static List<string> Read(WorksheetPart part, XlsxCellReader cells, CellSink sink, SheetLayout layout)
+    public static List<string> Read(WorksheetPart part, string sheet, XlsxCellReader cells, CellSink sink, SheetLayout layout)
     {
         var tableIds = new List<string>();
+        var at = new SheetPositions(sheet, PartValues.NameOf(part));
         using Stream stream = part.GetStream(FileMode.Open, FileAccess.Read);
         using XmlReader reader = SpreadsheetXml.Reader(stream);
         if (reader.MoveToContent() != XmlNodeType.Element) return tableIds;
@@ -30,16 +31,16 @@ static class XlsxSheetReader
                     foreach (string child in SpreadsheetXml.Children(reader))
                         if (child == "col")
                             XlsxSheetLayout.ReadColumn(reader.GetAttribute("min"), reader.GetAttribute("max"), reader.GetAttribute("width"),
-                                                       reader.GetAttribute("customWidth"), reader.GetAttribute("hidden"), layout);
+                                                       reader.GetAttribute("customWidth"), reader.GetAttribute("hidden"), layout, at.Part);
                     break;
                 case "sheetFormatPr":
                     XlsxSheetLayout.ReadFormat(reader.GetAttribute("defaultRowHeight"), reader.GetAttribute("customHeight"),
-                                               reader.GetAttribute("defaultColWidth"), layout);
+                                               reader.GetAttribute("defaultColWidth"), layout, at.Part);
                     break;
                 case "sheetData":
                     var shared = new XlsxSharedFormulas(cells, sink);
                     foreach (string child in SpreadsheetXml.Children(reader))
-                        if (child == "row") ReadRow(reader, cells, sink, shared, layout);
+                        if (child == "row") ReadRow(reader, cells, sink, shared, layout, at);
                     shared.Finish();
                     break;
                 case "mergeCells":
@@ -55,15 +56,18 @@ static class XlsxSheetReader
         return tableIds;
     }
 
-    static void ReadRow(XmlReader reader, XlsxCellReader cells, CellSink sink, XlsxSharedFormulas shared, SheetLayout layout)
+    // A row element: its place (a row without r is the row after the one
+    // before it), the height and hidden flag it gives that place, and its cells.
+    static void ReadRow(XmlReader reader, XlsxCellReader cells, CellSink sink, XlsxSharedFormulas shared, SheetLayout layout,
+                        SheetPositions at)
     {
-        if (reader.HasAttributes)
-            XlsxSheetLayout.ReadRow(reader.GetAttribute("r"), reader.GetAttribute("ht"), reader.GetAttribute("hidden"), layout);
+        int row = at.NextRow(reader.HasAttributes ? reader.GetAttribute("r") : null);
+        if (reader.HasAttributes) XlsxSheetLayout.ReadRow(row, reader.GetAttribute("ht"), reader.GetAttribute("hidden"), layout, at.Part);
         foreach (string child in SpreadsheetXml.Children(reader))
-            if (child == "c") ReadCell(reader, cells, sink, shared);
+            if (child == "c") ReadCell(reader, cells, sink, shared, at);
     }
 
-    static void ReadCell(XmlReader reader, XlsxCellReader cells, CellSink sink, XlsxSharedFormulas shared)
+    static void ReadCell(XmlReader reader, XlsxCellReader cells, CellSink sink, XlsxSharedFormulas shared, SheetPositions at)
     {
         string? reference = reader.GetAttribute("r"), style = reader.GetAttribute("s"), type = reader.GetAttribute("t");
         string? formula = null, value = null, inline = null, group = null;
@@ -88,12 +92,9 @@ static class XlsxSheetReader
                     break;
             }
         }
-        if (reference is null) return;  // every writer we read names its cells
-        if (group is not null) shared.Read(group, reference, style, type, formula, value, inline);
-        else if (cells.Read(reference, style, type, formula, value, inline) is CellContent content)
-        {
-            (int row, int column) = CellReference.Parse(reference);
-            sink(row, column, content);
-        }
+        at.NextCell(reference);
+        if (group is not null) shared.Read(group, at.Place, style, type, formula, value, inline);
+        else if (cells.Read(at.Place, style, type, formula, value, inline) is CellContent content)
+            sink(at.CellRow, at.CellColumn, content);
     }
 }

@@ -150,38 +150,41 @@ sealed class XlsxStyles
         }
     }
 
-    // The formatting of each cell format of a file, by index; null where a
-    // format sets nothing the cells should keep.
-    public static CellFormatting?[] Read(Stylesheet? styles)
+    // The formatting of each cell format of a file (of its styles part of
+    // the name), by index; null where a format sets nothing the cells should keep.
+    public static CellFormatting?[] Read(Stylesheet? styles, string part)
     {
         if (styles?.CellFormats is not CellFormats cellFormats) return [];
-        Dictionary<uint, string> codes = DateFormats.Codes(styles);
+        Dictionary<uint, string> codes = DateFormats.Codes(styles, part);
         Font[] fonts = styles.Fonts?.Elements<Font>().ToArray() ?? [];
         Fill[] fills = styles.Fills?.Elements<Fill>().ToArray() ?? [];
-        return cellFormats.Elements<CellFormat>().Select(xf => FormattingOf(xf, fonts, fills, codes)).ToArray();
+        return cellFormats.Elements<CellFormat>().Select(xf => FormattingOf(xf, fonts, fills, codes, part)).ToArray();
     }
 
     // The formatting with the name, size, bold and italic flags and colour of a file's font.
-    internal static CellFormatting WithFont(CellFormatting f, Font font) => f with
+    internal static CellFormatting WithFont(CellFormatting f, Font font, string part) => f with
     {
         FontName = font.FontName?.Val?.Value is string name ? OoxmlText.Unescape(name) : null,
-        FontSize = font.FontSize?.Val?.Value ?? 0,
-        Bold = IsOn(font.Bold),
-        Italic = IsOn(font.Italic),
+        FontSize = PartValues.Double(font.FontSize?.Val?.InnerText, "val", new PartElement(part, "sz")) ?? 0,
+        Bold = IsOn(font.Bold, part),
+        Italic = IsOn(font.Italic, part),
         FontArgb = ArgbOf(font.Color?.Rgb?.Value),
     };
 
-    static bool IsOn(BooleanPropertyType? flag) => flag is not null && (flag.Val is null || flag.Val.Value);
+    static bool IsOn(BooleanPropertyType? flag, string part) =>
+        flag is not null && (PartValues.Bool(flag.Val?.InnerText, "val", new PartElement(part, flag.LocalName)) ?? true);
 
-    static CellFormatting? FormattingOf(CellFormat xf, Font[] fonts, Fill[] fills, Dictionary<uint, string> codes)
+    static CellFormatting? FormattingOf(CellFormat xf, Font[] fonts, Fill[] fills, Dictionary<uint, string> codes, string part)
     {
         var f = CellFormatting.None;
-        uint fontId = xf.FontId?.Value ?? 0;
-        if (fontId != 0 && fontId < fonts.Length) f = WithFont(f, fonts[fontId]);
-        uint fillId = xf.FillId?.Value ?? 0;
-        if (fillId < fills.Length && fills[fillId].PatternFill is PatternFill pattern && pattern.PatternType?.Value == PatternValues.Solid)
+        var element = new PartElement(part, "xf");
+        uint fontId = PartValues.UInt(xf.FontId?.InnerText, "fontId", element) ?? 0;
+        if (fontId != 0 && fontId < fonts.Length) f = WithFont(f, fonts[fontId], part);
+        uint fillId = PartValues.UInt(xf.FillId?.InnerText, "fillId", element) ?? 0;
+        if (fillId < fills.Length && fills[fillId].PatternFill is PatternFill pattern &&
+            PartValues.Named(pattern.PatternType, "patternType", new PartElement(part, "patternFill")) == PatternValues.Solid)
             f = f with { FillArgb = ArgbOf(pattern.ForegroundColor?.Rgb?.Value) };
-        uint numberFormat = xf.NumberFormatId?.Value ?? 0;
+        uint numberFormat = PartValues.UInt(xf.NumberFormatId?.InnerText, "numFmtId", element) ?? 0;
         f = codes.TryGetValue(numberFormat, out string? code) ? f with { NumberFormatCode = code }
                                                               : f with { NumberFormatId = (int)numberFormat };
         if (xf.Alignment?.Horizontal is { } horizontal) f = f with { Horizontal = horizontal.InnerText };

@@ -83,8 +83,9 @@ static class XlsxTables
             if (definition.Table is not Table table || table.Reference?.Value is not string area) continue;
             var content = new TableContent { Name = OoxmlText.Unescape(table.DisplayName?.Value ?? table.Name?.Value ?? "") };
             (content.FirstRow, content.FirstColumn, content.LastRow, content.LastColumn) = CellReference.ParseArea(area);
-            content.HeaderRow = (table.HeaderRowCount?.Value ?? 1) != 0;
-            content.TotalsRow = (table.TotalsRowCount?.Value ?? 0) != 0;
+            var element = new PartElement(PartValues.NameOf(definition), "table");
+            content.HeaderRow = (PartValues.UInt(table.HeaderRowCount?.InnerText, "headerRowCount", element) ?? 1) != 0;
+            content.TotalsRow = (PartValues.UInt(table.TotalsRowCount?.InnerText, "totalsRowCount", element) ?? 0) != 0;
             foreach (TableColumn column in table.TableColumns?.Elements<TableColumn>() ?? [])
                 content.Columns.Add(new TableColumnContent(
                     OoxmlText.Unescape(column.Name?.Value ?? ""), column.TotalsRowFunction?.InnerText,
