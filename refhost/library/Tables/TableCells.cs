@@ -87,8 +87,8 @@ sealed class TableCells
     }
 
     // The tables follow `count` rows (or columns) inserted at `at`, or
-    // deleted from it for a negative count, once the cells have moved. The
-    // caller holds the store's lock.
+    // deleted from it for a negative count, once the cells have moved, as
+    // merged areas do (MergedAreas.Shifted). The caller holds the store's lock.
     public void Shift(bool rows, int at, int count)
     {
         int deletedEnd = count < 0 ? (int)Math.Min((long)at - count, int.MaxValue) : at;
@@ -97,20 +97,20 @@ sealed class TableCells
         {
             int first = rows ? t.StartRow : t.StartColumn, last = rows ? t.EndRow : t.EndColumn;
             if (at > last) continue;  // behind the table: it stays as it is
-            if (count > 0 ? at <= first : deletedEnd <= first) Place(t, rows, first + count, last + count);
-            else if (count > 0)
+            (int newFirst, int newLast) = MergedAreas.Shifted(first, last, at, count);
+            if (newLast < newFirst)
             {
-                Place(t, rows, first, last + count);
-                if (!rows) t.InsertColumns(at - first, count);
+                removed.Add(t);  // nothing of it is left
+                continue;
             }
-            else if (at <= first && deletedEnd > last) removed.Add(t);
-            else
+            if (count < 0 && rows && t.TotalsRow && last < deletedEnd) t.TotalsRow = false;
+            if (count < 0 && !rows && deletedEnd > first)
             {
-                int from = Math.Max(at, first), to = Math.Min(deletedEnd, last + 1);  // the deleted ones of the table's
-                if (rows && t.TotalsRow && last < deletedEnd) t.TotalsRow = false;
-                if (!rows) t.RemoveColumns(from - first, to - from);
-                Place(t, rows, at <= first ? at : first, last >= deletedEnd ? last + count : at - 1);
+                int from = Math.Max(at, first);
+                t.RemoveColumns(from - first, Math.Min(deletedEnd, last + 1) - from);
             }
+            Place(t, rows, newFirst, newLast);
+            if (count > 0 && !rows && at > first) t.InsertColumns(at - first, count);
         }
         foreach (ListObjectState t in removed) TableModel.Remove(t);
     }
