@@ -92,9 +92,34 @@ def saved_workbook(surface):
 
 rule("a formula gains its '='", "the text of a formula is read back with the '=' it starts with; an empty one "
      "clears the formula", ("Cell", "formula"), ("Cell", "formula_local"), read=formula)
-rule("Range.value reads back a block", "a value set on a range fills each of its cells; the range reads back "
-     "the rows of its cells", ("Range", "value"),
-     read=lambda value, r, _: [[value] * r.column_count for _ in range(r.row_count)])
+def filled_block(value, r, _):
+    """The rows of a range whose cells were each given the value, but for a
+    table's header cell, which holds its column's name: the value's text
+    ("Column<n>" for none), the first free number from 2 appended where a
+    column filled before has that name. A cell shows the samples (texts,
+    integers, -0.5, booleans, None) as Python writes them, the booleans aside."""
+    text = "" if value is None else ("TRUE" if value else "FALSE") if isinstance(value, bool) else str(value)
+    rows = []
+    for i in range(r.row_count):
+        row, taken = [], set()
+        for j in range(r.column_count):
+            table = r.get(i, j).get_table()
+            if table is None or not table.show_header_row or table.start_row != r.first_row + i:
+                row.append(value)
+                continue
+            k = r.first_column + j - table.start_column
+            name, n = text or f"Column{k + 1}", 2
+            while name.lower() in taken:
+                name, n = f"{text or 'Column'}{n}", n + 1
+            taken.add(name.lower())
+            row.append(name)
+        rows.append(row)
+    return rows
+
+
+rule("Range.value reads back a block", "a value set on a range fills each of its cells, a table's header cell "
+     "taking its column's name from it; the range reads back the rows of its cells", ("Range", "value"),
+     read=filled_block)
 rule("a width in inches is rounded", "a standard width set in inches or pixels is kept in whole pixels (under 12 "
      "pixels, twelfths of a character), and no pixels or fewer are no width", ("Cells", "standard_width_inch"), ("Cells", "standard_width_pixels"),
      read=whole_pixels)

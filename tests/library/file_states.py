@@ -68,7 +68,9 @@ class Book:
 class Step:
     """One statement and what it does to the model (`apply(model, wb)`: it may
     read back from the workbook what the library derives, such as a copy's
-    name or a table's column names)."""
+    name or a table's column names). A step may carry `refusal(model)`: why
+    the library refuses it in the model's state, None when it takes it,
+    which the run holds the library to."""
 
     def __init__(self, code, apply, kind):
         self.code, self.apply, self.kind = code, apply, kind
@@ -104,6 +106,156 @@ def observe_header_cells(model, wb, index):
         if header:
             for column in range(c0, c1 + 1):
                 observe_cell(model, wb, index, r0, column)
+
+
+# --- tables follow their cells: the model's rules ---
+
+def dotnet_double(x):
+    """A double's text as a cell shows it: the shortest digits that read
+    back, fixed from 1E-04 to below 1E+17, else with an exponent."""
+    if math.isnan(x):
+        return "NaN"
+    if math.isinf(x):
+        return "Infinity" if x > 0 else "-Infinity"
+    sign = "-" if math.copysign(1, x) < 0 else ""
+    if x == 0:
+        return sign + "0"
+    t = Decimal(repr(abs(x))).normalize().as_tuple()
+    digits = "".join(map(str, t.digits))
+    e = len(digits) + t.exponent - 1
+    if e < -4 or e > 16:
+        mantissa = digits[0] + ("." + digits[1:] if len(digits) > 1 else "")
+        return f"{sign}{mantissa}E{'-' if e < 0 else '+'}{abs(e):02d}"
+    if e < 0:
+        return f"{sign}0.{'0' * (-e - 1)}{digits}"
+    whole = digits[:e + 1].ljust(e + 1, "0")
+    return sign + whole + ("." + digits[e + 1:] if len(digits) > e + 1 else "")
+
+
+def shown(value):
+    """The text a cell shows of a stored value, which names a column when
+    the cell is a header cell."""
+    if value is None:
+        return ""
+    if isinstance(value, bool):
+        return "TRUE" if value else "FALSE"
+    if isinstance(value, float):
+        return dotnet_double(value)
+    if isinstance(value, D):
+        return f"{value.year:04d}-{value.month:02d}-{value.day:02d} {value:%H:%M:%S}"
+    return str(value)
+
+
+def name_key(name):
+    """A column name as names are told apart: regardless of case, char by char."""
+    return "".join(c.upper() if len(c.upper()) == 1 else c for c in name)
+
+
+def free_name(k, text, taken):
+    """The name column k takes from a text beside the names taken (their
+    keys): the text, or "Column<k+1>" for none; a name taken becomes its
+    stem followed by the first free number from 2."""
+    stem, name, n = text or "Column", text or f"Column{k + 1}", 2
+    while name_key(name) in taken:
+        name, n = f"{stem}{n}", n + 1
+    return name
+
+
+def header_at(sheet, row, column):
+    """The table whose header row holds the cell, and the column's index; None for none."""
+    for table in sheet.tables:
+        r0, c0, _, c1 = table[1]
+        if table[2] and row == r0 and c0 <= column <= c1:
+            return table, column - c0
+    return None
+
+
+def put_header(sheet, row, column, text):
+    """A text written into a header cell (the text the cell shows of the
+    value written) names its column, unique in its table, and the cell
+    keeps the name as text, with no formula; False for a cell of no header row."""
+    found = header_at(sheet, row, column)
+    if found is None:
+        return False
+    table, k = found
+    columns = table[4]
+    name = free_name(k, text, {name_key(c[0]) for i, c in enumerate(columns) if i != k})
+    columns[k][0] = name
+    entry = sheet.cell(row, column)
+    entry[0], entry[1] = name, None
+    return True
+
+
+def shift_refusal(sheet, rows, at, count):
+    """Why the library refuses the shift (count < 0: a delete); None when it takes it."""
+    limit = MAX_ROW + 1 if rows else MAX_COLUMN + 1
+    if count > 0:
+        first = max(at, limit - count)
+        if any(((r if rows else c) >= first) and (v is not None or f is not None) for (r, c), (v, f, _) in sheet.cells.items()):
+            return "a value pushed off the sheet"
+        for a in sheet.merges:
+            if (a[2] if rows else a[3]) >= max(at, limit - count):
+                return "a merged area pushed off the sheet"
+        for table in sheet.tables:
+            if (table[1][2] if rows else table[1][3]) >= max(at, limit - count):
+                return "a table pushed off the sheet"
+        return None
+    deleted_end = at - count
+    for table in sheet.tables:
+        r0, _, r1, _ = table[1]
+        if rows and table[2] and at <= r0 < deleted_end <= r1:
+            return "a table's header row deleted, its other rows kept"
+    return None
+
+
+def shift_tables(sheet, rows, at, count):
+    """The tables follow rows or columns inserted (count > 0) or deleted
+    (count < 0) at `at`, once the cells have moved: moved, grown (columns
+    inserted inside named as emptied header cells are, their header cells
+    written), shrunk (the totals row deleted, no totals shown; deleted
+    columns gone) or removed when all their rows or columns are deleted."""
+    deleted_end = at - min(count, 0)
+    kept = []
+    for table in sheet.tables:
+        r0, c0, r1, c1 = table[1]
+        first, last = (r0, r1) if rows else (c0, c1)
+        if at > last:
+            kept.append(table)
+            continue
+        if (at <= first) if count > 0 else (deleted_end <= first):
+            first, last = first + count, last + count
+        elif count > 0:
+            last += count
+            if not rows:
+                columns = table[4]
+                for _ in range(count):
+                    columns.insert(at - first, [None, "NONE", None, None])
+                taken = {name_key(c[0]) for c in columns if c[0] is not None}
+                for k, c in enumerate(columns):
+                    if c[0] is None:
+                        c[0] = free_name(k, None, taken)
+                        taken.add(name_key(c[0]))
+        elif at <= first and deleted_end > last:
+            continue  # nothing of it is left: it goes
+        else:
+            if rows and table[3] and last < deleted_end:
+                table[3] = False
+            if not rows:
+                del table[4][max(at, first) - first:min(deleted_end, last + 1) - first]
+            first, last = (at if at <= first else first), (last + count if last >= deleted_end else at - 1)
+        table[1] = (first, c0, last, c1) if rows else (r0, first, r1, last)
+        kept.append(table)
+        if table[2]:
+            r0, c0, _, _ = table[1]
+            for k, c in enumerate(table[4]):
+                entry = sheet.cell(r0, c0 + k)
+                entry[0], entry[1] = c[0], None
+    sheet.tables = kept
+
+
+# Each text put_converted puts, and the text the cell shows of the value it becomes.
+CONVERTED = {"1.5": "1.5", " 42 ": "42", "-0": "0", "1e5": "100000", "true": "TRUE", "FALSE": "FALSE", "abc": "abc",
+             "": "", "2147483648": "2147483648", "NaN": "NaN", "Infinity": "Infinity"}
 
 
 # --- the steps ---
@@ -180,7 +332,7 @@ class Generator:
                   (self.put_formula, 5), (self.put_style, 10), (self.size, 6), (self.hide, 4),
                   (self.standard_size, 1), (self.merge, 3), (self.shift, 4), (self.add_sheet, 2), (self.rename, 1),
                   (self.copy_sheet, 1), (self.remove_sheet, 1), (self.move_sheet, 1), (self.visibility, 2),
-                  (self.add_table, 3), (self.table_change, 6), (self.property, 3), (self.custom_property, 3),
+                  (self.add_table, 3), (self.table_change, 6), (self.header_put, 3), (self.property, 3), (self.custom_property, 3),
                   (self.date_system, 1)]
         maker = self.rng.choices([m for m, _ in makers], [w for _, w in makers])[0]
         return maker(model)
@@ -208,6 +360,8 @@ class Generator:
         value = self.value(self.shows(model, s, row, column))
 
         def apply(m, wb):
+            if put_header(m.sheets[s], row, column, shown(stored(value))):
+                return
             entry = m.sheets[s].cell(row, column)
             entry[0], entry[1] = stored(value), None  # a value takes the formula's place
 
@@ -215,9 +369,11 @@ class Generator:
 
     def put_converted(self, model):
         s, row, column = self.cell_place(model)
-        text = self.pick(["1.5", " 42 ", "-0", "1e5", "true", "FALSE", "abc", "", "2147483648", "NaN", "Infinity"])
+        text = self.pick(list(CONVERTED))
 
         def apply(m, wb):
+            if put_header(m.sheets[s], row, column, CONVERTED[text]):
+                return
             m.sheets[s].cell(row, column)[1] = None
             observe_cell(m, wb, s, row, column)
         return Step(f"wb.worksheets[{s}].cells.get({row}, {column}).put_value({lit(text)}, True)", apply, "value")
@@ -228,6 +384,9 @@ class Generator:
 
         def apply(m, wb):
             source = copy.deepcopy(m.sheets[t].cells.get((from_row, from_column), [None, None, {}]))
+            if put_header(m.sheets[s], row, column, shown(source[0])):
+                m.sheets[s].cell(row, column)[2] = source[2]
+                return
             m.sheets[s].cells[(row, column)] = source
         return Step(f"wb.worksheets[{s}].cells.get({row}, {column}).copy(wb.worksheets[{t}].cells.get({from_row}, {from_column}))",
                     apply, "copy cell")
@@ -269,11 +428,14 @@ class Generator:
         target = f"wb.worksheets[{s}].cells.get({row}, {column})"
         if self.chance(0.5):
             def apply(m, wb):
-                m.sheets[s].cell(row, column)[1] = stored_formula(formula)
+                if header_at(m.sheets[s], row, column) is None:  # a header cell keeps no formula
+                    m.sheets[s].cell(row, column)[1] = stored_formula(formula)
             return Step(f"{target}.formula = {lit(formula)}", apply, "formula")
         cached = self.value(self.shows(model, s, row, column))
 
         def apply_cached(m, wb):
+            if put_header(m.sheets[s], row, column, shown(stored(cached))):
+                return
             entry = m.sheets[s].cell(row, column)
             entry[0], entry[1] = stored(cached), stored_formula(formula)
         return Step(f"{target}.set_formula({lit(formula)}, {lit(cached)})", apply_cached, "formula")
@@ -412,16 +574,26 @@ class Generator:
         s, r = self.sheet_index(model), self.rng
         rows = self.chance(0.5)
         at = r.choice([0, 1, 2, 5]) if self.chance(0.9) else (MAX_ROW if rows else MAX_COLUMN)
+        if model.sheets[s].tables and self.chance(0.5):  # at a table's edges, inside it or just after it
+            r0, c0, r1, c1 = self.pick(model.sheets[s].tables)[1]
+            first, last = (r0, r1) if rows else (c0, c1)
+            at = max(0, self.pick([first - 1, first, first + 1, last, last + 1]))
         count = r.randrange(1, 4)
         insert = self.chance(0.5)
         what = "rows" if rows else "columns"
         verb = "insert" if insert else "delete"
         extra = ", True" if not insert and not rows else ""
 
+        def refusal(m):
+            return shift_refusal(m.sheets[s], rows, at, count if insert else -count)
+
         def apply(m, wb):
-            shift_sheet(m.sheets[s], rows, at, count if insert else -count)
+            if refusal(m) is None:  # else the library should have refused it, and the model says so
+                shift_sheet(m.sheets[s], rows, at, count if insert else -count)
+                shift_tables(m.sheets[s], rows, at, count if insert else -count)
         step = Step(f"wb.worksheets[{s}].cells.{verb}_{what}({at}, {count}{extra})", apply, "shift")
         step.shift = (s, rows, at, count if insert else -count)
+        step.refusal = refusal
         return step
 
     def add_sheet(self, model):
@@ -584,6 +756,23 @@ class Generator:
                 observe_cell(m, wb, s, r0 + offset_row, c0 + j)
             return Step(code, apply_value, "table")
         return Step(code, observe, "table")
+
+    def header_put(self, model):
+        """A value put into a header cell of a table: it names the column."""
+        headers = [(s, t) for s, sheet in enumerate(model.sheets) for t in sheet.tables if t[2]]
+        if not headers:
+            return self.add_table(model)
+        s, (_, (r0, c0, _, c1), _, _, columns) = self.pick(headers)
+        j = self.rng.randrange(c1 - c0 + 1)
+        other = self.pick(columns)[0]
+        value = self.pick([self.text(12), self.number(), self.pick([True, False]), None, "", other, other.upper(), other.lower(),
+                           columns[j][0], self.date()])
+        cell = f"wb.worksheets[{s}].cells.get({r0}, {c0 + j})"
+        code = self.pick([f"{cell}.put_value({lit(value)})", f"{cell}.value = {lit(value)}"])
+
+        def apply(m, wb):
+            put_header(m.sheets[s], r0, c0 + j, shown(stored(value)))
+        return Step(code, apply, "table")
 
     def property(self, model):
         r = self.rng

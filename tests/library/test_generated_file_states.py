@@ -15,6 +15,7 @@ from decimal import Decimal
 
 import openpyxl
 import pytest
+from openpyxl.utils import get_column_letter
 
 Color = pytest.importorskip("varnox.kelvash").Color
 from file_states import FORMAT_CODES, NUMBER_FORMATS, UNCARRIED_ALIGNMENTS, Book, rebuild_text, seed_steps, avoided_state, avoided_step, suppress
@@ -238,12 +239,44 @@ def plain(text):
     return "_x" not in text and all(ch in "\t\n" or " " <= ch < "\x7f" or "\xa0" <= ch < "\ud800" for ch in text)
 
 
+def seen(text):
+    """A text as compared with what openpyxl reads: plain text, or None."""
+    return text if isinstance(text, str) and plain(text) else None
+
+
+def openpyxl_tables(their):
+    """The tables openpyxl reads of a sheet: name, area, header row, column
+    names and the texts of the header cells, as the model's are compared."""
+    tables = []
+    for t in their.tables.values():
+        first, last = t.ref.split(":")
+        row, columns = their[first].row, range(their[first].column, their[last].column + 1)
+        header = t.headerRowCount != 0
+        cells = [seen(their._cells[(row, c)].value) if (row, c) in their._cells else None for c in columns] if header else None
+        tables.append((seen(t.displayName), t.ref, header, [seen(c.name) for c in t.tableColumns], cells))
+    return tables
+
+
+def model_tables(sheet):
+    """The model's tables of a sheet in the form of openpyxl_tables: a
+    header row's cells hold the column names (but under a merged area's
+    first cell, where openpyxl keeps no value)."""
+    def ref(r0, c0, r1, c1):
+        return f"{get_column_letter(c0 + 1)}{r0 + 1}:{get_column_letter(c1 + 1)}{r1 + 1}"
+
+    def merged(r, c):
+        return any(a[0] <= r <= a[2] and a[1] <= c <= a[3] and (r, c) != a[:2] for a in sheet.merges)
+    return [(seen(name), ref(*area), header, [seen(c[0]) for c in columns],
+             [None if merged(area[0], area[1] + k) else seen(c[0]) for k, c in enumerate(columns)] if header else None)
+            for name, area, header, _, columns in sheet.tables]
+
+
 def openpyxl_differences(model, theirs):
     """Where openpyxl reads other than the model says: the sheets' names
     and states, merged areas, hidden rows and columns and the widths set
-    on columns (to nine decimal places), and the cells
-    whose value or formula both readers take alike (plain text, integers,
-    truth values, errors, formulas)."""
+    on columns (to nine decimal places), the cells whose value or formula
+    both readers take alike (plain text, integers, truth values, errors,
+    formulas), and the tables with their header cells."""
     expected, read = [], []
     for sheet, their in zip(model.sheets, theirs.worksheets):
         cells = {}
@@ -261,7 +294,8 @@ def openpyxl_differences(model, theirs):
         expected.append({"name": sheet.name if plain(sheet.name) else their.title, "state": STATES[sheet.visibility],
                          "merged": sorted(sheet.merges), "hidden rows": sorted(sheet.hidden_rows),
                          "hidden columns": sorted(sheet.hidden_columns),
-                         "widths": {c: round(file_width(w), 9) for c, w in sheet.widths.items()}, "cells": cells})
+                         "widths": {c: round(file_width(w), 9) for c, w in sheet.widths.items()}, "cells": cells,
+                         "tables": model_tables(sheet)})
         theirs_cells = their._cells  # openpyxl's cells by (row, column), without making the ones between
         their_widths = {i - 1: d.width for d in their.column_dimensions.values() for i in range(d.min, d.max + 1)}
         read.append({"name": their.title, "state": their.sheet_state,
@@ -272,7 +306,8 @@ def openpyxl_differences(model, theirs):
                                               for i in range(d.min, d.max + 1)),
                      "widths": {c: None if their_widths.get(c) is None else round(their_widths[c], 9) for c in sheet.widths},
                      "cells": {place: theirs_cells[(place[0] + 1, place[1] + 1)].value
-                               if (place[0] + 1, place[1] + 1) in theirs_cells else None for place in cells}})
+                               if (place[0] + 1, place[1] + 1) in theirs_cells else None for place in cells},
+                     "tables": openpyxl_tables(their)})
     if len(model.sheets) != len(theirs.worksheets):
         return [f"openpyxl reads {len(theirs.worksheets)} sheets, not {len(model.sheets)}"]
     return differences(expected, read)
@@ -340,7 +375,11 @@ class State:
         except REFUSALS as error:
             step.refused = f"{type(error).__name__}: {error}"
             self.check_memory(f"the refused step `{step.code}` ({step.refused}) changed the state")
+            if getattr(step, "refusal", None) and step.refusal(self.before) is None:
+                self.fail(f"the step `{step.code}` was refused ({step.refused}), which the model takes")
             return False
+        if getattr(step, "refusal", None) and (reason := step.refusal(self.before)):
+            self.fail(f"the step `{step.code}` was taken, which the model refuses ({reason})")
         step.apply(self.model, self.wb)
         self.check_memory(f"after `{step.code}` the workbook holds other than what was set")
         return True

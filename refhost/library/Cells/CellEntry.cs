@@ -142,8 +142,12 @@ public sealed class CellEntry : ObjectState
             : v.AsInt64.ToString(CultureInfo.InvariantCulture),
         ValueKind.Double => v.Number.ToString(CultureInfo.InvariantCulture),
         ValueKind.DateTime => DateOf(v).ToString("yyyy-MM-dd HH:mm:ss", CultureInfo.InvariantCulture),
+        ValueKind.Decimal => DecimalOf(v.Decimal).ToString(CultureInfo.InvariantCulture),
         _ => Variant.Describe(v),
     };
+
+    public static decimal DecimalOf(NetDecimal d) =>
+        new((int)d.Lo, (int)d.Mid, (int)d.Hi, (d.Flags & 0x80000000) != 0, (byte)((d.Flags >> 16) & 0xFF));
 
     public string Name => CellReference.Name(Row, Column);
 

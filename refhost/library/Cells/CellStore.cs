@@ -134,16 +134,35 @@ public sealed class CellStore
     internal int ValueTypeAt(int row, int column) =>
         Slot(row, column, false) is (CellRow r, int i) ? CellSlotValues.TypeOf(r.Kinds[i], r.References?[i]) : CellEntry.TypeNull;
 
+    // The sheet's tables, while it has any (null: none, and a write costs a
+    // null check more). Every write of a cell's value or formula passes by
+    // them: a table's header cell is its column's name (TableCells.Header).
+    internal TableCells? Tables;
+
     internal void PutContent(int row, int column, Value content)
     {
         var (r, i) = Slot(row, column, true);
+        Tables?.Header(row, column, ref content);
         r!.SetContent(i, content);
     }
 
     internal void PutFormula(int row, int column, string? formula)
     {
         var (r, i) = Slot(row, column, true);
+        if (Tables is not null && Tables.InHeader(row, column)) formula = null;
         r!.SetFormula(i, formula);
+    }
+
+    // A table's header cell holding its column's name: the table's own way
+    // in, which names its columns itself (past TableCells.Header).
+    internal void PutName(int row, int column, string name)
+    {
+        lock (this)
+        {
+            var (r, i) = Slot(row, column, true);
+            r!.SetContent(i, CellEntry.OfText(name));
+            r.SetFormula(i, null);
+        }
     }
 
     internal void PutStyle(int row, int column, RefObject? style)
@@ -160,6 +179,7 @@ public sealed class CellStore
         lock (this)
         {
             var (r, i) = Slot(row, column, true);
+            if (Tables is not null && Tables.Header(row, column, ref content)) formula = null;
             r!.SetContent(i, content);
             r.SetFormula(i, formula);
             r.SetStyle(i, style);
@@ -173,6 +193,7 @@ public sealed class CellStore
         lock (this)
         {
             var (r, i) = Slot(row, column, true);
+            if (Tables is not null && Tables.Header(row, column, ref content)) formula = null;
             r!.SetContent(i, content);
             r.SetFormula(i, formula);
         }
@@ -366,13 +387,17 @@ public sealed class CellStore
         foreach (var (index, size) in by) sizes[index] = size;
     }
 
+    // Clears the values and formulas of the block's cells; a table's header
+    // cell cleared gets a name of its own (TableCells.Header).
     public void Clear(int startRow, int startColumn, int endRow, int endColumn)
     {
         lock (this)
-            foreach (var (_, r) in rows.InOrder(startRow, endRow))
+            foreach (var (index, r) in rows.InOrder(startRow, endRow))
                 for (int i = r.LowerBound(Math.Max(startColumn, 0)); i < r.Count && r.Columns[i] <= endColumn; ++i)
                 {
-                    r.SetContent(i, Value.Null);
+                    Value cleared = Value.Null;
+                    Tables?.Header(index, r.Columns[i], ref cleared);
+                    r.SetContent(i, cleared);
                     r.SetFormula(i, null);
                 }
     }
@@ -382,13 +407,16 @@ public sealed class CellStore
     // insert never pushes anything off the sheet: one that would push a
     // value, a formula or a merged area past the last row (or column) is
     // refused and changes nothing; styles, sizes and hidden flags pushed past
-    // it are dropped, as a spreadsheet drops them.
+    // it are dropped, as a spreadsheet drops them. The sheet's tables move
+    // and resize with their cells (TableCells.Shift), and a shift a table
+    // refuses (TableCells.CheckShift) changes nothing either.
     public void Shift(bool rows, int at, int count)
     {
         if (at < 0 || count == 0) return;
         int limit = rows ? CellReference.MaxRows : CellReference.MaxColumns;
         lock (this)
         {
+            Tables?.CheckShift(rows, at, count, limit);
             if (count > 0) CheckNothingPushedOff(rows, at, count, limit);
             int deletedEnd = count < 0 ? (int)Math.Min((long)at - count, int.MaxValue) : at;
             // The entries behind `at` move with their cells, or leave the store
@@ -421,6 +449,7 @@ public sealed class CellStore
                 columnWidths.Shift(at, count, limit);
                 hiddenColumns.Shift(at, count, limit);
             }
+            Tables?.Shift(rows, at, count);
         }
         MergedAreas.Shift(this, rows, at, count);
     }

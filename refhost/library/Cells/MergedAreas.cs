@@ -71,23 +71,32 @@ static class MergedAreas
     // shrinks, and one that shrinks to a single cell is merged no more.
     public static void Shift(CellStore store, bool rows, int at, int count)
     {
-        int deletedEnd = at - Math.Min(count, 0);
-        int First(int i) => i < at ? i : count > 0 ? i + count : i >= deletedEnd ? i + count : at;
-        int Last(int i) => i < at ? i : count > 0 ? i + count : i >= deletedEnd ? i + count : at - 1;
         List<Area> areas = Of(store);
         lock (areas)
         {
             var moved = new List<Area>();
             foreach (Area a in areas)
             {
-                Area b = rows ? a with { StartRow = First(a.StartRow), EndRow = Last(a.EndRow) }
-                              : a with { StartColumn = First(a.StartColumn), EndColumn = Last(a.EndColumn) };
+                (int first, int last) = rows ? Shifted(a.StartRow, a.EndRow, at, count) : Shifted(a.StartColumn, a.EndColumn, at, count);
+                Area b = rows ? a with { StartRow = first, EndRow = last } : a with { StartColumn = first, EndColumn = last };
                 if (b.StartRow <= b.EndRow && b.StartColumn <= b.EndColumn && (b.StartRow < b.EndRow || b.StartColumn < b.EndColumn))
                     moved.Add(b);
             }
             areas.Clear();
             areas.AddRange(moved);
         }
+    }
+
+    // Where the rows (or columns) from `first` to `last` lie once `count`
+    // are inserted before `at`, or deleted from it when `count` is
+    // negative: behind `at` they move, and a span the insert or delete cuts
+    // into grows or shrinks; last comes before first when all of them are
+    // deleted.
+    public static (int First, int Last) Shifted(int first, int last, int at, int count)
+    {
+        long deletedEnd = (long)at - Math.Min(count, 0);
+        int Moved(int i, int cut) => i < at ? i : count > 0 || i >= deletedEnd ? i + count : cut;
+        return (Moved(first, at), Moved(last, at - 1));
     }
 
     public static void UnMerge(CellStore store, Area block)

@@ -1,7 +1,8 @@
 // A worksheet part written as a stream, element by element, straight from
 // the sheet's cells as they come in row-major order: its columns, its rows
 // (with the heights and hidden flags of the layout, and the rows that hold
-// only those), its cells, its merged cells and its table parts. A cell's
+// only those), its cells (its tables' header cells holding their column
+// names), its merged cells and its table parts. A cell's
 // strings go to the shared string table, its formatting to the styles.
 using System;
 using System.Collections.Generic;
@@ -53,7 +54,7 @@ static class XlsxSheetWriter
         bool more = laidOut.MoveNext();
         int open = -1;
         (int Row, int Column) last = (-1, -1);
-        foreach (((int row, int column), CellContent content) in sheet.Cells)
+        foreach (((int row, int column), CellContent content) in XlsxTables.WithHeaderNames(sheet.Cells, sheet.Tables))
         {
             if (content.Kind == CellKind.Empty && content.Formula is null && content.Format is null) continue;
             if ((row, column).CompareTo(last) <= 0)

@@ -5,7 +5,9 @@
 // row. Table ids are unique in the workbook. Names, labels and formulas
 // take the file escape; a table or column name is at most 255 characters
 // in a file and a totals label at most 32767, escapes counted, and a
-// longer one is refused. A totals formula has no such bound.
+// longer one is refused. A totals formula has no such bound. The header
+// cells a sheet's part holds are its tables' column names (WithHeaderNames),
+// so that no file says one thing in its cells and another in its tables.
 using System.Collections.Generic;
 using System.Linq;
 using DocumentFormat.OpenXml.Packaging;
@@ -71,6 +73,35 @@ static class XlsxTables
         }
         table.Append(columns);
         return table;
+    }
+
+    // The cells of a sheet, in row-major order, with each header cell of
+    // its tables holding its column's name as text (no formula, its
+    // formatting kept), and a header cell the cells lack put in its place.
+    // Without header rows the cells pass as they are.
+    public static IEnumerable<KeyValuePair<(int Row, int Column), CellContent>> WithHeaderNames(
+        IEnumerable<KeyValuePair<(int Row, int Column), CellContent>> cells, IReadOnlyList<TableContent> tables)
+    {
+        List<((int Row, int Column) Place, string Name)> headers = tables.Where(t => t.HeaderRow)
+            .SelectMany(t => t.Columns.Take(t.LastColumn - t.FirstColumn + 1).Select((c, k) => ((t.FirstRow, t.FirstColumn + k), c.Name)))
+            .DistinctBy(h => h.Item1).OrderBy(h => h.Item1).ToList();
+        return headers.Count == 0 ? cells : Merged(cells, headers);
+    }
+
+    static IEnumerable<KeyValuePair<(int Row, int Column), CellContent>> Merged(
+        IEnumerable<KeyValuePair<(int Row, int Column), CellContent>> cells, List<((int Row, int Column) Place, string Name)> headers)
+    {
+        int next = 0;
+        foreach (var (place, content) in cells)
+        {
+            for (; next < headers.Count && headers[next].Place.CompareTo(place) < 0; ++next)
+                yield return new(headers[next].Place, CellContent.OfText(headers[next].Name));
+            if (next < headers.Count && headers[next].Place == place)
+                yield return new(place, CellContent.OfText(headers[next++].Name) with { Format = content.Format });
+            else
+                yield return new(place, content);
+        }
+        for (; next < headers.Count; ++next) yield return new(headers[next].Place, CellContent.OfText(headers[next].Name));
     }
 
     // The tables of a worksheet part, of the relationship ids its tableParts lists in order.

@@ -38,9 +38,15 @@ static class TableFiles
         return content;
     }
 
-    // Places the tables a file holds on the sheet, in order; `taken` holds
-    // the names of the workbook's tables placed before (TableModel.NameSet),
-    // and gains these.
+    // Places the tables a file holds on the sheet (whose cells are read
+    // already), in order; `taken` holds the names of the workbook's tables
+    // placed before (TableModel.NameSet), and gains these. A table has a
+    // column for each column of its area, the file's columns in order (those
+    // past its area dropped, those it lacks made). Where the header cells
+    // and the file's column names disagree the cells win, as the spreadsheet
+    // application repairs such a file: a column is named by its header
+    // cell's text, by the file's name where that cell is empty, and as an
+    // emptied header cell is where both are; repeated names get numbers.
     public static void Restore(RefObject sheet, IEnumerable<TableContent> contents, HashSet<string> taken)
     {
         RefObject collection = TableModel.CollectionOf(sheet);
@@ -50,18 +56,28 @@ static class TableFiles
             if (!taken.Add(content.Name)) throw TableModel.Taken(content.Name);
             ListObjectState table = TableModel.Place(sheet, content.Name,
                 (content.FirstRow, content.FirstColumn, content.LastRow, content.LastColumn), content.HeaderRow, content.TotalsRow);
+            List<string>? cells = content.HeaderRow ? table.HeaderTexts() : null;
             var columns = new List<RefObject>();
-            foreach (TableColumnContent c in content.Columns)
+            var names = new List<string?>();
+            for (int k = 0; k <= content.LastColumn - content.FirstColumn; ++k)
             {
-                RefObject column = table.NewColumn(c.Name);
-                int totals = System.Array.IndexOf(Functions, c.TotalsFunction);
-                if (c.TotalsLabel is not null) TotalsCells.PutLabel(column, c.TotalsLabel);
-                if (totals > 0) TotalsCells.PutCalculation(column, totals);
-                if (c.TotalsFormula is not null) Worksheets.Put(column, CustomTotals, Behaviours.Str(c.TotalsFormula));
-                columns.Add(column);
+                TableColumnContent? c = k < content.Columns.Count ? content.Columns[k] : null;
+                columns.Add(c is null ? table.NewColumn("") : ColumnOf(table, c));
+                names.Add(cells is not null && cells[k].Length > 0 ? cells[k] : c?.Name);
             }
-            table.SetColumns(columns);
+            table.SetNamedColumns(columns, names);
             TableModel.Append(collection, table);
         }
+    }
+
+    // A new column of the table with what the file holds of it.
+    static RefObject ColumnOf(ListObjectState table, TableColumnContent c)
+    {
+        RefObject column = table.NewColumn(c.Name);
+        int totals = System.Array.IndexOf(Functions, c.TotalsFunction);
+        if (c.TotalsLabel is not null) TotalsCells.PutLabel(column, c.TotalsLabel);
+        if (totals > 0) TotalsCells.PutCalculation(column, totals);
+        if (c.TotalsFormula is not null) Worksheets.Put(column, CustomTotals, Behaviours.Str(c.TotalsFormula));
+        return column;
     }
 }

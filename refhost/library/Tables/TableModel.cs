@@ -5,7 +5,8 @@
 // are named by the header cells (an empty or repeated header gets a name of
 // its own, written into its cell), without one "Column1", "Column2" ...
 // Table names are unique in the workbook regardless of case; tables of a
-// sheet never overlap.
+// sheet never overlap. The sheet's cell store knows its tables
+// (TableCells), so that they follow its cells.
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -68,7 +69,7 @@ static class TableModel
             throw new ArgumentException($"'{name}' is not a valid table name.", "value");
     }
 
-    // The names of tables taken as SameName tells them apart.
+    // A set of names (of tables, or of a table's columns) told apart as SameName does.
     public static HashSet<string> NameSet() => new(StringComparer.OrdinalIgnoreCase);
 
     public static ArgumentException Taken(string name) => new($"A table named '{name}' already exists.", "value");
@@ -120,11 +121,14 @@ static class TableModel
                 $"The table of one row {CellReference.AreaName(area.StartRow, area.Item2, area.EndRow, area.Item4)} cannot show both a header row and a totals row.");
     }
 
-    // Shows the header row, which may not be the totals row.
+    // Shows the header row, which may not be the totals row: its cells name
+    // the columns, as those of a table added with a header row do.
     public static void ShowHeader(ListObjectState table, bool show)
     {
         CheckRows((table.StartRow, table.StartColumn, table.EndRow, table.EndColumn), show, table.TotalsRow);
+        bool shown = show && !table.HeaderRow;
         table.HeaderRow = show;
+        if (shown) table.NameColumns(table.HeaderTexts());
     }
 
     // Shows or hides the totals row: a row shown below the data may meet no other table.
@@ -145,7 +149,13 @@ static class TableModel
         table.Resize(area, hasHeaders);
     }
 
-    public static int Append(RefObject collection, ListObjectState table) => Owned.Append(collection, table.Table);
+    // Adds the table to its sheet's collection; its index.
+    public static int Append(RefObject collection, ListObjectState table)
+    {
+        int index = Owned.Append(collection, table.Table);
+        TableCells.Follow(table.Sheet);
+        return index;
+    }
 
     // Makes the tables of `target` copies of those of `source`, over the same
     // blocks with the same settings and columns; a name another table of the
@@ -170,6 +180,7 @@ static class TableModel
             }));
             Append(collection, table);
         }
+        TableCells.Follow(target);
     }
 
     public static RefObject? At(RefObject collection, int index) => Owned.At(collection, index);
@@ -181,6 +192,9 @@ static class TableModel
         table?.State as ListObjectState ?? throw new ArgumentException("The table belongs to no worksheet.", "table");
 
     // Takes the table out of its sheet's collection; its cells stay as they are.
-    public static void Remove(ListObjectState table) =>
+    public static void Remove(ListObjectState table)
+    {
         Owned.RemoveWhere(CollectionOf(table.Sheet), t => ReferenceEquals(t, table.Table));
+        TableCells.Follow(table.Sheet);
+    }
 }

@@ -128,14 +128,11 @@ static class WorkbookContent
             ValueKind.String => ErrorValues.Is(v) ? CellContent.OfError(v.Text) : CellContent.OfText(v.Text),
             ValueKind.Bool => CellContent.OfBoolean(v.Boolean),
             ValueKind.Integer or ValueKind.Double => CellContent.OfNumber(entry.Number),
-            ValueKind.Decimal => CellContent.OfNumber((double)DecimalOf(v.Decimal)),
+            ValueKind.Decimal => CellContent.OfNumber((double)CellEntry.DecimalOf(v.Decimal)),
             ValueKind.DateTime or ValueKind.DateTimeOffset => CellContent.OfDate(CellEntry.DateOf(v)),
             _ => throw new NotSupportedException(
                 $"The value of cell {entry.Name} ({Variant.Describe(v)}) cannot be saved in a file."),
         };
         return entry.Formula is string f ? content with { Formula = f.StartsWith('=') ? f[1..] : f } : content;
     }
-
-    static decimal DecimalOf(NetDecimal d) =>
-        new((int)d.Lo, (int)d.Mid, (int)d.Hi, (d.Flags & 0x80000000) != 0, (byte)((d.Flags >> 16) & 0xFF));
 }
