@@ -37,7 +37,7 @@ sealed class XlsxBookReader : IDisposable
         WorkbookPart workbookPart = document.WorkbookPart ?? throw new NotSupportedException("The file holds no workbook.");
         Date1904 = workbookPart.Workbook?.WorkbookProperties?.Date1904?.Value ?? false;
         Stylesheet? stylesheet = workbookPart.WorkbookStylesPart?.Stylesheet;
-        Defaults = XlsxBookDefaults.Read(stylesheet);
+        Defaults = XlsxBookDefaults.Read(stylesheet, workbookPart.ThemePart);
         string[] shared = workbookPart.SharedStringTablePart is SharedStringTablePart part ? XlsxSharedStrings.Read(part) : [];
         cells = new XlsxCellReader(shared, DateFormats.OfCellFormats(stylesheet), XlsxStyles.Read(stylesheet), Date1904);
         var sheetOfPart = new Dictionary<Uri, string>();  // one part is the content of one sheet only

@@ -85,7 +85,9 @@ static class StyledCells
         lock (e.Store) return e.Style ??= shown is null ? StyleObjects.NewStyle() : StyleObjects.CopyOf(shown);
     }
 
-    static Stored CopyOut(RefObject? style) => Behaviours.Object(style is null ? StyleObjects.NewStyle() : StyleObjects.CopyOf(style));
+    // A copy of the style for the caller, its colours resolved through the store's workbook.
+    static Stored CopyOut(CellStore store, RefObject? style) =>
+        Behaviours.Object(StyleColors.Linked(style is null ? StyleObjects.NewStyle() : StyleObjects.CopyOf(style), StyleColors.WorkbookOf(store)));
 
     static RefObject StyleArg(Invocation inv, int index) => inv.ObjectArg(index) ?? throw new ArgumentNullException("style");
 
@@ -136,7 +138,7 @@ static class StyledCells
 
     internal static void Register()
     {
-        Behaviours.Add(Cell, inv => CopyOut(Shown(Entry(inv))),
+        Behaviours.Add(Cell, inv => CopyOut(Entry(inv).Store, Shown(Entry(inv))),
                        "call_000_GetStyle", "call_001_GetStyle",
                        "call_000_GetDisplayStyle", "call_001_GetDisplayStyle", "call_002_GetDisplayStyle");
         Behaviours.Add(Cell, inv => Behaviours.Done(() => SetCell(Entry(inv), StyleArg(inv, 0))), "call_000_SetStyle", "call_001_SetStyle");
@@ -145,7 +147,7 @@ static class StyledCells
 
         foreach (var (type, rows) in new[] { (Row, true), (Column, false) })
         {
-            Behaviours.Add(type, inv => CopyOut(LineStyle(Line(inv).Store, rows, Line(inv).Index)), "call_000_GetStyle", "get_Style");
+            Behaviours.Add(type, inv => CopyOut(Line(inv).Store, LineStyle(Line(inv).Store, rows, Line(inv).Index)), "call_000_GetStyle", "get_Style");
             Behaviours.Add(type, "call_000_SetStyle", inv => Behaviours.Done(() => SetLine(Line(inv).Store, rows, Line(inv).Index, StyleArg(inv, 0), null)));
             Behaviours.Add(type, "call_000_ApplyStyle", inv => Behaviours.Done(() =>
                 SetLine(Line(inv).Store, rows, Line(inv).Index, StyleArg(inv, 0), inv.ObjectArg(1) ?? throw new ArgumentNullException("flag"))));
@@ -156,7 +158,7 @@ static class StyledCells
         Behaviours.Add(Range, "call_000_ApplyStyle", inv => Behaviours.Done(() =>
             SetRange(Block(inv), StyleArg(inv, 0), inv.ObjectArg(1) ?? throw new ArgumentNullException("flag"))));
 
-        Behaviours.Add(Cells, inv => CopyOut(ShownAt(Store(inv), inv.IntArg(0), inv.IntArg(1))),
+        Behaviours.Add(Cells, inv => CopyOut(Store(inv), ShownAt(Store(inv), inv.IntArg(0), inv.IntArg(1))),
                        "call_000_GetCellStyle", "call_000_GetCellDisplayStyle", "call_001_GetCellDisplayStyle");
         Behaviours.Add(Cells, "call_000_ApplyRowStyle", inv => Behaviours.Done(() =>
             SetLine(Store(inv), true, inv.IntArg(0), StyleArg(inv, 1), inv.ObjectArg(2) ?? throw new ArgumentNullException("flag"))));
