@@ -10,7 +10,6 @@ set_theme_color, a file's theme part is kept as it was, and a new
 workbook's default theme is written whole. A tint moves a colour's HLS
 lightness towards black or white, as the expected values computed here with
 colorsys."""
-import colorsys
 import io
 import xml.etree.ElementTree as ET
 import zipfile
@@ -19,10 +18,10 @@ import openpyxl
 import pytest
 
 import handmade_xlsx
+from colour_refs import AUTO, OPAQUE, indexed, shown, theme, tinted
 
 Color = pytest.importorskip("varnox.kelvash").Color
 DRAWING = "{http://schemas.openxmlformats.org/drawingml/2006/main}"
-OPAQUE = 0xFF000000
 
 # The handmade theme's colours by theme index (ThemeColorType): its scheme
 # lists dk1, lt1, dk2, lt2 first, and dk1 and lt1 are system colours with
@@ -56,37 +55,6 @@ def theme_part(colors=THEME_COLORS, name="Handmade"):
             '</a:themeElements></a:theme>')
 
 
-def tinted(rgb, tint):
-    """The colour under the tint as the spreadsheet application applies it,
-    by Python's colorsys: HLS lightness L × (1 + tint) below 0, L × (1 −
-    tint) + tint above."""
-    if tint == 0:
-        return OPAQUE | rgb
-    r, g, b = ((rgb >> s & 0xFF) / 255.0 for s in (16, 8, 0))
-    h, l, s = colorsys.rgb_to_hls(r, g, b)
-    l = l * (1 + tint) if tint < 0 else l * (1 - tint) + tint
-    r, g, b = (round(c * 255) for c in colorsys.hls_to_rgb(h, l, s))
-    return OPAQUE | r << 16 | g << 8 | b
-
-
-# Colours as a file names them, and as openpyxl reads them: (type, value, tint).
-def theme(index, tint=0.0):
-    return ("theme", index, tint)
-
-
-def indexed(index):
-    return ("indexed", index, 0.0)
-
-
-AUTO = ("auto", True, 0.0)
-
-
-def color_xml(tag, ref):
-    kind, value, tint = ref
-    extra = f' tint="{tint!r}"' if tint else ""
-    return f'<{tag} {"auto" if kind == "auto" else kind}="{1 if kind == "auto" else value}"{extra}/>'
-
-
 # Each cell of the handmade file: its font colour, its solid fill's colour
 # and background colour.
 CELLS = {
@@ -100,34 +68,16 @@ DEFAULT_FONT = theme(1)  # the first font, as the application writes it
 
 
 def styles_part(own_palette=None):
-    fonts = [DEFAULT_FONT] + [font for font, _, _ in CELLS.values()]
-    fills = "".join(f'<fill><patternFill patternType="solid">{color_xml("fgColor", fg)}{color_xml("bgColor", bg)}'
-                    f'</patternFill></fill>' for _, fg, bg in CELLS.values())
-    xfs = "".join(f'<xf numFmtId="0" fontId="{n}" fillId="{n + 1}" borderId="0" xfId="0" applyFont="1" applyFill="1"/>'
-                  for n in range(1, len(CELLS) + 1))
-    colors = ""
-    if own_palette is not None:
-        colors = "<colors><indexedColors>" + "".join(f'<rgbColor rgb="{c:08X}"/>' for c in own_palette) + \
-                 "</indexedColors></colors>"
-    return (f'<styleSheet xmlns="{handmade_xlsx.MAIN}">'
-            f'<fonts count="{len(fonts)}">' + "".join(
-                f'<font><sz val="11"/>{color_xml("color", f)}<name val="Calibri"/></font>' for f in fonts) + "</fonts>"
-            f'<fills count="{len(CELLS) + 2}"><fill><patternFill patternType="none"/></fill>'
-            f'<fill><patternFill patternType="gray125"/></fill>{fills}</fills>'
-            '<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>'
-            '<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>'
-            f'<cellXfs count="{len(CELLS) + 1}"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>{xfs}</cellXfs>'
-            '<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>'
-            f'{colors}</styleSheet>')
+    return handmade_xlsx.colour_styles(CELLS.values(), DEFAULT_FONT, own_palette)
 
 
 def sheet_data():
     return "".join(f'<row r="{n}"><c r="{name}" s="{n}"><v>{n}</v></c></row>' for n, name in enumerate(CELLS, 1))
 
 
-def handmade(tmp_path, theme=True, own_palette=None, name="colours.xlsx"):
+def handmade(tmp_path, with_theme=True, own_palette=None, name="colours.xlsx"):
     return handmade_xlsx.write(tmp_path / name, sheets={"Colours": sheet_data()}, styles=styles_part(own_palette),
-                               theme=theme_part() if theme else None)
+                               theme=theme_part() if with_theme else None)
 
 
 def theme_types(tabrix):
@@ -147,7 +97,7 @@ def theme_color(tabrix, kind, tint):
 
 # --- what each reader finds ---
 
-def shown(color):
+def argb_of(color):
     """A Color as compared: its ARGB value, None for no colour."""
     return None if color.is_empty else color.to_argb()
 
@@ -164,9 +114,9 @@ def module_reading(wb):
     for name in CELLS:
         style = cells.get(name).get_style()
         assert style.pattern == style.pattern.SOLID, name
-        out[name] = ((shown(style.font.color), theme_of(style.font.theme_color)),
-                     (shown(style.foreground_color), theme_of(style.foreground_theme_color)),
-                     (shown(style.background_color), theme_of(style.background_theme_color)))
+        out[name] = ((argb_of(style.font.color), theme_of(style.font.theme_color)),
+                     (argb_of(style.foreground_color), theme_of(style.foreground_theme_color)),
+                     (argb_of(style.background_color), theme_of(style.background_theme_color)))
     return out
 
 
@@ -182,17 +132,9 @@ def openpyxl_reading(path):
 
 
 def expected_colour(ref, palette, theme_colors):
-    """What the module shows of a colour a file names: a theme colour
-    tinted, a palette colour (0-7 fixed, 8-63 the workbook's palette), no
-    colour for the system and automatic colours."""
+    """What the module shows of a colour a file names: (its colour, its theme colour)."""
     kind, value, tint = ref
-    if kind == "theme":
-        return tinted(theme_colors[value], tint), (value, tint)
-    if kind == "indexed" and value < 8:
-        return [0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF][value] | OPAQUE, None
-    if kind == "indexed" and value < 64:
-        return palette[value - 8], None
-    return None, None
+    return shown(ref, theme_colors, palette), (value, tint) if kind == "theme" else None
 
 
 def expected_reading(wb, theme_colors):
@@ -262,7 +204,7 @@ def test_theme_colours_follow_the_workbooks_theme_and_palette_colours_its_palett
 
 
 def test_a_file_without_a_theme_resolves_through_the_default_theme_and_saves_it(tabrix, tmp_path, schema_errors):
-    wb = tabrix.Workbook(str(handmade(tmp_path, theme=False)))
+    wb = tabrix.Workbook(str(handmade(tmp_path, with_theme=False)))
     defaults = theme_colors_of(tabrix.Workbook(), tabrix)
     assert theme_colors_of(wb, tabrix) == defaults
     assert module_reading(wb) == expected_reading(wb, defaults)
@@ -374,8 +316,8 @@ def test_a_theme_colour_set_through_the_module_is_saved_as_a_theme_reference(tab
 
     def reading(book):
         s = book.worksheets[0].cells.get("B2").get_style()
-        return (theme_of(s.foreground_theme_color), shown(s.foreground_color), theme_of(s.background_theme_color),
-                shown(s.background_color), theme_of(s.font.theme_color), shown(s.font.color))
+        return (theme_of(s.foreground_theme_color), argb_of(s.foreground_color), theme_of(s.background_theme_color),
+                argb_of(s.background_color), theme_of(s.font.theme_color), argb_of(s.font.color))
     expected = ((6, -0.25), tinted(accent3, -0.25), (3, 0.5), tinted(wb.get_theme_color(kinds.TEXT2).to_argb(), 0.5),
                 (10, 0.0), wb.get_theme_color(kinds.HYPERLINK).to_argb())
     assert reading(wb) == expected
