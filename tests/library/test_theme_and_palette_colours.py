@@ -364,6 +364,11 @@ def test_a_style_resolves_its_theme_colours_through_the_workbook_it_comes_from(t
         plain.worksheets[0].cells.get("C1").set_style(source)
         assert themed.worksheets[0].cells.get("C1").get_style().font.color.to_argb() == OPAQUE | THEME_COLORS[4]
         assert plain.worksheets[0].cells.get("C1").get_style().font.color.to_argb() == plain.get_theme_color(accent.color_type).to_argb()
+    row, row_style = themed.worksheets[0].cells.rows[7], tabrix.Style()
+    row_style.font.theme_color = accent
+    row.set_style(row_style)
+    assert row.get_style().font.color.to_argb() == OPAQUE | THEME_COLORS[4]
+    assert themed.get_fonts()[0].color.to_argb() == OPAQUE | THEME_COLORS[1]  # the default font, text 1
     styled = tabrix.Style()
     styled.font.theme_color = accent  # a style of no workbook: the default theme
     assert styled.font.color.to_argb() == plain.get_theme_color(accent.color_type).to_argb()

@@ -31,21 +31,31 @@ static class StyleColors
     const string ThemeType = "Varnox.Tabrix.ThemeColor";
     const string ThemeTag = "theme", IndexedTag = "indexed", AutomaticTag = "auto";
 
-    // The workbook whose theme and palette resolve the colours of a style or font.
-    static readonly ConditionalWeakTable<RefObject, RefObject> Books = new();
+    // What resolves the colours of a style or font: a workbook, or the cell
+    // store of a sheet whose workbook is looked for only when a theme or
+    // palette colour is read (handing out a cell's style costs no search).
+    static readonly ConditionalWeakTable<RefObject, object> Owners = new();
 
-    // The style, its colours (and its font's) resolved through the workbook's theme and palette.
-    public static RefObject Linked(RefObject style, RefObject? workbook)
+    // The style, its colours (and its font's) resolved through the theme and
+    // palette of the workbook, or of the workbook of the cell store's sheet.
+    public static RefObject Linked(RefObject style, RefObject? workbook) => Link(style, workbook);
+
+    public static RefObject Linked(RefObject style, CellStore store) => Link(style, store);
+
+    static RefObject Link(RefObject style, object? owner)
     {
-        if (workbook is null) return style;
-        Books.AddOrUpdate(style, workbook);
-        Books.AddOrUpdate(StyleObjects.Font(style), workbook);
+        if (owner is null) return style;
+        Owners.AddOrUpdate(style, owner);
+        Owners.AddOrUpdate(StyleObjects.Font(style), owner);
         return style;
     }
 
-    // The workbook of a sheet's cell store; null for a store of no workbook's sheet.
-    public static RefObject? WorkbookOf(CellStore store) =>
-        SheetCells.SheetOf(store) is RefObject sheet ? DrawingLayer.WorkbookOf(sheet) : null;
+    // The workbook that resolves the colours of a style or font; null for none.
+    static RefObject? WorkbookOf(RefObject obj) => Owners.TryGetValue(obj, out object? owner) ? owner switch
+    {
+        CellStore store => SheetCells.SheetOf(store) is RefObject sheet ? DrawingLayer.WorkbookOf(sheet) : null,
+        _ => owner as RefObject,
+    } : null;
 
     // The colour the setting names, as a file names it; null for none (an empty Color).
     public static FileColor? Named(RefObject obj, Slot slot)
@@ -80,7 +90,7 @@ static class StyleColors
     static int? Shown(RefObject obj, Slot slot)
     {
         if (Named(obj, slot) is not FileColor color) return null;
-        RefObject? workbook = Books.TryGetValue(obj, out RefObject? linked) ? linked : null;
+        RefObject? workbook = color.Kind is FileColorKind.Theme or FileColorKind.Indexed ? WorkbookOf(obj) : null;
         return color.Kind switch
         {
             FileColorKind.Rgb => color.Value,

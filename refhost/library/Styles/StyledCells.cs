@@ -87,7 +87,7 @@ static class StyledCells
 
     // A copy of the style for the caller, its colours resolved through the store's workbook.
     static Stored CopyOut(CellStore store, RefObject? style) =>
-        Behaviours.Object(StyleColors.Linked(style is null ? StyleObjects.NewStyle() : StyleObjects.CopyOf(style), StyleColors.WorkbookOf(store)));
+        Behaviours.Object(StyleColors.Linked(style is null ? StyleObjects.NewStyle() : StyleObjects.CopyOf(style), store));
 
     static RefObject StyleArg(Invocation inv, int index) => inv.ObjectArg(index) ?? throw new ArgumentNullException("style");
 
