@@ -151,6 +151,12 @@ rule("a separator is not empty", "a text file's separator is one or more charact
 rule("a style is handed out as a copy", "the style of a cell, row or column reads back as a new style with the "
      "settings of the one set; None is refused", ("Cell", "set_style"), ("Row", "set_style"), ("Column", "set_style"),
      values=a_style, agree=lambda given, got: got != given and got.custom == given.custom)
+rule("a theme colour is kept by value", "a style or font keeps the type and tint of the theme colour set, and "
+     "reads back a new ThemeColor of them (None for none)", ("Style", "foreground_theme_color"),
+     ("Style", "background_theme_color"), ("Font", "theme_color"),
+     agree=lambda given, got: (given is None and got is None) or (
+         got is not None and given is not None and got != given
+         and (got.color_type, got.tint) == (given.color_type, given.tint)))
 rule("a workbook keeps its own signatures", "setting a signature collection gives the workbook's own collection "
      "its signatures; None is refused", ("Workbook", "set_digital_signature"),
      values=signed, agree=lambda given, got: got != given and list(got) == list(given))

@@ -14,13 +14,17 @@ import random
 from contextlib import suppress
 from decimal import Decimal
 
+import handmade_xlsx
+from colour_refs import AUTO, indexed, theme
+
 MAX_ROW, MAX_COLUMN = 1048575, 16383
 D, T = datetime.datetime, datetime.time
 UTC = datetime.timezone.utc
 
 # What the names of the rebuilding statements stand for.
-PRELUDE = ["import datetime, math", "from contextlib import suppress", "from decimal import Decimal",
-           "import varnox.tabrix as t", "from varnox.kelvash import Color", "wb = t.Workbook()"]
+PRELUDE = ["import datetime, io, math", "from contextlib import suppress", "from decimal import Decimal",
+           "import varnox.tabrix as t", "from varnox.kelvash import Color", "from file_states import colour_source, theme_colour",
+           "src = t.Workbook(io.BytesIO(colour_source()))", "wb = t.Workbook()"]
 
 CALCULATIONS = ["NONE", "AVERAGE", "COUNT", "COUNT_NUMS", "MAX", "MIN", "SUM", "STD_DEV", "VAR", "CUSTOM"]
 ALIGNMENTS = ["GENERAL", "LEFT", "CENTER", "RIGHT", "FILL", "JUSTIFY", "CENTER_ACROSS", "DISTRIBUTED",
@@ -35,6 +39,28 @@ FORMAT_CODES = {"number": ["0.000", "#,##0.0;[Red]-#,##0.0", '"x"0', "0%", "[h]"
 CORE_TEXTS = ["title", "subject", "author", "keywords", "comments", "last_saved_by", "revision_number", "category",
               "content_status", "content_type", "language", "version"]
 CORE_DATES = ["created_time", "last_saved_time", "last_printed"]
+THEME_TYPES = ["BACKGROUND1", "TEXT1", "BACKGROUND2", "TEXT2", "ACCENT1", "ACCENT2", "ACCENT3", "ACCENT4", "ACCENT5",
+               "ACCENT6", "HYPERLINK", "FOLLOWED_HYPERLINK", "STYLE_COLOR"]
+TINTS = [0.0, 0.0, 0.4, -0.25, 0.39997558519241921, -0.499984740745262, 0.8, 1.0, -1.0]
+# The cells of the colour source (a file built by hand, opened as `src`):
+# their fonts' and solid fills' palette and automatic colours, and a theme
+# colour a file names with a tint.
+COLOUR_SOURCE = {"A1": (indexed(12), indexed(10)), "A2": (AUTO, AUTO), "A3": (indexed(64), indexed(40)),
+                 "A4": (indexed(3), indexed(63)), "A5": (theme(1, -0.35), theme(9, 0.6))}
+
+
+def colour_source():
+    """The bytes of the colour source: an XLSX file of the cells COLOUR_SOURCE lists."""
+    formats = [(font, fill, indexed(64)) for font, fill in COLOUR_SOURCE.values()]
+    rows = "".join(f'<row r="{n}"><c r="{name}" s="{n}"/></row>' for n, name in enumerate(COLOUR_SOURCE, 1))
+    return handmade_xlsx.packed(handmade_xlsx.parts_of({"Colours": rows}, styles=handmade_xlsx.colour_styles(formats)))
+
+
+def theme_colour(tabrix, kind, tint):
+    """A ThemeColor of the type and tint (its constructor keeps the tint only, so far)."""
+    made = tabrix.ThemeColor(kind, tint)
+    made.color_type, made.tint = kind, tint
+    return made
 
 
 class Sheet:
@@ -51,6 +77,16 @@ class Sheet:
         return self.cells.setdefault((row, column), [None, None, {}])
 
 
+def own_style(m, s, row, column):
+    """The style fields of a cell's own style; a cell without one starts
+    from the workbook's default style, which it showed."""
+    style = m.sheets[s].cell(row, column)[2]
+    if not style:
+        style["name"], style["size"] = m.default_font
+        style.update(m.default_fields)
+    return style
+
+
 class Book:
     def __init__(self):
         self.date1904 = False
@@ -60,6 +96,7 @@ class Book:
         self.default_font = ("Calibri", 11.0)
         self.default_fields = {}  # the default style's other settings (style fields), beside its font's name and size
         self.palette = None  # the 56 colours as ARGB values, read from the first workbook
+        self.theme = None  # the 12 theme colours as ARGB values, read from the first workbook
 
     def sheet_named(self, name):
         return next((s for s in self.sheets if s.name.lower() == name.lower()), None)
@@ -333,7 +370,7 @@ class Generator:
                   (self.standard_size, 1), (self.merge, 3), (self.shift, 4), (self.add_sheet, 2), (self.rename, 1),
                   (self.copy_sheet, 1), (self.remove_sheet, 1), (self.move_sheet, 1), (self.visibility, 2),
                   (self.add_table, 3), (self.table_change, 6), (self.header_put, 3), (self.property, 3), (self.custom_property, 3),
-                  (self.date_system, 1)]
+                  (self.date_system, 1), (self.copy_colours, 2), (self.theme_change, 1)]
         maker = self.rng.choices([m for m, _ in makers], [w for _, w in makers])[0]
         return maker(model)
 
@@ -421,6 +458,38 @@ class Generator:
             m.palette[index] = argb
         return Step(f"wb.change_palette(Color.from_argb({argb}), {index})", apply, "palette")
 
+    def theme_colour(self):
+        """A theme colour's type and tint: now and then one no file names."""
+        if self.chance(0.03):
+            return self.pick([("STYLE_COLOR", 0.0), ("ACCENT1", 1.5), ("TEXT2", math.nan)])
+        return self.pick(THEME_TYPES[:-1]), self.pick(TINTS)
+
+    def theme_change(self, model):
+        kind = self.pick(THEME_TYPES) if self.chance(0.1) else self.pick(THEME_TYPES[:-1])
+        argb = self.pick([-16777216, -1, 0x00123456, -65536, -13408615, 0x7F00FF00])
+
+        def apply(m, wb):
+            m.theme[THEME_TYPES.index(kind)] = argb | -16777216  # a theme colour is opaque
+        return Step(f"wb.set_theme_color(t.ThemeColorType.{kind}, Color.from_argb({argb}))", apply, "theme")
+
+    def copy_colours(self, model):
+        """The font colour or the fill of a cell of the colour source, given to a cell by a StyleFlag."""
+        s, row, column = self.cell_place(model)
+        source = self.pick(COLOUR_SOURCE)
+        font = self.chance(0.5)
+        part = "font_color" if font else "cell_shading"
+        code = (f"flag = t.StyleFlag(); flag.{part} = True; "
+                f"wb.worksheets[{s}].cells.get({row}, {column}).set_style(src.worksheets[0].cells.get({source!r}).get_style(), flag)")
+
+        def apply(m, wb):
+            style = own_style(m, s, row, column)
+            font_colour, fill = COLOUR_SOURCE[source]
+            if font:
+                style["argb_color"] = font_colour
+            else:
+                style["pattern"], style["foreground_argb_color"] = "SOLID", fill
+        return Step(code, apply, "style")
+
     def put_formula(self, model):
         s, row, column = self.cell_place(model)
         formula = self.pick(["=SUM(A1:B2)", "A1+1", '="x"&"y"', "=1/0", "=", "", "=" + "+1" * self.rng.randrange(1, 400),
@@ -452,7 +521,7 @@ class Generator:
         settings = {}
         for _ in range(r.randrange(1, 4)):
             field = r.choice(["name", "size", "double_size", "bold", "italic", "color", "fill", "pattern", "horizontal",
-                              "number", "custom"])
+                              "number", "custom", "theme font", "theme fill"])
             if field == "name":
                 settings["font.name"] = r.choice(["Arial", "Calibri", "\u5b8b\u4f53", "Font_x0041_", "", "a" * 31, "Tab\tName"]
                                                  if self.chance(0.97) else ["a" * 32, "\x01" * 5])
@@ -469,6 +538,11 @@ class Generator:
                 settings["foreground_argb_color"] = r.choice([-256, -16776961, 0x11223344, -1])
             elif field == "pattern":
                 settings["pattern"] = r.choice(["NONE", "SOLID"])
+            elif field == "theme font":
+                settings["font.theme_color"] = self.theme_colour()
+            elif field == "theme fill":
+                settings["pattern"] = "SOLID"
+                settings["foreground_theme_color"] = self.theme_colour()
             elif field == "horizontal":
                 settings["horizontal_alignment"] = r.choice(ALIGNMENTS)
             elif field == "number":
@@ -484,19 +558,21 @@ class Generator:
             if field in ("pattern", "horizontal_alignment"):
                 enum = "BackgroundType" if field == "pattern" else "TextAlignmentType"
                 parts.append(f"style.{field} = t.{enum}.{v}")
+            elif field.endswith("theme_color"):
+                parts.append(f"style.{field} = theme_colour(t, t.ThemeColorType.{v[0]}, {lit(v[1])})")
             else:
                 parts.append(f"style.{field} = {lit(v)}")
         parts.append(f"{cell}.set_style(style)")
 
         def apply(m, wb):
-            style = m.sheets[s].cell(row, column)[2]
-            if not style:  # a cell without a style of its own shows the workbook's default style, which it starts from
-                style["name"], style["size"] = m.default_font
-                style.update(m.default_fields)
+            style = own_style(m, s, row, column)
             for field, v in settings.items():
                 key = field.split(".")[-1]
                 if key in ("size", "double_size"):
                     style["size"] = float(v)
+                elif key.endswith("theme_color"):  # the colour a theme colour names, in the colour's place
+                    style["foreground_argb_color" if key.startswith("foreground") else "argb_color"] = \
+                        theme(THEME_TYPES.index(v[0]), v[1])
                 else:
                     style[key] = v
         return Step("; ".join(parts), apply, "style")
@@ -917,4 +993,4 @@ def rebuild_text(steps):
 
 
 __all__ = ["Book", "Step", "AVOIDED_STATES", "avoided_step", "avoided_state", "seed_steps", "rebuild_text", "UNCARRIED_ALIGNMENTS",
-           "NUMBER_FORMATS", "FORMAT_CODES", "suppress"]
+           "NUMBER_FORMATS", "FORMAT_CODES", "THEME_TYPES", "colour_source", "theme_colour", "suppress"]

@@ -8,7 +8,8 @@ opened again.
                                shared_strings=["first", "second"])
 
 A sheet is the XML of its sheetData, or a whole worksheet element where it
-starts with "<worksheet"; the styles and theme are whole parts' XML; any
+starts with "<worksheet"; the styles and theme are whole parts' XML (a
+styles part of fonts and solid fills of given colours: `colour_styles`); any
 other part goes in `parts` by its name in the package (its content type in
 `content_types`, its relationship from the workbook in `workbook_rels`)."""
 import io
@@ -38,6 +39,41 @@ def shared_strings_part(items):
         return i if i.lstrip().startswith("<") else f'<t xml:space="preserve">{escape(i)}</t>'
     body = "".join(f"<si>{item(i)}</si>" for i in items)
     return f'<sst xmlns="{MAIN}" count="{len(items)}" uniqueCount="{len(items)}">{body}</sst>'
+
+
+def color_element(tag, color):
+    """The element of a colour named as openpyxl reads it, (type, value,
+    tint): ("theme", 4, 0.4) is <tag theme="4" tint="0.4"/>, ("indexed", 10,
+    0.0) <tag indexed="10"/>, ("auto", True, 0.0) <tag auto="1"/>."""
+    kind, value, tint = color
+    extra = f' tint="{tint!r}"' if tint else ""
+    return f'<{tag} {kind}="{1 if kind == "auto" else value}"{extra}/>'
+
+
+def colour_styles(formats, first_font=None, indexed_colors=None):
+    """A styles part whose cell format n (from 1) is formats[n - 1], (font
+    colour, fill colour, fill background colour) as color_element takes
+    them: a Calibri font of that colour and a solid fill of those. Its first
+    font, the default, has the colour `first_font` (None: no color element),
+    and the part holds the palette `indexed_colors` (64 ARGB values) when given."""
+    formats = list(formats)
+
+    def font(color):
+        return f'<font><sz val="11"/>{"" if color is None else color_element("color", color)}<name val="Calibri"/></font>'
+    fonts = "".join(font(c) for c in [first_font] + [f for f, _, _ in formats])
+    fills = "".join(f'<fill><patternFill patternType="solid">{color_element("fgColor", fg)}{color_element("bgColor", bg)}'
+                    "</patternFill></fill>" for _, fg, bg in formats)
+    xfs = "".join(f'<xf numFmtId="0" fontId="{n}" fillId="{n + 1}" borderId="0" xfId="0" applyFont="1" applyFill="1"/>'
+                  for n in range(1, len(formats) + 1))
+    colors = "" if indexed_colors is None else (
+        "<colors><indexedColors>" + "".join(f'<rgbColor rgb="{c:08X}"/>' for c in indexed_colors) + "</indexedColors></colors>")
+    return (f'<styleSheet xmlns="{MAIN}"><fonts count="{len(formats) + 1}">{fonts}</fonts>'
+            f'<fills count="{len(formats) + 2}"><fill><patternFill patternType="none"/></fill>'
+            f'<fill><patternFill patternType="gray125"/></fill>{fills}</fills>'
+            '<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>'
+            '<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>'
+            f'<cellXfs count="{len(formats) + 1}"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>{xfs}</cellXfs>'
+            f'<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>{colors}</styleSheet>')
 
 
 def parts_of(sheets, shared_strings=None, styles=None, theme=None, parts=None, content_types=None, workbook_rels=None,

@@ -8,6 +8,7 @@ VARNOX_FILE_STATE_SEEDS sets how many seeds run (30 by default) and
 VARNOX_FILE_STATE_FIRST the first of them."""
 import copy
 import datetime
+import io
 import math
 import os
 import warnings
@@ -19,14 +20,16 @@ from openpyxl.utils import get_column_letter
 
 Color = pytest.importorskip("varnox.kelvash").Color
 from file_states import FORMAT_CODES, NUMBER_FORMATS, UNCARRIED_ALIGNMENTS, Book, rebuild_text, seed_steps, avoided_state, avoided_step, suppress
+from file_states import THEME_TYPES, colour_source, theme_colour
+from colour_refs import shown
 
 SEEDS = int(os.environ.get("VARNOX_FILE_STATE_SEEDS", "30"))
 FIRST = int(os.environ.get("VARNOX_FILE_STATE_FIRST", "0"))
 OLD = b"the old file, which a refused save leaves as it was\n"
 STYLE_FIELDS = ["name", "size", "is_bold", "is_italic", "argb_color", "pattern", "foreground_argb_color",
-                "horizontal_alignment", "number", "custom"]
+                "horizontal_alignment", "number", "custom", "font_theme", "fill_theme"]
 # The fields of a style's font, which a file carries of the default style.
-FONT_FIELDS = {"name", "size", "is_bold", "is_italic", "argb_color"}
+FONT_FIELDS = {"name", "size", "is_bold", "is_italic", "argb_color", "font_theme"}
 
 
 # --- what the module reads ---
@@ -47,10 +50,19 @@ def value_key(value):
     return None if value is None else (type(value).__name__, repr(value))
 
 
+def theme_of(theme_color):
+    return None if theme_color is None else (int(theme_color.color_type), theme_color.tint)
+
+
 def style_key(style):
     font = style.font
     return (font.name, font.double_size, font.is_bold, font.is_italic, font.argb_color, style.pattern.name,
-            style.foreground_argb_color, style.horizontal_alignment.name, style.number, style.custom)
+            style.foreground_argb_color, style.horizontal_alignment.name, style.number, style.custom,
+            theme_of(font.theme_color), theme_of(style.foreground_theme_color))
+
+
+def theme_colours(wb, tabrix):
+    return [signed(wb.get_theme_color(getattr(tabrix.ThemeColorType, t)).to_argb()) for t in THEME_TYPES[:-1]]
 
 
 def read_sheet(sheet, probe, default_style):
@@ -80,14 +92,14 @@ def probes(model):
             for s in model.sheets]
 
 
-def read_book(wb, model, default_style):
+def read_book(wb, model, default_style, tabrix):
     custom = [(p.name, value_key(p.value), p.type.name) for p in wb.custom_document_properties]
     built_in = wb.built_in_document_properties
     sheets, probe = list(wb.worksheets), probes(model)
     font = wb.default_style.font
     return {"date1904": wb.settings.date1904, "properties": {n: getattr(built_in, n) for n in model.properties},
             "default font": (font.name, font.double_size), "default style": style_key(wb.default_style),
-            "palette": [signed(c.to_argb()) for c in wb.colors],
+            "palette": [signed(c.to_argb()) for c in wb.colors], "theme": theme_colours(wb, tabrix),
             "custom properties": custom,
             "sheets": [read_sheet(s, probe[i] if i < len(probe) else ([0], [0]), default_style) for i, s in enumerate(sheets)]}
 
@@ -129,7 +141,7 @@ def default_of(model, base, carried):
     return tuple(s[f] for f in STYLE_FIELDS)
 
 
-def style_of(fields, default, value, carried):
+def style_of(fields, default, value, carried, colours):
     s = dict(zip(STYLE_FIELDS, default))
     s.update({k: v for k, v in fields.items()})
     if "size" in fields:
@@ -145,14 +157,21 @@ def style_of(fields, default, value, carried):
             s["foreground_argb_color"] = -1  # a solid fill without a colour of its own is white
         if isinstance(value, datetime.datetime) and s["number"] == 0 and s["custom"] is None:
             s["number"] = 21 if value.year == 1 else 22  # the built-in time or date-time format
+    # A colour a theme or palette names shows what the workbook's theme and
+    # palette give it; a theme colour reads back its type and tint too.
+    for field, theme_field in (("argb_color", "font_theme"), ("foreground_argb_color", "fill_theme")):
+        if isinstance(s[field], tuple):
+            kind, index, tint = s[field]
+            s[theme_field] = (index, tint) if kind == "theme" else None
+            s[field] = signed(shown(s[field], *colours) or 0)
     return tuple(s[f] for f in STYLE_FIELDS)
 
 
-def expected_sheet(sheet, probe, base, default, carried):
+def expected_sheet(sheet, probe, base, default, carried, colours):
     cells = {}
     for place, (value, formula, fields) in sheet.cells.items():
         # A cell's own style holds what the default style held when it was made.
-        style = style_of(fields, base if fields else default, value, carried)
+        style = style_of(fields, base if fields else default, value, carried, colours)
         if carried:
             kind, value = carried_value(value)
         else:
@@ -178,9 +197,11 @@ def expected_book(model, base, carried):
     if carried:  # dates to the second; palette colours opaque
         properties = {n: v.replace(microsecond=0) if isinstance(v, datetime.datetime) else v for n, v in properties.items()}
         palette = [signed(c & 0xFFFFFFFF | 0xFF000000) for c in palette]
+    colours = ([c & 0xFFFFFFFF for c in model.theme], [c & 0xFFFFFFFF for c in palette])
     return {"date1904": model.date1904, "properties": properties, "custom properties": custom,
             "default font": model.default_font, "default style": default_of(model, base, carried), "palette": palette,
-            "sheets": [expected_sheet(s, p, base, default_of(model, base, carried), carried)
+            "theme": model.theme,
+            "sheets": [expected_sheet(s, p, base, default_of(model, base, carried), carried, colours)
                        for s, p in zip(model.sheets, probes(model))]}
 
 
@@ -315,6 +336,15 @@ def openpyxl_differences(model, theirs):
 
 # --- building a state ---
 
+SOURCES = {}
+
+
+def colour_workbook(tabrix):
+    """The colour source the steps take palette and automatic colours from, opened once."""
+    if "src" not in SOURCES:
+        SOURCES["src"] = tabrix.Workbook(io.BytesIO(colour_source()))
+    return SOURCES["src"]
+
 REFUSALS = (RuntimeError, TypeError, ValueError, OverflowError)
 
 
@@ -344,8 +374,9 @@ class State:
     def fresh(self):
         self.model, self.wb = Book(), self.tabrix.Workbook()
         self.model.palette = [signed(c.to_argb()) for c in self.wb.colors]
+        self.model.theme = theme_colours(self.wb, self.tabrix)
         self.names = {"t": self.tabrix, "wb": self.wb, "datetime": datetime, "math": math, "Decimal": Decimal,
-                      "suppress": suppress, "Color": Color}
+                      "suppress": suppress, "Color": Color, "src": colour_workbook(self.tabrix), "theme_colour": theme_colour}
 
     def fail(self, what, problems=()):
         shown = "\n".join(p if len(p) < 800 else p[:800] + " ..." for p in list(problems)[:12])
@@ -353,7 +384,7 @@ class State:
                       f"{rebuild_text(self.steps)}\nwb.save('book.xlsx')")
 
     def read(self, wb=None, carried=False):
-        return read_book(wb or self.wb, self.model, default_of(self.model, self.default, carried))
+        return read_book(wb or self.wb, self.model, default_of(self.model, self.default, carried), self.tabrix)
 
     def check_memory(self, what):
         problems = differences(expected_book(self.model, self.default, False), self.read())

@@ -1,12 +1,12 @@
 // What a file holds of a workbook's look beyond its cells: its palette of
-// 56 colours (ARGB values, in palette order) and its default font (the
-// font fields of a formatting). A new workbook has the standard palette and
-// the standard font.
+// 56 colours (ARGB values, in palette order), its default font (the font
+// fields of a formatting) and its theme. A new workbook has the standard
+// palette, the standard font and the default theme.
 using System.Linq;
 
 namespace Varnox.Refhost;
 
-public sealed record class BookDefaults(int[] Palette, CellFormatting Font)
+public sealed record class BookDefaults(int[] Palette, CellFormatting Font, ColorTheme Theme)
 {
     public const int PaletteSize = 56;
 
@@ -26,7 +26,16 @@ public sealed record class BookDefaults(int[] Palette, CellFormatting Font)
 
     public static int[] StandardPalette() => StandardRgb.Select(rgb => unchecked((int)0xFF000000 | rgb)).ToArray();
 
-    public static BookDefaults Standard() => new(StandardPalette(), StandardFont);
+    // Palette indexes 0-7, which no palette changes.
+    public const int FixedColors = 8;
+
+    // The colour a file's palette index names: 0-7 the fixed colours, 8-63
+    // the palette's; none for the system colours (64 and 65).
+    public static int? Indexed(int[] palette, int index) =>
+        index < 0 ? null : index < FixedColors ? unchecked((int)0xFF000000 | StandardRgb[index])
+        : index < FixedColors + PaletteSize ? palette[index - FixedColors] : null;
+
+    public static BookDefaults Standard() => new(StandardPalette(), StandardFont, ColorTheme.Default);
 
     public bool HasStandardPalette => Palette.SequenceEqual(StandardPalette());
 }

@@ -41,7 +41,7 @@ sealed class XlsxBookReader : IDisposable
                                    new PartElement(workbookName, "workbookPr")) ?? false;
         WorkbookStylesPart? stylesPart = workbookPart.WorkbookStylesPart;
         (Stylesheet? stylesheet, string stylesName) = (stylesPart?.Stylesheet, stylesPart is null ? "" : PartValues.NameOf(stylesPart));
-        Defaults = XlsxBookDefaults.Read(stylesheet, stylesName);
+        Defaults = XlsxBookDefaults.Read(stylesheet, stylesName, workbookPart.ThemePart);
         string[] shared = workbookPart.SharedStringTablePart is SharedStringTablePart part ? XlsxSharedStrings.Read(part) : [];
         cells = new XlsxCellReader(shared, DateFormats.OfCellFormats(stylesheet, stylesName), XlsxStyles.Read(stylesheet, stylesName), Date1904);
         var sheetOfPart = new Dictionary<Uri, string>();  // one part is the content of one sheet only

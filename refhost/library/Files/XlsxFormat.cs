@@ -8,13 +8,13 @@
 // as the time of day. Texts (cell text, formulas, sheet names) go through
 // the file escape for what XML cannot carry. Reading takes the same forms
 // and those other writers use (inline strings, custom date formats). The
-// document properties and the tables of each sheet travel in their own
-// parts.
+// document properties, the tables of each sheet and the theme travel in
+// their own parts.
 //
 // The sheets and the shared strings are written and read as streams,
 // element by element (XlsxSheetWriter, XlsxSheetReader, XlsxSharedStrings),
 // so a save or an open holds no document of a sheet's cells: the SDK makes
-// the package and its small parts (workbook, styles, tables, properties),
+// the package and its small parts (workbook, styles, theme, tables, properties),
 // and the file is then written entry by entry, each sheet's part compressed
 // as its cells are written.
 using System;
@@ -61,6 +61,7 @@ public static class XlsxFormat
             }
             sharedEntry = EntryName(workbookPart.AddNewPart<SharedStringTablePart>());
             stylesEntry = EntryName(workbookPart.AddNewPart<WorkbookStylesPart>());
+            XlsxTheme.Write(workbookPart.AddNewPart<ThemePart>(), (defaults ?? BookDefaults.Standard()).Theme);
             if (info is not null) XlsxDocumentProperties.Write(document, info);
         }
         frame.Position = 0;

@@ -1,6 +1,7 @@
 // The styles part of XLSX files: cell formattings to the cell formats
 // (cellXfs) a workbook's cells name by index, with the fonts, solid fills and
-// custom number formats they use, and back. Format 0 is the default one;
+// custom number formats they use, and back; colours go as the formatting
+// names them (XlsxColors). Format 0 is the default one;
 // each distinct formatting is written once. Font 0 is the workbook's
 // default font, whose name and size a font that sets none takes. Font names
 // (at most 31 characters in a file) and format codes (at most 255) take the
@@ -55,13 +56,17 @@ sealed class XlsxStyles
         if (f.Bold) font.Append(new Bold());
         if (f.Italic) font.Append(new Italic());
         font.Append(new FontSize { Val = f.FontSize > 0 ? f.FontSize : standard.FontSize });
-        if (f.FontArgb is int argb) font.Append(new Color { Rgb = Hex(argb) });
+        if (f.FontColor is FileColor color) font.Append(XlsxColors.Written(new Color(), color));
         string name = f.FontName ?? standard.FontName ?? "";
         font.Append(new FontName { Val = OoxmlText.Escape(name, MaxFontName, () => $"The font name '{OoxmlText.Shown(name)}'") });
         return font;
     }
 
-    static Fill SolidFill(int argb) => new(new PatternFill(new ForegroundColor { Rgb = Hex(argb) }, new BackgroundColor { Indexed = 64 })
+    // A solid fill; its background colour, which a solid fill does not
+    // show, is the system foreground unless the formatting names one.
+    static Fill SolidFill(FileColor color, FileColor? background) => new(new PatternFill(
+        XlsxColors.Written(new ForegroundColor(), color),
+        XlsxColors.Written(new BackgroundColor(), background ?? FileColor.Indexed(FileColor.SystemForeground)))
     {
         PatternType = PatternValues.Solid,
     });
@@ -69,13 +74,13 @@ sealed class XlsxStyles
     public Stylesheet Stylesheet()
     {
         var fonts = new List<Font> { FontOf(defaults.Font) };
-        var fontIds = new Dictionary<(string?, double, bool, bool, int?), uint>();
+        var fontIds = new Dictionary<(string?, double, bool, bool, FileColor?), uint>();
         var fills = new List<Fill>
         {
             new(new PatternFill { PatternType = PatternValues.None }),
             new(new PatternFill { PatternType = PatternValues.Gray125 }),
         };
-        var fillIds = new Dictionary<int, uint>();
+        var fillIds = new Dictionary<(FileColor, FileColor?), uint>();
         var codes = new Dictionary<string, int>(StringComparer.Ordinal);
         // Custom formats take ids no cell format names as a number of its own.
         var customIds = new FreeIds(FirstCustomFormat, formats.Where(f => f.NumberFormatCode is null).Select(f => f.NumberFormatId));
@@ -85,7 +90,7 @@ sealed class XlsxStyles
             var xf = new CellFormat { NumberFormatId = 0, FontId = 0, FillId = 0, BorderId = 0, FormatId = 0 };
             if (f.HasFont)
             {
-                var key = (f.FontName, f.FontSize, f.Bold, f.Italic, f.FontArgb);
+                var key = (f.FontName, f.FontSize, f.Bold, f.Italic, f.FontColor);
                 if (!fontIds.TryGetValue(key, out uint id))
                 {
                     fontIds[key] = id = (uint)fonts.Count;
@@ -93,12 +98,12 @@ sealed class XlsxStyles
                 }
                 (xf.FontId, xf.ApplyFont) = (id, true);
             }
-            if (f.FillArgb is int fill)
+            if (f.FillColor is FileColor fill)
             {
-                if (!fillIds.TryGetValue(fill, out uint id))
+                if (!fillIds.TryGetValue((fill, f.FillBackground), out uint id))
                 {
-                    fillIds[fill] = id = (uint)fills.Count;
-                    fills.Add(SolidFill(fill));
+                    fillIds[(fill, f.FillBackground)] = id = (uint)fills.Count;
+                    fills.Add(SolidFill(fill, f.FillBackground));
                 }
                 (xf.FillId, xf.ApplyFill) = (id, true);
             }
@@ -168,7 +173,7 @@ sealed class XlsxStyles
         FontSize = PartValues.Double(font.FontSize?.Val?.InnerText, "val", new PartElement(part, "sz")) ?? 0,
         Bold = IsOn(font.Bold, part),
         Italic = IsOn(font.Italic, part),
-        FontArgb = ArgbOf(font.Color?.Rgb?.Value),
+        FontColor = XlsxColors.Read(font.Color),
     };
 
     static bool IsOn(BooleanPropertyType? flag, string part) =>
@@ -182,8 +187,13 @@ sealed class XlsxStyles
         if (fontId != 0 && fontId < fonts.Length) f = WithFont(f, fonts[fontId], part);
         uint fillId = PartValues.UInt(xf.FillId?.InnerText, "fillId", element) ?? 0;
         if (fillId < fills.Length && fills[fillId].PatternFill is PatternFill pattern &&
-            PartValues.Named(pattern.PatternType, "patternType", new PartElement(part, "patternFill")) == PatternValues.Solid)
-            f = f with { FillArgb = ArgbOf(pattern.ForegroundColor?.Rgb?.Value) };
+            PartValues.Named(pattern.PatternType, "patternType", new PartElement(part, "patternFill")) == PatternValues.Solid &&
+            XlsxColors.Read(pattern.ForegroundColor) is FileColor fill)
+        {
+            // The system foreground is the background a solid fill has when it names none.
+            FileColor? background = XlsxColors.Read(pattern.BackgroundColor);
+            f = f with { FillColor = fill, FillBackground = background == FileColor.Indexed(FileColor.SystemForeground) ? null : background };
+        }
         uint numberFormat = PartValues.UInt(xf.NumberFormatId?.InnerText, "numFmtId", element) ?? 0;
         f = codes.TryGetValue(numberFormat, out string? code) ? f with { NumberFormatCode = code }
                                                               : f with { NumberFormatId = (int)numberFormat };

@@ -1,7 +1,9 @@
 // A cell's style as the file formats carry it, and back: the font's name,
 // size, bold and italic flags and colour, the colour of a solid fill (the
-// foreground colour of a SOLID pattern), the horizontal alignment and the
-// number format (a custom format code wins over the built-in number).
+// foreground colour of a SOLID pattern) and its background colour, the
+// horizontal alignment and the number format (a custom format code wins over
+// the built-in number). Colours go as the style names them (StyleColors): an
+// RGB colour, a theme colour with its tint, a palette or automatic colour.
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -35,8 +37,9 @@ static class StyleFormatting
             FontSize: size,
             Bold: Value(font, "IsBold") is { Integer: not 0 },
             Italic: Value(font, "IsItalic") is { Integer: not 0 },
-            FontArgb: StyleMembers.Argb(font, "Color"),
-            FillArgb: solid ? StyleMembers.Argb(style, "ForegroundColor") ?? unchecked((int)0xFFFFFFFF) : null,
+            FontColor: StyleColors.Named(font, StyleColors.FontColor),
+            FillColor: solid ? StyleColors.Named(style, StyleColors.Foreground) ?? FileColor.Rgb(unchecked((int)0xFFFFFFFF)) : null,
+            FillBackground: solid ? StyleColors.Named(style, StyleColors.Background) : null,
             Horizontal: Value(style, "HorizontalAlignment") is Stored h && Horizontal.TryGetValue((int)h.Integer, out string? word) ? word : null,
             NumberFormatId: custom is null ? (int)(Value(style, "Number")?.Integer ?? 0) : 0,
             NumberFormatCode: custom);
@@ -63,7 +66,26 @@ static class StyleFormatting
             throw Unsavable($"The empty font name of {place()}", "a font in a file has a name");
         if (Value(style, "Number")?.Integer is long number and < 0 && Value(style, "Custom") is not { Null: false, Text.Length: > 0 })
             throw Unsavable($"The number format {number} of {place()}", "a file numbers its formats from 0");
-        return Of(style);
+        CellFormatting? f = Of(style);
+        if (f is not null)
+        {
+            CheckTheme(f.FontColor, "font colour", place);
+            CheckTheme(f.FillColor, "fill colour", place);
+            CheckTheme(f.FillBackground, "fill background colour", place);
+        }
+        return f;
+    }
+
+    // A theme colour a file can name: one of the twelve of a theme, its tint from -1 to 1.
+    static void CheckTheme(FileColor? color, string what, Func<string> place)
+    {
+        if (color is not { Kind: FileColorKind.Theme } theme) return;
+        if (theme.Value is < 0 or >= FileColor.ThemeColors)
+            throw Unsavable($"The theme colour type {theme.Value} of the {what} of {place()}",
+                            $"a file names the {FileColor.ThemeColors} colours of a theme, BACKGROUND1 (0) to FOLLOWED_HYPERLINK (11)");
+        if (!(theme.Tint >= -1 && theme.Tint <= 1))
+            throw Unsavable($"The tint {theme.Tint.ToString(System.Globalization.CultureInfo.InvariantCulture)} of the {what} of {place()}",
+                            "a tint lies from -1 (black) to 1 (white)");
     }
 
     static NotSupportedException Unsavable(string subject, string why) => new($"{subject} cannot be saved in a file: {why}.");
@@ -82,11 +104,12 @@ static class StyleFormatting
         if (shown.FontSize > 0) StyleMembers.PutSize(font, shown.FontSize);
         if (shown.Bold) StyleObjects.Put(font, "IsBold", Behaviours.Bool(true));
         if (shown.Italic) StyleObjects.Put(font, "IsItalic", Behaviours.Bool(true));
-        if (shown.FontArgb is int color) StyleMembers.PutArgb(font, "Color", "ArgbColor", color);
-        if (f.FillArgb is int fill)
+        if (shown.FontColor is FileColor color) StyleColors.Put(font, StyleColors.FontColor, color);
+        if (f.FillColor is FileColor fill)
         {
             StyleObjects.Put(style, "Pattern", Behaviours.Enum(SolidPattern));
-            StyleMembers.PutArgb(style, "ForegroundColor", "ForegroundArgbColor", fill);
+            StyleColors.Put(style, StyleColors.Foreground, fill);
+            if (f.FillBackground is FileColor background) StyleColors.Put(style, StyleColors.Background, background);
         }
         if (f.Horizontal is string word && Horizontal.FirstOrDefault(kv => kv.Value == word) is { Value: not null } entry)
             StyleObjects.Put(style, "HorizontalAlignment", Behaviours.Enum(entry.Key));

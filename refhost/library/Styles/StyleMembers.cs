@@ -28,6 +28,10 @@ static class StyleMembers
 
     static Stored ColorValue(byte[] record) => new() { Kind = StoredKind.Color, Null = false, Bytes = record };
 
+    // A Color a behaviour returns: the bridge hands out its record as one word.
+    public static Stored ColorResult(byte[] record) =>
+        new() { Kind = StoredKind.Color, Null = false, Bytes = record, Integer = BitConverter.ToInt64(record) };
+
     // Sets a colour through either form; both read it back.
     public static void PutColor(RefObject obj, string color, string argb, byte[] record)
     {
@@ -75,10 +79,8 @@ static class StyleMembers
     {
         const string Style = StyleObjects.StyleType, Font = StyleObjects.FontType;
         const string Borders = StyleObjects.BordersType, Border = StyleObjects.BorderType;
-        ColorPair(Font, "Color", "ArgbColor");
+        StyleColors.Register();  // the colours of styles and fonts
         ColorPair(Border, "Color", "ArgbColor");
-        ColorPair(Style, "ForegroundColor", "ForegroundArgbColor");
-        ColorPair(Style, "BackgroundColor", "BackgroundArgbColor");
         ColorPair("Varnox.Tabrix.TabrixColor", "Color", "Argb");
         Behaviours.Add(Font, "set_Size", inv => Behaviours.Done(() => PutSize(inv.This(), inv.IntArg(0))));
         Behaviours.Add(Font, "set_DoubleSize", inv => Behaviours.Done(() => PutSize(inv.This(), inv.RealArg(0))));

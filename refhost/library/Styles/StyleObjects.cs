@@ -118,6 +118,7 @@ static class StyleObjects
     // The parts of a style that each StyleFlag property selects: a property
     // of the style ("Pattern"), of a child ("Font.IsBold"), or a whole child
     // ("Font"). Applying a style with a flag copies only the selected parts.
+    // A colour's theme or palette reference is kept in its Color (StyleColors).
     static readonly (string Flag, string[] Parts)[] FlagParts =
     {
         ("Borders", new[] { "Borders" }),
@@ -130,7 +131,7 @@ static class StyleObjects
         ("Font", new[] { "Font" }),
         ("FontSize", new[] { "Font.Size", "Font.DoubleSize" }),
         ("FontName", new[] { "Font.Name" }),
-        ("FontColor", new[] { "Font.Color", "Font.ArgbColor", "Font.ThemeColor" }),
+        ("FontColor", new[] { "Font.Color", "Font.ArgbColor" }),
         ("FontBold", new[] { "Font.IsBold" }),
         ("FontItalic", new[] { "Font.IsItalic" }),
         ("FontUnderline", new[] { "Font.Underline" }),
@@ -144,8 +145,8 @@ static class StyleObjects
         ("WrapText", new[] { "IsTextWrapped" }),
         ("ShrinkToFit", new[] { "ShrinkToFit" }),
         ("TextDirection", new[] { "TextDirection" }),
-        ("CellShading", new[] { "Pattern", "ForegroundColor", "ForegroundArgbColor", "ForegroundThemeColor",
-                                 "BackgroundColor", "BackgroundArgbColor", "BackgroundThemeColor", "IsGradient" }),
+        ("CellShading", new[] { "Pattern", "ForegroundColor", "ForegroundArgbColor",
+                                 "BackgroundColor", "BackgroundArgbColor", "IsGradient" }),
         ("Locked", new[] { "IsLocked" }),
         ("HideFormula", new[] { "IsFormulaHidden" }),
         ("QuotePrefix", new[] { "QuotePrefix" }),

@@ -95,8 +95,10 @@ static class StyledCells
         lock (e.Store) return e.Style ??= made;
     }
 
+    // A copy of the style for the caller (of the workbook's default style
+    // where there is none), its colours resolved through the store's workbook.
     static Stored CopyOut(CellStore store, RefObject? style) =>
-        Behaviours.Object(style is null ? NewStyle(store) : StyleObjects.CopyOf(style));
+        Behaviours.Object(StyleColors.Linked(style is null ? NewStyle(store) : StyleObjects.CopyOf(style), store));
 
     static RefObject StyleArg(Invocation inv, int index) => inv.ObjectArg(index) ?? throw new ArgumentNullException("style");
 

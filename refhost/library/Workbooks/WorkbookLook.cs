@@ -1,12 +1,15 @@
-// A workbook's palette and default font: `colors` gives the 56 colours of
-// the palette (the standard ones until one is changed or a file brings its
-// own), `get_fonts` the default font followed by each other font its cells
-// show, once each; files carry both. The default style holds the default
+// A workbook's palette, theme and default font: `colors` gives the 56
+// colours of the palette (the standard ones until one is changed or a file
+// brings its own), `get_theme_color` the colours of its theme (the default
+// theme until one is set or a file brings its own), `theme` the theme's name,
+// `get_fonts` the default font followed by each other font its cells show,
+// once each; files carry all of them. The default style holds the default
 // font: made with it on first read, it is the workbook's own (a style set
 // in its place is kept as it is), and its font is the default font from
 // then on; setting none keeps the default font it had. It is what a cell
 // without a style of its own shows, and what the workbook's new styles
-// start from.
+// start from. The theme and palette colours of the workbook's styles are
+// resolved through its theme and palette (StyleColors).
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -19,6 +22,7 @@ static class WorkbookLook
     sealed class Look
     {
         public int[] Palette = BookDefaults.StandardPalette();
+        public ColorTheme Theme = ColorTheme.Default;
         public CellFormatting Font = BookDefaults.StandardFont;  // while there is no default style
         public RefObject? Style;  // the default style
         public bool StyleSet;     // given by the caller (null too)
@@ -38,7 +42,7 @@ static class WorkbookLook
         lock (look)
         {
             if (look.Style is not null) StyleFormatting.Savable(look.Style, () => "the workbook's default style");
-            return new BookDefaults(look.Palette.ToArray(), look.DefaultFont());
+            return new BookDefaults(look.Palette.ToArray(), look.DefaultFont(), look.Theme);
         }
     }
 
@@ -47,7 +51,7 @@ static class WorkbookLook
         Look look = Of(workbook);
         lock (look)
         {
-            (look.Palette, look.Font) = (defaults.Palette.ToArray(), defaults.Font);
+            (look.Palette, look.Font, look.Theme) = (defaults.Palette.ToArray(), defaults.Font, defaults.Theme);
             if (look.Style is not null) StyleObjects.CopyPart(look.Style, StyleFormatting.StyleOf(defaults.Font), "Font");
         }
     }
@@ -55,7 +59,9 @@ static class WorkbookLook
     static RefObject? DefaultStyle(RefObject workbook)
     {
         Look look = Of(workbook);
-        lock (look) return look.StyleSet ? look.Style : look.Style ??= StyleFormatting.StyleOf(look.Font);
+        RefObject? style;
+        lock (look) style = look.StyleSet ? look.Style : look.Style ??= StyleFormatting.StyleOf(look.Font);
+        return style is null ? null : StyleColors.Linked(style, workbook);
     }
 
     // A new style of the workbook: a copy of its default style (its font
@@ -65,8 +71,10 @@ static class WorkbookLook
     {
         if (workbook is null) return StyleObjects.NewStyle();
         Look look = Of(workbook);
+        RefObject made;
         lock (look)
-            return whole && look.Style is RefObject style ? StyleObjects.CopyOf(style) : StyleFormatting.StyleOf(look.DefaultFont());
+            made = whole && look.Style is RefObject style ? StyleObjects.CopyOf(style) : StyleFormatting.StyleOf(look.DefaultFont());
+        return StyleColors.Linked(made, workbook);
     }
 
     static void SetDefaultStyle(RefObject workbook, RefObject? style)
@@ -79,6 +87,28 @@ static class WorkbookLook
     {
         Look look = Of(workbook);
         lock (look) return look.Palette.ToArray();
+    }
+
+    // The colour of a file's palette index in the workbook's palette (none for the system colours).
+    public static int? IndexedColor(RefObject workbook, int index)
+    {
+        Look look = Of(workbook);
+        lock (look) return BookDefaults.Indexed(look.Palette, index);
+    }
+
+    public static ColorTheme ThemeOf(RefObject workbook)
+    {
+        Look look = Of(workbook);
+        lock (look) return look.Theme;
+    }
+
+    static int ThemeColor(RefObject workbook, int type) =>
+        ThemeOf(workbook).Color(type) ?? throw ColorTheme.NoSuchColor();
+
+    static void SetThemeColor(RefObject workbook, int type, int argb)
+    {
+        Look look = Of(workbook);
+        lock (look) look.Theme = look.Theme.With(type, argb);
     }
 
     static int ArgbArg(Invocation inv, int index) =>
@@ -105,7 +135,7 @@ static class WorkbookLook
     // The font fields of a formatting, the default's name and size filled in.
     static CellFormatting FontPart(CellFormatting f, CellFormatting standard) => new(
         FontName: f.FontName ?? standard.FontName, FontSize: f.FontSize > 0 ? f.FontSize : standard.FontSize,
-        Bold: f.Bold, Italic: f.Italic, FontArgb: f.FontArgb);
+        Bold: f.Bold, Italic: f.Italic, FontColor: f.FontColor);
 
     // The default font, then the other fonts the cells of every sheet show.
     static RefObject FontArray(RefObject workbook)
@@ -126,7 +156,10 @@ static class WorkbookLook
         var state = (ArrayState)array.State!;
         lock (state)
             foreach (CellFormatting font in fonts)
-                state.Items.Add(new Stored { Kind = StoredKind.Class, Null = false, Object = StyleObjects.Font(StyleFormatting.StyleOf(font)) });
+                state.Items.Add(new Stored
+                {
+                    Kind = StoredKind.Class, Null = false, Object = StyleObjects.Font(StyleColors.Linked(StyleFormatting.StyleOf(font), workbook)),
+                });
         return array;
     }
 
@@ -139,5 +172,9 @@ static class WorkbookLook
         Behaviours.Add(Book, "get_DefaultStyle", inv => Behaviours.Object(DefaultStyle(inv.This())));
         Behaviours.Add(Book, "set_DefaultStyle", inv => Behaviours.Done(() => SetDefaultStyle(inv.This(), inv.ObjectArg(0))));
         Behaviours.Add(Book, "call_000_IsColorInPalette", inv => Behaviours.Bool(Palette(inv.This()).Contains(ArgbArg(inv, 0))));
+        Behaviours.Add(Book, "call_000_GetThemeColor", inv =>
+            StyleMembers.ColorResult(StyleMembers.ColorRecord(ThemeColor(inv.This(), inv.IntArg(0)))));
+        Behaviours.Add(Book, "call_000_SetThemeColor", inv => Behaviours.Done(() => SetThemeColor(inv.This(), inv.IntArg(0), ArgbArg(inv, 1))));
+        Behaviours.Add(Book, "get_Theme", inv => Behaviours.Str(ThemeOf(inv.This()).Name));
     }
 }

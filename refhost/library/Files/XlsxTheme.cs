@@ -1,0 +1,130 @@
+// The theme part of XLSX files (xl/theme/theme1.xml), as far as cells use
+// it: the twelve colours of its colour scheme, each an sRGB value or a
+// system colour with the last value it took, and the theme's name. The
+// scheme lists the dark colour before the light one (dk1, lt1, dk2, lt2),
+// while the colours' indexes put the light one first (0 lt1, 1 dk1, 2 lt2,
+// 3 dk2). A file's part is kept as it was and written back so; once a
+// colour has been set, the part is written with that colour's element
+// changed only. A part that does not read as a theme with a whole colour
+// scheme counts as none: the workbook takes the default theme.
+using System;
+using System.IO;
+using System.Linq;
+using DocumentFormat.OpenXml;
+using DocumentFormat.OpenXml.Packaging;
+using A = DocumentFormat.OpenXml.Drawing;
+
+namespace Varnox.Refhost;
+
+static class XlsxTheme
+{
+    // The scheme's element of each theme index.
+    static OpenXmlCompositeElement? Slot(A.ColorScheme scheme, int index) => index switch
+    {
+        0 => scheme.Light1Color, 1 => scheme.Dark1Color, 2 => scheme.Light2Color, 3 => scheme.Dark2Color,
+        4 => scheme.Accent1Color, 5 => scheme.Accent2Color, 6 => scheme.Accent3Color, 7 => scheme.Accent4Color,
+        8 => scheme.Accent5Color, 9 => scheme.Accent6Color, 10 => scheme.Hyperlink, 11 => scheme.FollowedHyperlinkColor,
+        _ => null,
+    };
+
+    public static ColorTheme Read(ThemePart? part)
+    {
+        if (part is null) return ColorTheme.Default;
+        byte[] bytes;
+        using (Stream stream = part.GetStream(FileMode.Open, FileAccess.Read))
+        using (var copy = new MemoryStream())
+        {
+            stream.CopyTo(copy);
+            bytes = copy.ToArray();
+        }
+        A.ColorScheme? scheme;
+        string name;
+        try
+        {
+            A.Theme theme = part.Theme;
+            scheme = theme.ThemeElements?.ColorScheme;
+            name = theme.Name?.Value ?? "";
+        }
+        catch (Exception e) when (e is System.Xml.XmlException or InvalidDataException or InvalidOperationException or FormatException)
+        {
+            return ColorTheme.Default;
+        }
+        if (scheme is null) return ColorTheme.Default;
+        var colors = new int[FileColor.ThemeColors];
+        for (int i = 0; i < colors.Length; ++i)
+        {
+            if (Slot(scheme, i) is not OpenXmlCompositeElement slot) return ColorTheme.Default;
+            colors[i] = ColorOf(slot) ?? ColorTheme.DefaultColor(i);
+        }
+        return new ColorTheme(name, colors, bytes, colors.ToArray());
+    }
+
+    // The colour a scheme's element gives: its sRGB value, or a system
+    // colour's last value (else the usual value of the window's colours).
+    static int? ColorOf(OpenXmlCompositeElement slot)
+    {
+        if (slot.GetFirstChild<A.RgbColorModelHex>()?.Val?.InnerText is string hex) return Opaque(XlsxStyles.ArgbOf(hex));
+        if (slot.GetFirstChild<A.SystemColor>() is not A.SystemColor system) return null;
+        if (Opaque(XlsxStyles.ArgbOf(system.LastColor?.InnerText)) is int last) return last;
+        return system.Val?.InnerText switch
+        {
+            "windowText" => unchecked((int)0xFF000000),
+            "window" => unchecked((int)0xFFFFFFFF),
+            _ => null,
+        };
+    }
+
+    static int? Opaque(int? argb) => argb is int v ? v | unchecked((int)0xFF000000) : null;
+
+    public static void Write(ThemePart part, ColorTheme theme)
+    {
+        if (theme.Part is byte[] bytes && theme.PartColors is int[] read)
+        {
+            using (var source = new MemoryStream(bytes, false)) part.FeedData(source);
+            if (read.SequenceEqual(theme.Colors)) return;
+            A.Theme kept = part.Theme;
+            A.ColorScheme scheme = kept.ThemeElements!.ColorScheme!;
+            for (int i = 0; i < read.Length; ++i)
+            {
+                if (read[i] == theme.Colors[i] || Slot(scheme, i) is not OpenXmlCompositeElement slot) continue;
+                slot.RemoveAllChildren();
+                slot.Append(Srgb(theme.Colors[i]));
+            }
+            kept.Save(part);
+            return;
+        }
+        part.Theme = Built(theme);
+    }
+
+    static A.RgbColorModelHex Srgb(int argb) => new() { Val = (argb & 0xFFFFFF).ToString("X6", System.Globalization.CultureInfo.InvariantCulture) };
+
+    // A whole theme part of the colours: a colour scheme of sRGB values,
+    // the library's default font for headings and body, and plain formats.
+    static A.Theme Built(ColorTheme theme)
+    {
+        int[] c = theme.Colors;
+        var scheme = new A.ColorScheme(
+            new A.Dark1Color(Srgb(c[1])), new A.Light1Color(Srgb(c[0])), new A.Dark2Color(Srgb(c[3])), new A.Light2Color(Srgb(c[2])),
+            new A.Accent1Color(Srgb(c[4])), new A.Accent2Color(Srgb(c[5])), new A.Accent3Color(Srgb(c[6])),
+            new A.Accent4Color(Srgb(c[7])), new A.Accent5Color(Srgb(c[8])), new A.Accent6Color(Srgb(c[9])),
+            new A.Hyperlink(Srgb(c[10])), new A.FollowedHyperlinkColor(Srgb(c[11])))
+        { Name = theme.Name };
+        var fonts = new A.FontScheme(new A.MajorFont(Fonts()), new A.MinorFont(Fonts())) { Name = ColorTheme.DefaultName };
+        var formats = new A.FormatScheme(
+            new A.FillStyleList(Solid(), Solid(), Solid()),
+            new A.LineStyleList(Line(), Line(), Line()),
+            new A.EffectStyleList(Effect(), Effect(), Effect()),
+            new A.BackgroundFillStyleList(Solid(), Solid(), Solid()))
+        { Name = ColorTheme.DefaultName };
+        return new A.Theme(new A.ThemeElements(scheme, fonts, formats)) { Name = theme.Name };
+    }
+
+    static OpenXmlElement[] Fonts() =>
+        [new A.LatinFont { Typeface = StyleObjects.DefaultFontName }, new A.EastAsianFont { Typeface = "" }, new A.ComplexScriptFont { Typeface = "" }];
+
+    static A.SolidFill Solid() => new(new A.SchemeColor { Val = A.SchemeColorValues.PhColor });
+
+    static A.Outline Line() => new(Solid()) { Width = 9525 };
+
+    static A.EffectStyle Effect() => new(new A.EffectList());
+}
