@@ -133,6 +133,10 @@ for arg in "${pytest_args[@]}"; do
   fi
 done
 if [ "$leak_hunt" = 1 ]; then
+  # openpyxl's lxml reader leaks references of its own with every file it
+  # reads; its own XML reader does not, so the tests that read files with it
+  # measure the module alone.
+  export OPENPYXL_LXML=False
   pytest_args=(-p leakhunt.plugin --leaks=2:4 "${pytest_args[@]}")
   # the leakhunt plugin loads before the test folders join sys.path
   export PYTHONPATH="$PYTHONPATH:$root/tests"
