@@ -24,7 +24,7 @@ public sealed record class BookDefaults(int[] Palette, CellFormatting Font, Colo
         0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
     };
 
-    public static int[] StandardPalette() => StandardRgb.Select(rgb => unchecked((int)0xFF000000 | rgb)).ToArray();
+    public static int[] StandardPalette() => StandardRgb.Select(FileColor.Opaque).ToArray();
 
     // Palette indexes 0-7, which no palette changes.
     public const int FixedColors = 8;
@@ -32,7 +32,7 @@ public sealed record class BookDefaults(int[] Palette, CellFormatting Font, Colo
     // The colour a file's palette index names: 0-7 the fixed colours, 8-63
     // the palette's; none for the system colours (64 and 65).
     public static int? Indexed(int[] palette, int index) =>
-        index < 0 ? null : index < FixedColors ? unchecked((int)0xFF000000 | StandardRgb[index])
+        index < 0 ? null : index < FixedColors ? FileColor.Opaque(StandardRgb[index])
         : index < FixedColors + PaletteSize ? palette[index - FixedColors] : null;
 
     public static BookDefaults Standard() => new(StandardPalette(), StandardFont, ColorTheme.Default);

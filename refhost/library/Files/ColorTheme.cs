@@ -22,9 +22,7 @@ public sealed record class ColorTheme(string Name, int[] Colors, byte[]? Part = 
         0x2A5DB0, 0x7A3E9D,
     ];
 
-    public static readonly ColorTheme Default = new(DefaultName, DefaultRgb.Select(Opaque).ToArray());
-
-    static int Opaque(int rgb) => unchecked((int)0xFF000000 | rgb);
+    public static readonly ColorTheme Default = new(DefaultName, DefaultRgb.Select(FileColor.Opaque).ToArray());
 
     // The colour of a theme index; null for an index that names none.
     public int? Color(int index) => index >= 0 && index < Colors.Length ? Colors[index] : null;
@@ -38,7 +36,7 @@ public sealed record class ColorTheme(string Name, int[] Colors, byte[]? Part = 
     {
         if (index < 0 || index >= FileColor.ThemeColors) throw NoSuchColor();
         int[] colors = Colors.ToArray();
-        colors[index] = argb | Opaque(0);
+        colors[index] = FileColor.Opaque(argb);
         return this with { Colors = colors };
     }
 

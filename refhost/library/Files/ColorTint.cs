@@ -17,12 +17,12 @@ public static class ColorTint
     {
         if (double.IsNaN(tint)) tint = 0;
         tint = Math.Clamp(tint, -1, 1);
-        if (tint == 0) return argb | unchecked((int)0xFF000000);
+        if (tint == 0) return FileColor.Opaque(argb);
         double r = ((argb >> 16) & 0xFF) / 255.0, g = ((argb >> 8) & 0xFF) / 255.0, b = (argb & 0xFF) / 255.0;
         (double h, double l, double s) = ToHls(r, g, b);
         l = tint < 0 ? l * (1 + tint) : l * (1 - tint) + tint;
         (r, g, b) = FromHls(h, l, s);
-        return unchecked((int)0xFF000000) | Byte(r) << 16 | Byte(g) << 8 | Byte(b);
+        return FileColor.Opaque(Byte(r) << 16 | Byte(g) << 8 | Byte(b));
     }
 
     // Python's round(): halves to even, as Math.Round.

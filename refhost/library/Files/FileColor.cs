@@ -19,6 +19,12 @@ public readonly record struct FileColor(FileColorKind Kind, int Value, double Ti
 
     public static FileColor Rgb(int argb) => new(FileColorKind.Rgb, argb);
 
+    // The alpha of an opaque colour, and a colour made opaque: palette and
+    // theme colours are opaque whatever alpha a file gives them.
+    public const int OpaqueAlpha = unchecked((int)0xFF000000);
+
+    public static int Opaque(int argb) => argb | OpaqueAlpha;
+
     public static FileColor Theme(int index, double tint) => new(FileColorKind.Theme, index, tint);
 
     public static FileColor Indexed(int index) => new(FileColorKind.Indexed, index);

@@ -12,9 +12,6 @@ namespace Varnox.Refhost;
 
 static class XlsxBookDefaults
 {
-    // Palette colours are opaque; some writers leave the alpha byte 0.
-    const int Opaque = unchecked((int)0xFF000000);
-
     public static Colors? ColorsOf(BookDefaults defaults)
     {
         if (defaults.HasStandardPalette) return null;
@@ -31,7 +28,7 @@ static class XlsxBookDefaults
         int[] palette = BookDefaults.StandardPalette();
         RgbColor[] indexed = styles?.Colors?.IndexedColors?.Elements<RgbColor>().ToArray() ?? [];
         for (int i = BookDefaults.FixedColors; i < Math.Min(indexed.Length, BookDefaults.FixedColors + BookDefaults.PaletteSize); ++i)
-            if (XlsxStyles.ArgbOf(indexed[i].Rgb?.Value) is int argb) palette[i - BookDefaults.FixedColors] = argb | Opaque;
+            if (XlsxStyles.ArgbOf(indexed[i].Rgb?.Value) is int argb) palette[i - BookDefaults.FixedColors] = FileColor.Opaque(argb);
         Font? first = styles?.Fonts?.Elements<Font>().FirstOrDefault();
         CellFormatting font = first is null ? BookDefaults.StandardFont : XlsxStyles.WithFont(CellFormatting.None, first, part);
         return new BookDefaults(palette, font with

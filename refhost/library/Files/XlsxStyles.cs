@@ -47,7 +47,7 @@ sealed class XlsxStyles
         hex is { Length: 8 } && uint.TryParse(hex, NumberStyles.HexNumber, CultureInfo.InvariantCulture, out uint v)
             ? unchecked((int)v)
             : hex is { Length: 6 } && uint.TryParse(hex, NumberStyles.HexNumber, CultureInfo.InvariantCulture, out uint rgb)
-                ? unchecked((int)(0xFF000000 | rgb)) : null;
+                ? FileColor.Opaque(unchecked((int)rgb)) : null;
 
     Font FontOf(CellFormatting f)
     {

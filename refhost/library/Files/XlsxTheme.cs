@@ -68,13 +68,13 @@ static class XlsxTheme
         if (Opaque(XlsxStyles.ArgbOf(system.LastColor?.InnerText)) is int last) return last;
         return system.Val?.InnerText switch
         {
-            "windowText" => unchecked((int)0xFF000000),
+            "windowText" => FileColor.OpaqueAlpha,
             "window" => unchecked((int)0xFFFFFFFF),
             _ => null,
         };
     }
 
-    static int? Opaque(int? argb) => argb is int v ? v | unchecked((int)0xFF000000) : null;
+    static int? Opaque(int? argb) => argb is int v ? FileColor.Opaque(v) : null;
 
     public static void Write(ThemePart part, ColorTheme theme)
     {
