@@ -42,7 +42,8 @@ public sealed class Bag : ObjectState
         lock (this) return Values.Count;
     }
 
-    static bool SameValue(Stored a, Stored b) =>
+    // Two stored values that hold the same (an object the same one, or an equal value object).
+    internal static bool SameValue(Stored a, Stored b) =>
         a.Kind == b.Kind && a.Null == b.Null && a.Integer == b.Integer && a.Number.Equals(b.Number) && a.Text == b.Text &&
         a.Bytes.AsSpan().SequenceEqual(b.Bytes) &&
         (ReferenceEquals(a.Object, b.Object) || (a.Object is not null && b.Object is not null && a.Object.ValueEquals(b.Object)));

@@ -31,10 +31,10 @@ public sealed class CellEntry : ObjectState
     // What a removed cell holds.
     Value removedContent = Value.Null;
     string? removedFormula;
-    RefObject? removedStyle;
+    int removedStyle;
 
     // Takes the cell out of the store with what it holds (the caller holds the store's lock).
-    internal void Remove(Value content, string? formula, RefObject? style)
+    internal void Remove(Value content, string? formula, int style)
     {
         (removedContent, removedFormula, removedStyle) = (content, formula, style);
         Removed = true;
@@ -52,10 +52,10 @@ public sealed class CellEntry : ObjectState
         set { lock (Store) if (Removed) removedFormula = value; else Store.PutFormula(Row, Column, value); }
     }
 
-    public RefObject? Style  // the cell's own style, a copy no one else holds; null for none
+    public int StyleId  // the record of the cell's own style in its store's pool (StylePool); 0 for none
     {
-        get { lock (Store) return Removed ? removedStyle : Store.StyleAt(Row, Column); }
-        set { lock (Store) if (Removed) removedStyle = value; else Store.PutStyle(Row, Column, value); }
+        get { lock (Store) return Removed ? removedStyle : Store.StyleIdAt(Row, Column); }
+        set { lock (Store) if (Removed) removedStyle = value; else Store.PutStyleId(Row, Column, value); }
     }
 
     // A cell object is a reference object: it is never copied as a value.

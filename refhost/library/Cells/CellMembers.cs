@@ -93,10 +93,10 @@ static class CellMembers
             CellEntry target = Entry(inv);
             Value content;
             string? formula;
-            RefObject? style;
-            lock (source.Store) (content, formula, style) = (source.Content, source.Formula, source.Style);
-            RefObject? copy = style is null ? null : StyleObjects.CopyOf(style);  // the target's own copy
-            lock (target.Store) (target.Content, target.Formula, target.Style) = (content, formula, copy);
+            int style;
+            lock (source.Store) (content, formula, style) = (source.Content, source.Formula, source.StyleId);
+            int copy = StylePool.Of(target.Store).IdOf(StylePool.Of(source.Store), style);  // a record of the target's pool
+            lock (target.Store) (target.Content, target.Formula, target.StyleId) = (content, formula, copy);
             return null;
         });
     }

@@ -1,9 +1,10 @@
 // The cells of one row of a sheet's store, in column order, as parallel
 // arrays: the column, the value's slot kind and 8-byte payload, and the
-// references only a few cells need (a text or another value, a formula, a
-// style), each array of those made for the first cell that needs it. A cell
-// costs 11 bytes and its share of the arrays' spare room, no object of its
-// own. The store's lock guards every row.
+// references only a few cells need (a text or another value, a formula),
+// and the number of a style record of the workbook's pool (StylePool), each
+// array of those made for the first cell that needs it. A cell costs 11
+// bytes (15 with a style) and its share of the arrays' spare room, no
+// object of its own. The store's lock guards every row.
 using System;
 
 namespace Varnox.Refhost;
@@ -18,7 +19,7 @@ sealed class CellRow
     public long[] Payloads = new long[FirstCapacity];
     public object?[]? References;  // texts and kept values
     public string?[]? Formulas;    // with their leading '='
-    public RefObject?[]? Styles;   // the cells' own styles
+    public int[]? StyleIds;        // the records of the cells' own styles (0: none)
 
     public CellRow Clone()
     {
@@ -26,7 +27,7 @@ sealed class CellRow
         {
             Count = Count, Columns = (ushort[])Columns.Clone(), Kinds = (SlotKind[])Kinds.Clone(),
             Payloads = (long[])Payloads.Clone(), References = (object?[]?)References?.Clone(),
-            Formulas = (string?[]?)Formulas?.Clone(), Styles = (RefObject?[]?)Styles?.Clone(),
+            Formulas = (string?[]?)Formulas?.Clone(), StyleIds = (int[]?)StyleIds?.Clone(),
         };
         return copy;
     }
@@ -56,14 +57,14 @@ sealed class CellRow
             Array.Copy(Payloads, at, Payloads, at + 1, Count - at);
             if (References is not null) Array.Copy(References, at, References, at + 1, Count - at);
             if (Formulas is not null) Array.Copy(Formulas, at, Formulas, at + 1, Count - at);
-            if (Styles is not null) Array.Copy(Styles, at, Styles, at + 1, Count - at);
+            if (StyleIds is not null) Array.Copy(StyleIds, at, StyleIds, at + 1, Count - at);
         }
         Columns[at] = (ushort)column;
         Kinds[at] = SlotKind.Null;
         Payloads[at] = 0;
         if (References is not null) References[at] = null;
         if (Formulas is not null) Formulas[at] = null;
-        if (Styles is not null) Styles[at] = null;
+        if (StyleIds is not null) StyleIds[at] = 0;
         ++Count;
         return at;
     }
@@ -79,12 +80,12 @@ sealed class CellRow
         Array.Copy(Payloads, to, Payloads, from, tail);
         if (References is not null) Array.Copy(References, to, References, from, tail);
         if (Formulas is not null) Array.Copy(Formulas, to, Formulas, from, tail);
-        if (Styles is not null) Array.Copy(Styles, to, Styles, from, tail);
+        if (StyleIds is not null) Array.Copy(StyleIds, to, StyleIds, from, tail);
         Count -= removed;
         // Let go of what the freed slots referred to.
         if (References is not null) Array.Clear(References, Count, removed);
         if (Formulas is not null) Array.Clear(Formulas, Count, removed);
-        if (Styles is not null) Array.Clear(Styles, Count, removed);
+        if (StyleIds is not null) Array.Clear(StyleIds, Count, removed);
     }
 
     // Growth by half again (at least 4): a row of n cells wastes a third at most.
@@ -96,7 +97,7 @@ sealed class CellRow
         Array.Resize(ref Payloads, capacity);
         if (References is not null) Array.Resize(ref References, capacity);
         if (Formulas is not null) Array.Resize(ref Formulas, capacity);
-        if (Styles is not null) Array.Resize(ref Styles, capacity);
+        if (StyleIds is not null) Array.Resize(ref StyleIds, capacity);
     }
 
     public Value Content(int i) => CellSlotValues.Decode(Kinds[i], Payloads[i], References?[i]);
@@ -116,16 +117,16 @@ sealed class CellRow
         else if (Formulas is not null) Formulas[i] = null;
     }
 
-    public RefObject? Style(int i) => Styles?[i];
+    public int StyleId(int i) => StyleIds is null ? StylePool.None : StyleIds[i];
 
-    public void SetStyle(int i, RefObject? style)
+    public void SetStyleId(int i, int id)
     {
-        if (style is not null) (Styles ??= new RefObject?[Columns.Length])[i] = style;
-        else if (Styles is not null) Styles[i] = null;
+        if (id != StylePool.None) (StyleIds ??= new int[Columns.Length])[i] = id;
+        else if (StyleIds is not null) StyleIds[i] = StylePool.None;
     }
 
     public bool HasData(int i) => Kinds[i] != SlotKind.Null || Formulas?[i] is not null;
 
     public CellSlot Slot(int row, int i) =>
-        new(row, Columns[i], Kinds[i], Payloads[i], References?[i], Formulas?[i], Styles?[i]);
+        new(row, Columns[i], Kinds[i], Payloads[i], References?[i], Formulas?[i], StyleId(i));
 }

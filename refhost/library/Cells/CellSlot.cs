@@ -1,11 +1,12 @@
 // What a stored cell holds, read out of its row without making an entry for
 // it: its place, value, formula and own style. The store's filters and its
-// row-order enumeration (the file writer's) hand cells out as these.
+// row-order enumeration (the file writer's) hand cells out as these; the
+// style is the number of its record in the workbook's pool (StylePool).
 namespace Varnox.Refhost;
 
 public readonly struct CellSlot
 {
-    internal CellSlot(int row, int column, SlotKind kind, long payload, object? reference, string? formula, RefObject? style)
+    internal CellSlot(int row, int column, SlotKind kind, long payload, object? reference, string? formula, int styleId)
     {
         Row = row;
         Column = column;
@@ -13,7 +14,7 @@ public readonly struct CellSlot
         Payload = payload;
         Reference = reference;
         Formula = formula;
-        Style = style;
+        StyleId = styleId;
     }
 
     public readonly int Row, Column;
@@ -21,7 +22,7 @@ public readonly struct CellSlot
     readonly long Payload;
     readonly object? Reference;
     public readonly string? Formula;  // with its leading '='
-    public readonly RefObject? Style;  // the cell's own style; null for none
+    public readonly int StyleId;  // the record of the cell's own style; 0 for none
 
     public Value Content => CellSlotValues.Decode(Kind, Payload, Reference);
 

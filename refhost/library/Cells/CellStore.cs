@@ -2,8 +2,8 @@
 // and column, the sizes and hidden flags of rows and columns, and the
 // standard sizes. Every access locks the store.
 //
-// The cells sit in compact rows (CellRows, CellRow): a value, a formula and a
-// style reference in slots of their row's arrays, with no object for each
+// The cells sit in compact rows (CellRows, CellRow): a value, a formula and
+// the number of a style record (StylePool) in slots of their row's arrays, with no object for each
 // cell. A CellEntry, and the Cell object over it, is made when something asks
 // for a cell, and lives while something holds it (LiveEntries). Code that
 // only reads cells takes them as CellSlot values: the filters of Entries and
@@ -49,6 +49,7 @@ public sealed class CellStore
     }
 
     readonly CellRows rows = new();
+    internal StylePool? Pool;  // the pool its style numbers are of (StylePool.Of)
     readonly LiveEntries live = new();
     readonly Dictionary<int, double> rowHeights = new();
     readonly HashSet<int> hiddenRows = new();
@@ -128,7 +129,7 @@ public sealed class CellStore
     // What the entries of stored cells read and write (the caller holds the lock).
     internal Value ContentAt(int row, int column) => Slot(row, column, false) is (CellRow r, int i) ? r.Content(i) : Value.Null;
     internal string? FormulaAt(int row, int column) => Slot(row, column, false) is (CellRow r, int i) ? r.Formula(i) : null;
-    internal RefObject? StyleAt(int row, int column) => Slot(row, column, false) is (CellRow r, int i) ? r.Style(i) : null;
+    internal int StyleIdAt(int row, int column) => Slot(row, column, false) is (CellRow r, int i) ? r.StyleId(i) : StylePool.None;
     internal bool HasDataAt(int row, int column) => Slot(row, column, false) is (CellRow r, int i) && r.HasData(i);
 
     internal int ValueTypeAt(int row, int column) =>
@@ -165,15 +166,15 @@ public sealed class CellStore
         }
     }
 
-    internal void PutStyle(int row, int column, RefObject? style)
+    internal void PutStyleId(int row, int column, int id)
     {
         var (r, i) = Slot(row, column, true);
-        r!.SetStyle(i, style);
+        r!.SetStyleId(i, id);
     }
 
     // Fills a cell (made when missing) without making its entry: the file
     // reader's way in. Cells put in row order go to the end of their row.
-    public void Put(int row, int column, Value content, string? formula, RefObject? style)
+    public void Put(int row, int column, Value content, string? formula, int styleId)
     {
         CheckCell(row, column);
         lock (this)
@@ -182,7 +183,7 @@ public sealed class CellStore
             if (Tables is not null && Tables.Header(row, column, ref content)) formula = null;
             r!.SetContent(i, content);
             r.SetFormula(i, formula);
-            r.SetStyle(i, style);
+            r.SetStyleId(i, styleId);
         }
     }
 
@@ -196,6 +197,29 @@ public sealed class CellStore
             if (Tables is not null && Tables.Header(row, column, ref content)) formula = null;
             r!.SetContent(i, content);
             r.SetFormula(i, formula);
+        }
+    }
+
+    // Gives the cells of the block new style numbers, `restyle` making one of
+    // a cell's row, column and own number, without making entries: with
+    // `make` every place of the block gets a cell, else only the cells it holds.
+    internal void Restyle(int firstRow, int lastRow, int firstColumn, int lastColumn, bool make, Func<int, int, int, int> restyle)
+    {
+        lock (this)
+        {
+            if (make)
+            {
+                for (int row = firstRow; row <= lastRow; ++row)
+                    for (int column = firstColumn; column <= lastColumn; ++column)
+                    {
+                        var (r, i) = Slot(row, column, true);
+                        r!.SetStyleId(i, restyle(row, column, r.StyleId(i)));
+                    }
+                return;
+            }
+            foreach (var (index, r) in rows.InOrder(firstRow, lastRow))
+                for (int i = r.LowerBound(Math.Max(firstColumn, 0)); i < r.Count && r.Columns[i] <= lastColumn; ++i)
+                    r.SetStyleId(i, restyle(index, r.Columns[i], r.StyleId(i)));
         }
     }
 
@@ -339,12 +363,12 @@ public sealed class CellStore
     void RemoveEntry(CellEntry e)
     {
         var (r, i) = Slot(e.Row, e.Column, false);
-        if (r is null) e.Remove(Value.Null, null, null);
-        else e.Remove(r.Content(i), r.Formula(i), r.Style(i));
+        if (r is null) e.Remove(Value.Null, null, StylePool.None);
+        else e.Remove(r.Content(i), r.Formula(i), r.StyleId(i));
     }
 
     // Makes the store hold what `source` holds: a cell for each of its cells
-    // with the same value and formula and a copy of its style, the sizes and
+    // with the same value, formula and style (a record of this store's pool), the sizes and
     // hidden flags of its rows and columns and its standard sizes. The cells
     // held before are taken out, as deleted ones are.
     public void CopyFrom(CellStore source)
@@ -362,10 +386,10 @@ public sealed class CellStore
             (rows, columns) = (new(source.hiddenRows), new ColumnRuns(source.hiddenColumns));
             (standardHeight, standardWidth) = (source.StandardHeight, source.StandardWidth);
         }
+        Func<int, int> mine = StylePool.Of(this).From(StylePool.Of(source));
         foreach (var (_, r) in copied)
-            if (r.Styles is RefObject?[] styles)
-                for (int i = 0; i < r.Count; ++i)
-                    if (styles[i] is RefObject style) styles[i] = StyleObjects.CopyOf(style);
+            if (r.StyleIds is int[] styles)
+                for (int i = 0; i < r.Count; ++i) styles[i] = mine(styles[i]);
         lock (this)
         {
             foreach (var (e, _) in live.All()) RemoveEntry(e);

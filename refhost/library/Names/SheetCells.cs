@@ -10,7 +10,7 @@ static class SheetCells
     static readonly ConditionalWeakTable<CellStore, RefObject> Sheets = new();
 
     // The sheet's Cells, made on first use (or by the file layer), linked to the sheet.
-    static RefObject Cells(RefObject sheet)
+    internal static RefObject Cells(RefObject sheet)
     {
         RefObject cells;
         lock (sheet.Children)

@@ -1,10 +1,12 @@
-// Styles of cells, rows, columns and ranges: each keeps a copy of the style
-// it was given, and hands out a copy of it (a copy of the workbook's default
-// style when it has none). A cell without a style of its own shows its
-// row's, else its column's, else the workbook's default style.
+// Styles of cells, rows, columns and ranges: each holds the number of a
+// record of its workbook's pool (StylePool), and hands out a copy of the
+// record (a copy of the workbook's default style when it has none). A cell
+// without a style of its own shows its row's, else its column's, else the
+// workbook's default style.
 // Setting the style of a row or a column sets it on the cells it holds; a
 // range sets it on every cell it covers (a range of whole columns or rows on
-// those lines). A StyleFlag limits what is applied to the parts it selects.
+// those lines). A StyleFlag limits what is applied to the parts it selects:
+// the record given is the one shown with those parts taken from the style.
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -16,46 +18,41 @@ static class StyledCells
 {
     const string Cell = CellStore.CellType, Cells = "Varnox.Tabrix.Cells", Range = "Varnox.Tabrix.Range";
     const string Row = RowsMembers.Row, Column = "Varnox.Tabrix.Column";
+    const int None = StylePool.None;
 
-    // The styles of the rows and the columns of a store, by index.
+    // The style records of the rows and the columns of a store, by index.
     sealed class LineStyles
     {
-        public readonly Dictionary<(bool Rows, int Index), RefObject> Styles = new();
+        public readonly Dictionary<(bool Rows, int Index), int> Styles = new();
     }
 
     static readonly ConditionalWeakTable<CellStore, LineStyles> Lines = new();
 
-    static RefObject? LineStyle(CellStore store, bool rows, int index)
+    static int LineStyle(CellStore store, bool rows, int index)
     {
-        LineStyles lines = Lines.GetOrCreateValue(store);
-        lock (lines) return lines.Styles.TryGetValue((rows, index), out RefObject? style) ? style : null;
+        if (!Lines.TryGetValue(store, out LineStyles? lines)) return None;
+        lock (lines) return lines.Styles.TryGetValue((rows, index), out int style) ? style : None;
     }
 
-    static RefObject OwnLineStyle(CellStore store, bool rows, int index)
+    static void SetLineStyle(CellStore store, bool rows, int index, int style)
     {
         LineStyles lines = Lines.GetOrCreateValue(store);
-        lock (lines)
-            if (lines.Styles.TryGetValue((rows, index), out RefObject? style)) return style;
-        RefObject made = NewStyle(store);
-        lock (lines)
-        {
-            if (!lines.Styles.TryGetValue((rows, index), out RefObject? style)) lines.Styles[(rows, index)] = style = made;
-            return style;
-        }
+        lock (lines) lines.Styles[(rows, index)] = style;
     }
 
     // A new style of the workbook whose sheet the store is: a copy of its default style.
     static RefObject NewStyle(CellStore store) =>
         WorkbookLook.NewStyle(SheetCells.SheetOf(store) is RefObject sheet ? DrawingLayer.WorkbookOf(sheet) : null);
 
-    // Copies of the row and column styles of another store, in place of the store's own.
+    // The row and column styles of another store, in place of the store's own.
     public static void CopyLines(CellStore store, CellStore source)
     {
         LineStyles from = Lines.GetOrCreateValue(source), to = Lines.GetOrCreateValue(store);
         if (ReferenceEquals(from, to)) return;
-        KeyValuePair<(bool, int), RefObject>[] styles;
+        KeyValuePair<(bool, int), int>[] styles;
         lock (from) styles = from.Styles.ToArray();
-        var copies = styles.Select(s => (s.Key, Style: StyleObjects.CopyOf(s.Value))).ToList();
+        Func<int, int> mine = StylePool.Of(store).From(StylePool.Of(source));
+        var copies = styles.Select(s => (s.Key, Style: mine(s.Value))).ToList();
         lock (to)
         {
             to.Styles.Clear();
@@ -63,60 +60,73 @@ static class StyledCells
         }
     }
 
-    // The style a cell shows: its own, else its row's, else its column's (null for none).
-    public static RefObject? Shown(CellEntry e)
+    // The record a cell shows: its own, else its row's, else its column's (0 for none).
+    public static int Shown(CellStore store, CellSlot cell) => Shown(store, cell.StyleId, cell.Row, cell.Column);
+
+    static int Shown(CellEntry e)
     {
-        RefObject? own;
-        int row, column;
-        lock (e.Store) (own, row, column) = (e.Style, e.Row, e.Column);
+        int own, row, column;
+        lock (e.Store) (own, row, column) = (e.StyleId, e.Row, e.Column);
         return Shown(e.Store, own, row, column);
     }
 
-    // The same, of a cell read out of its store without an entry.
-    public static RefObject? Shown(CellStore store, CellSlot cell) => Shown(store, cell.Style, cell.Row, cell.Column);
+    static int Shown(CellStore store, int own, int row, int column)
+    {
+        if (own != None) return own;
+        int line = LineStyle(store, true, row);
+        return line != None ? line : LineStyle(store, false, column);
+    }
 
-    static RefObject? Shown(CellStore store, RefObject? own, int row, int column) =>
-        own ?? LineStyle(store, true, row) ?? LineStyle(store, false, column);
-
-    // The style the cell at a place shows, whether or not the place holds a cell yet.
-    static RefObject? ShownAt(CellStore store, int row, int column)
+    // The record the cell at a place shows, whether or not the place holds a cell yet.
+    static int ShownAt(CellStore store, int row, int column)
     {
         CellStore.CheckCell(row, column);
-        return store.At(row, column) is CellSlot e ? Shown(store, e) : LineStyle(store, true, row) ?? LineStyle(store, false, column);
+        return Shown(store, store.At(row, column) is CellSlot e ? e.StyleId : None, row, column);
     }
 
-    // The cell's own style object, made from what it shows when it has none.
-    static RefObject Own(CellEntry e)
-    {
-        lock (e.Store)
-            if (e.Style is RefObject own) return own;
-        RefObject? shown = Shown(e);
-        RefObject made = shown is null ? NewStyle(e.Store) : StyleObjects.CopyOf(shown);
-        lock (e.Store) return e.Style ??= made;
-    }
-
-    // A copy of the style for the caller (of the workbook's default style
+    // A copy of the record for the caller (of the workbook's default style
     // where there is none), its colours resolved through the store's workbook.
-    static Stored CopyOut(CellStore store, RefObject? style) =>
-        Behaviours.Object(StyleColors.Linked(style is null ? NewStyle(store) : StyleObjects.CopyOf(style), store));
+    static Stored CopyOut(CellStore store, int shown) =>
+        Behaviours.Object(StyleColors.Linked(StylePool.Of(store).Style(shown) is RefObject record ? StyleObjects.CopyOf(record) : NewStyle(store), store));
 
     static RefObject StyleArg(Invocation inv, int index) => inv.ObjectArg(index) ?? throw new ArgumentNullException("style");
 
-    // Gives the style (all of it, or the parts a flag selects) to `target`.
-    static void Give(RefObject target, RefObject style, RefObject? flag)
+    // The records a style gives (all of it, or the parts a flag selects), by
+    // the record each place showed before: each worked out once.
+    sealed class Giving(CellStore store, RefObject style, RefObject? flag)
     {
-        if (flag is null) StyleObjects.CopyInto(target, style);
-        else StyleObjects.Apply(target, style, flag);
+        readonly StylePool pool = StylePool.Of(store);
+        readonly Dictionary<int, int> given = new();
+        int whole = -1;
+
+        public int From(int shown)
+        {
+            if (flag is null) return whole >= 0 ? whole : whole = pool.IdOf(style);
+            if (given.TryGetValue(shown, out int id)) return id;
+            RefObject target = pool.Style(shown) is RefObject record ? StyleObjects.CopyOf(record) : NewStyle(store);
+            StyleObjects.Apply(target, style, flag);
+            return given[shown] = pool.IdOf(target);
+        }
     }
 
-    public static void SetCell(CellEntry e, RefObject style, RefObject? flag = null) => Give(Own(e), style, flag);
-
-    // A row's or column's style, and the cells it holds.
-    static void SetLine(CellStore store, bool rows, int index, RefObject style, RefObject? flag)
+    public static void SetCell(CellEntry e, RefObject style, RefObject? flag = null)
     {
-        Give(OwnLineStyle(store, rows, index), style, flag);
-        foreach (CellEntry e in rows ? store.Entries(index, index) : store.Entries(e => e.Column == index)) SetCell(e, style, flag);
+        int id = new Giving(e.Store, style, flag).From(Shown(e));
+        lock (e.Store) e.StyleId = id;
     }
+
+    // A row's or column's style, and the cells it holds, each given the
+    // style over what it showed (the line's own style now, where it has none).
+    static void SetLine(CellStore store, bool rows, int index, Giving giving)
+    {
+        SetLineStyle(store, rows, index, giving.From(LineStyle(store, rows, index)));
+        int firstRow = rows ? index : 0, lastRow = rows ? index : CellReference.MaxRows - 1;
+        int firstColumn = rows ? 0 : index, lastColumn = rows ? CellReference.MaxColumns - 1 : index;
+        store.Restyle(firstRow, lastRow, firstColumn, lastColumn, false, (row, column, own) => giving.From(Shown(store, own, row, column)));
+    }
+
+    static void SetLine(CellStore store, bool rows, int index, RefObject style, RefObject? flag) =>
+        SetLine(store, rows, index, new Giving(store, style, flag));
 
     // The most cells a range styles one by one.
     const long MaxStyledCells = 1 << 20;
@@ -125,21 +135,20 @@ static class StyledCells
     // columns or whole rows styles them as lines.
     static void SetRange(RangePlace p, RefObject style, RefObject? flag)
     {
+        var giving = new Giving(p.Store, style, flag);
         if (p.RowCount == CellReference.MaxRows)
         {
-            for (int c = p.FirstColumn; c <= p.LastColumn; ++c) SetLine(p.Store, false, c, style, flag);
+            for (int c = p.FirstColumn; c <= p.LastColumn; ++c) SetLine(p.Store, false, c, giving);
             return;
         }
         if (p.ColumnCount == CellReference.MaxColumns)
         {
-            for (int r = p.FirstRow; r <= p.LastRow; ++r) SetLine(p.Store, true, r, style, flag);
+            for (int r = p.FirstRow; r <= p.LastRow; ++r) SetLine(p.Store, true, r, giving);
             return;
         }
         if ((long)p.RowCount * p.ColumnCount > MaxStyledCells)
             throw new NotSupportedException($"The range {p.Address} is too large to be styled cell by cell.");
-        for (int r = p.FirstRow; r <= p.LastRow; ++r)
-            for (int c = p.FirstColumn; c <= p.LastColumn; ++c)
-                SetCell(p.Store.Get(r, c), style, flag);
+        p.Store.Restyle(p.FirstRow, p.LastRow, p.FirstColumn, p.LastColumn, true, (row, column, own) => giving.From(Shown(p.Store, own, row, column)));
     }
 
     static CellEntry Entry(Invocation inv) => CellStore.EntryOf(inv.This());
@@ -154,7 +163,7 @@ static class StyledCells
                        "call_000_GetDisplayStyle", "call_001_GetDisplayStyle", "call_002_GetDisplayStyle");
         Behaviours.Add(Cell, inv => Behaviours.Done(() => SetCell(Entry(inv), StyleArg(inv, 0))), "call_000_SetStyle", "call_001_SetStyle");
         Behaviours.Add(Cell, "call_002_SetStyle", inv => Behaviours.Done(() => SetCell(Entry(inv), StyleArg(inv, 0), inv.ObjectArg(1))));
-        Behaviours.Add(Cell, inv => Behaviours.Bool(Entry(inv).Style is not null), "get_IsStyleSet", "get_HasCustomStyle");
+        Behaviours.Add(Cell, inv => Behaviours.Bool(Entry(inv).StyleId != None), "get_IsStyleSet", "get_HasCustomStyle");
 
         foreach (var (type, rows) in new[] { (Row, true), (Column, false) })
         {
@@ -162,7 +171,7 @@ static class StyledCells
             Behaviours.Add(type, "call_000_SetStyle", inv => Behaviours.Done(() => SetLine(Line(inv).Store, rows, Line(inv).Index, StyleArg(inv, 0), null)));
             Behaviours.Add(type, "call_000_ApplyStyle", inv => Behaviours.Done(() =>
                 SetLine(Line(inv).Store, rows, Line(inv).Index, StyleArg(inv, 0), inv.ObjectArg(1) ?? throw new ArgumentNullException("flag"))));
-            Behaviours.Add(type, "get_HasCustomStyle", inv => Behaviours.Bool(LineStyle(Line(inv).Store, rows, Line(inv).Index) is not null));
+            Behaviours.Add(type, "get_HasCustomStyle", inv => Behaviours.Bool(LineStyle(Line(inv).Store, rows, Line(inv).Index) != None));
         }
 
         Behaviours.Add(Range, inv => Behaviours.Done(() => SetRange(Block(inv), StyleArg(inv, 0), null)), "call_000_SetStyle", "call_001_SetStyle");

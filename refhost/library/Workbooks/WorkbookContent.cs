@@ -11,8 +11,6 @@ namespace Varnox.Refhost;
 
 static class WorkbookContent
 {
-    const string CellsType = "Varnox.Tabrix.Cells";
-
     // The sheets of the workbook in order, with their cells; with their
     // formatting, and the cells that hold nothing else, when `formatting`.
     // A sheet's cells are taken from its store as a writer walks them.
@@ -35,10 +33,11 @@ static class WorkbookContent
     // of its row as it is reached (no entry is made for it).
     static IEnumerable<KeyValuePair<(int Row, int Column), CellContent>> CellsToSave(CellStore store, bool formatting, string sheet)
     {
-        foreach (CellSlot cell in store.StoredCells(c => c.HasData || (formatting && c.Style is not null)))
+        StylePool pool = StylePool.Of(store);
+        foreach (CellSlot cell in store.StoredCells(c => c.HasData || (formatting && c.StyleId != StylePool.None)))
         {
             CellFormatting? format = formatting
-                ? StyleFormatting.Savable(StyledCells.Shown(store, cell), () => $"the cell {cell.Name} of the sheet '{OoxmlText.Shown(sheet)}'") : null;
+                ? pool.Savable(StyledCells.Shown(store, cell), () => $"the cell {cell.Name} of the sheet '{OoxmlText.Shown(sheet)}'") : null;
             yield return new((cell.Row, cell.Column), ContentOf(cell) with { Format = format });
         }
     }
@@ -71,28 +70,21 @@ static class WorkbookContent
                 : Worksheets.AddChecked(collection, names[i], Worksheets.Worksheet);
             if (i == 0) Worksheets.Rename(sheet, names[i]);
             CellStore store = CellStore.Of(CellsOf(sheet));
-            SheetContent content = fill(i, (row, column, cell) => Put(store, row, column, cell, defaultFont));
+            var formats = new FileFormats(StylePool.Of(store), defaultFont);
+            SheetContent content = fill(i, (row, column, cell) => Put(store, row, column, cell, formats));
             TableFiles.Restore(sheet, content.Tables, tableNames);
             SheetLayoutFiles.Restore(sheet, content.Layout);
         }
         return workbook;
     }
 
-    // Puts a file's cell into the store of a sheet being read (of the file's default font).
-    public static void Put(CellStore store, int row, int column, CellContent content, CellFormatting? defaultFont = null) =>
-        store.Put(row, column, ValueOf(content, integers: true), FormulaOf(content),
-                  content.Format is CellFormatting format ? StyleFormatting.StyleOf(format, defaultFont) : null);
+    // Puts a file's cell into the store of a sheet being read, its formatting
+    // a record of the pool of the formats read (none without them).
+    public static void Put(CellStore store, int row, int column, CellContent content, FileFormats? formats = null) =>
+        store.Put(row, column, ValueOf(content, integers: true), FormulaOf(content), formats?.IdOf(content.Format) ?? StylePool.None);
 
     // The sheet's Cells, made as the property would make it.
-    internal static RefObject CellsOf(RefObject sheet)
-    {
-        lock (sheet.Children)
-        {
-            if (!sheet.Children.TryGetValue("Cells", out RefObject? cells))
-                sheet.Children["Cells"] = cells = new RefObject(CellsType, false);
-            return cells;
-        }
-    }
+    internal static RefObject CellsOf(RefObject sheet) => SheetCells.Cells(sheet);
 
     // The stored value of a file's cell. Numbers become doubles, or with
     // `integers` every whole number a double holds exactly in the 64-bit

@@ -148,8 +148,11 @@ static class WorkbookLook
         {
             if (sheet is null) continue;
             CellStore store = CellStore.Of(WorkbookContent.CellsOf(sheet));
+            StylePool pool = StylePool.Of(store);
+            var seen = new HashSet<int>();
             foreach (CellSlot cell in store.StoredCells())
-                if (StyleFormatting.Of(StyledCells.Shown(store, cell)) is CellFormatting f && FontPart(f, standard) is var font && !fonts.Contains(font))
+                if (seen.Add(StyledCells.Shown(store, cell)) && StyleFormatting.Of(pool.Style(StyledCells.Shown(store, cell))) is CellFormatting f &&
+                    FontPart(f, standard) is var font && !fonts.Contains(font))
                     fonts.Add(font);
         }
         RefObject array = Catalog.Array_90621FEC.NewObject();
