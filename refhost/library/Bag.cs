@@ -12,6 +12,10 @@ public sealed class Bag : ObjectState
     // Guarded by locking the bag.
     public readonly Dictionary<string, Stored> Values = new();
 
+    // What resolves the theme and palette colours of a style or font
+    // (StyleColors); a copy resolves through none until it is given one.
+    internal volatile object? ColorOwner;
+
     // A copy for a copied value object: the same values, set independently later.
     public override ObjectState Clone()
     {

@@ -15,7 +15,6 @@
 // kind, with the index and tint beside it), so that copies, equality and
 // StyleFlag parts treat the setting as one value.
 using System;
-using System.Runtime.CompilerServices;
 
 namespace Varnox.Refhost;
 
@@ -31,10 +30,10 @@ static class StyleColors
     const string ThemeType = "Varnox.Tabrix.ThemeColor";
     const string ThemeTag = "theme", IndexedTag = "indexed", AutomaticTag = "auto";
 
-    // What resolves the colours of a style or font: a workbook, or the cell
-    // store of a sheet whose workbook is looked for only when a theme or
-    // palette colour is read (handing out a cell's style costs no search).
-    static readonly ConditionalWeakTable<RefObject, object> Owners = new();
+    // What resolves the colours of a style or font is kept in its bag
+    // (Bag.ColorOwner): a workbook, or the cell store of a sheet whose
+    // workbook is looked for only when a theme or palette colour is read
+    // (handing out a cell's style costs no search).
 
     // The style, its colours (and its font's) resolved through the theme and
     // palette of the workbook, or of the workbook of the cell store's sheet.
@@ -45,13 +44,13 @@ static class StyleColors
     static RefObject Link(RefObject style, object? owner)
     {
         if (owner is null) return style;
-        Owners.AddOrUpdate(style, owner);
-        Owners.AddOrUpdate(StyleObjects.Font(style), owner);
+        Bags.Of(style).ColorOwner = owner;
+        Bags.Of(StyleObjects.Font(style)).ColorOwner = owner;
         return style;
     }
 
     // The workbook that resolves the colours of a style or font; null for none.
-    static RefObject? WorkbookOf(RefObject obj) => Owners.TryGetValue(obj, out object? owner) ? owner switch
+    static RefObject? WorkbookOf(RefObject obj) => Bags.IfAny(obj)?.ColorOwner is object owner ? owner switch
     {
         CellStore store => SheetCells.SheetOf(store) is RefObject sheet ? DrawingLayer.WorkbookOf(sheet) : null,
         _ => owner as RefObject,

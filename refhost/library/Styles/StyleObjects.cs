@@ -35,8 +35,21 @@ static class StyleObjects
     // A new object of the source's type holding copies of its values and children.
     public static RefObject CopyOf(RefObject source)
     {
-        var copy = new RefObject(source.TypeName, false);
-        CopyInto(copy, source);
+        if (source.State is not (Bag or null))
+        {
+            var into = new RefObject(source.TypeName, false);
+            CopyInto(into, source);
+            return into;
+        }
+        // A new object has nothing to clear: its bag and children are made as copies.
+        var copy = new RefObject(source.TypeName, false, source.State is Bag bag ? (Bag)bag.Clone() : new Bag());
+        KeyValuePair<string, RefObject>[] children;
+        lock (source.Children)
+        {
+            if (source.Children.Count == 0) return copy;
+            children = source.Children.ToArray();
+        }
+        foreach (var (key, child) in children) copy.Children[key] = CopyOf(child);
         return copy;
     }
 
