@@ -90,10 +90,9 @@ static class XlsxSheetWriter
         List<OpenXmlAttribute> attributes = elements.Attributes;
         attributes.Clear();
         attributes.Add(new OpenXmlAttribute("r", "", CellReference.Name(row, column)));
-        CellFormatting format = content.Format ?? CellFormatting.None;
-        if (content.Kind == CellKind.DateTime && format.NumberFormatId == 0 && format.NumberFormatCode is null)
-            format = format with { NumberFormatId = SerialDates.IsTimeOfDay(content.Date) ? DateFormats.TimeFormat : DateFormat };
-        if (styles.Index(format) is uint style and not 0) attributes.Add(new OpenXmlAttribute("s", "", Number(style)));
+        int dated = content.Kind == CellKind.DateTime ? SerialDates.IsTimeOfDay(content.Date) ? DateFormats.TimeFormat : DateFormat : 0;
+        if (styles.Index(content.Format ?? CellFormatting.None, dated) is uint style and not 0)
+            attributes.Add(new OpenXmlAttribute("s", "", Number(style)));
         (string? type, string? value) = content.Kind switch
         {
             CellKind.Text when content.Formula is null => ("s", shared.Index(content.Text ?? "")),

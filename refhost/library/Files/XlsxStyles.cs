@@ -29,16 +29,36 @@ sealed class XlsxStyles
     readonly List<CellFormatting> formats = [CellFormatting.None];
     readonly Dictionary<CellFormatting, uint> indices = new() { [CellFormatting.None] = 0 };
 
-    // The index of the cell format of a formatting, added on first use.
-    public uint Index(CellFormatting format)
+    // The formattings met so far by identity, with the built-in number
+    // format a date cell takes in place of none (0 for any other cell): the
+    // cells of one style hand the same formatting, so most are found
+    // without hashing their fields or making a dated copy.
+    readonly Dictionary<(CellFormatting Format, int Dated), uint> known = new(new SameFormatting());
+
+    sealed class SameFormatting : IEqualityComparer<(CellFormatting Format, int Dated)>
     {
-        if (!indices.TryGetValue(format, out uint index))
+        public bool Equals((CellFormatting Format, int Dated) a, (CellFormatting Format, int Dated) b) =>
+            ReferenceEquals(a.Format, b.Format) && a.Dated == b.Dated;
+
+        public int GetHashCode((CellFormatting Format, int Dated) key) =>
+            HashCode.Combine(System.Runtime.CompilerServices.RuntimeHelpers.GetHashCode(key.Format), key.Dated);
+    }
+
+    // The index of the cell format of a formatting, added on first use; for
+    // a date cell (`dated`, a built-in date or time number format), of the
+    // formatting with that number format where it names none.
+    public uint Index(CellFormatting format, int dated = 0)
+    {
+        if (known.TryGetValue((format, dated), out uint index)) return index;
+        CellFormatting shown = dated != 0 && format.NumberFormatId == 0 && format.NumberFormatCode is null
+            ? format with { NumberFormatId = dated } : format;
+        if (!indices.TryGetValue(shown, out index))
         {
             index = (uint)formats.Count;
-            formats.Add(format);
-            indices[format] = index;
+            formats.Add(shown);
+            indices[shown] = index;
         }
-        return index;
+        return known[(format, dated)] = index;
     }
 
     internal static string Hex(int argb) => unchecked((uint)argb).ToString("X8", CultureInfo.InvariantCulture);
