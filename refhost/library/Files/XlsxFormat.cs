@@ -36,7 +36,8 @@ public static class XlsxFormat
     public static void Write(Stream stream, IReadOnlyList<SheetContent> sheets, DocumentInfo? info = null,
                              bool date1904 = false, BookDefaults? defaults = null, int activeSheet = 0)
     {
-        if (activeSheet < 0 || activeSheet >= sheets.Count) throw new ArgumentOutOfRangeException(nameof(activeSheet));
+        // The active sheet is one of the sheets (the first of none, the file then holding none).
+        if (activeSheet != 0 && (activeSheet < 0 || activeSheet >= sheets.Count)) throw new ArgumentOutOfRangeException(nameof(activeSheet));
         // The package with every part but the sheets' cells, the shared
         // strings and the styles, which depend on the cells: those parts are
         // left empty here and written into the file in their place.
