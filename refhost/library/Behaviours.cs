@@ -24,6 +24,7 @@ public static class Behaviours
     {
         SheetBehaviours.Register(Add);
         SheetVisibility.Register();
+        ActiveSheet.Register();
         CellMembers.Register();
         CellsMembers.Register();
         MergedAreas.Register();

@@ -138,6 +138,9 @@ rule("margins are finite centimetres", "a page margin is a finite width of zero 
 rule("names are checked", "a sheet, table, table column or defined name is a valid name of its sort, never empty",
      ("Worksheet", "name"), ("Name", "text"), ("Tables.ListColumn", "name"), ("Tables.ListObject", "display_name"),
      values=lambda surface, kind: ["Costs", "Units_2"])
+rule("the active sheet is one of the sheets", "the active sheet's name is the name of one of the workbook's sheets, "
+     "which setting it makes active", ("WorksheetCollection", "active_sheet_name"),
+     values=lambda surface, kind: ["Second", "Sheet1"])
 rule("cell references lie in the sheet", "a cell, an area or a row and column named by a reference exists on the "
      "sheet", ("CellWatch", "cell_name"), ("CellWatch", "row"), ("CellWatch", "column"), ("AutoFilter", "range"),
      ("Charts.Series", "values"), ("Charts.SeriesCollection", "category_data"),

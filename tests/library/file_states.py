@@ -91,6 +91,7 @@ class Book:
     def __init__(self):
         self.date1904 = False
         self.sheets = [Sheet("Sheet1")]
+        self.active = 0  # the active sheet's index, kept as set whatever the sheets do
         self.properties = {}  # built-in property -> value
         self.custom = []  # [name, value, type name]
         self.default_font = ("Calibri", 11.0)
@@ -370,7 +371,7 @@ class Generator:
                   (self.standard_size, 1), (self.merge, 3), (self.shift, 4), (self.add_sheet, 2), (self.rename, 1),
                   (self.copy_sheet, 1), (self.remove_sheet, 1), (self.move_sheet, 1), (self.visibility, 2),
                   (self.add_table, 3), (self.table_change, 6), (self.header_put, 3), (self.property, 3), (self.custom_property, 3),
-                  (self.date_system, 1), (self.copy_colours, 2), (self.theme_change, 1)]
+                  (self.date_system, 1), (self.copy_colours, 2), (self.theme_change, 1), (self.active_sheet, 3)]
         maker = self.rng.choices([m for m, _ in makers], [w for _, w in makers])[0]
         return maker(model)
 
@@ -882,6 +883,31 @@ class Generator:
             else:
                 m.custom.append(entry)
         return Step(f"wb.custom_document_properties.add({lit(name)}, {lit(value)})", apply, "custom property")
+
+    def active_sheet(self, model):
+        """The active sheet set by its index (now and then one of no sheet, which the save refuses) or by its
+        name (in capitals too; now and then one of no sheet, which is refused)."""
+        if self.chance(0.6):
+            index = self.sheet_index(model) if self.chance(0.9) else self.pick([len(model.sheets), -1, 2**31 - 1])
+
+            def apply(m, wb):
+                m.active = index
+            return Step(f"wb.worksheets.active_sheet_index = {index}", apply, "active sheet")
+        s = self.sheet_index(model)
+        name = model.sheets[s].name
+        if name.isascii() and self.chance(0.3):
+            name = name.upper()
+        if self.chance(0.1):
+            name = "Nowhere"
+
+        def refusal(m):
+            return None if m.sheet_named(name) is not None else "no sheet has the name"
+
+        def apply_name(m, wb):
+            m.active = m.sheets.index(m.sheet_named(name))
+        step = Step(f"wb.worksheets.active_sheet_name = {lit(name)}", apply_name, "active sheet")
+        step.refusal = refusal
+        return step
 
     def date_system(self, model):
         on = self.chance(0.6)

@@ -98,6 +98,7 @@ def read_book(wb, model, default_style, tabrix):
     sheets, probe = list(wb.worksheets), probes(model)
     font = wb.default_style.font
     return {"date1904": wb.settings.date1904, "properties": {n: getattr(built_in, n) for n in model.properties},
+            "active": (wb.worksheets.active_sheet_index, wb.worksheets.active_sheet_name),
             "default font": (font.name, font.double_size), "default style": style_key(wb.default_style),
             "palette": [signed(c.to_argb()) for c in wb.colors], "theme": theme_colours(wb, tabrix),
             "custom properties": custom,
@@ -190,6 +191,26 @@ def expected_sheet(sheet, probe, base, default, carried, colours):
                        for name, area, header, totals, columns in sheet.tables]}
 
 
+def names_active(model):
+    """Whether the model's active index names one of its sheets."""
+    return 0 <= model.active < len(model.sheets)
+
+
+def file_active(model):
+    """The sheet a file of the model opens on: the active sheet, or where it is hidden the next visible
+    sheet, else the last visible one before it."""
+    shown = [s.visibility == "VISIBLE" for s in model.sheets]
+    after = (i for i in range(model.active, len(shown)) if shown[i])
+    return next(after, next((i for i in range(model.active - 1, -1, -1) if shown[i]), model.active))
+
+
+def expected_active(model, carried):
+    """The active sheet's index and name: as set in memory (no name for an index of no sheet), the
+    sheet the file opens on once saved."""
+    index = file_active(model) if carried else model.active
+    return index, model.sheets[index].name if 0 <= index < len(model.sheets) else None
+
+
 def expected_book(model, base, carried):
     custom = [(n, value_key(v), t) for n, v, t in model.custom]
     properties = dict(model.properties)
@@ -199,6 +220,7 @@ def expected_book(model, base, carried):
         palette = [signed(c & 0xFFFFFFFF | 0xFF000000) for c in palette]
     colours = ([c & 0xFFFFFFFF for c in model.theme], [c & 0xFFFFFFFF for c in palette])
     return {"date1904": model.date1904, "properties": properties, "custom properties": custom,
+            "active": expected_active(model, carried),
             "default font": model.default_font, "default style": default_of(model, base, carried), "palette": palette,
             "theme": model.theme,
             "sheets": [expected_sheet(s, p, base, default_of(model, base, carried), carried, colours)
@@ -293,8 +315,9 @@ def model_tables(sheet):
 
 
 def openpyxl_differences(model, theirs):
-    """Where openpyxl reads other than the model says: the sheets' names
-    and states, merged areas, hidden rows and columns and the widths set
+    """Where openpyxl reads other than the model says: the sheet the file
+    opens on and the selected tab (none of a file that opens on its first
+    sheet), the sheets' names and states, merged areas, hidden rows and columns and the widths set
     on columns (to nine decimal places), the cells whose value or formula
     both readers take alike (plain text, integers, truth values, errors,
     formulas), and the tables with their header cells."""
@@ -331,7 +354,11 @@ def openpyxl_differences(model, theirs):
                      "tables": openpyxl_tables(their)})
     if len(model.sheets) != len(theirs.worksheets):
         return [f"openpyxl reads {len(theirs.worksheets)} sheets, not {len(model.sheets)}"]
-    return differences(expected, read)
+    active = file_active(model)
+    their_active = None if theirs.active is None else theirs.worksheets.index(theirs.active)
+    selected = [i for i, their in enumerate(theirs.worksheets) if their.sheet_view.tabSelected]
+    return differences({"active": active, "selected": [active] if active else [], "sheets": expected},
+                       {"active": their_active, "selected": selected, "sheets": read})
 
 
 # --- building a state ---
@@ -456,6 +483,14 @@ def check_seed(tabrix, seed, tmp_path, schema_errors):
     state.check_memory("the workbook does not hold what was set")
     path = tmp_path / "book.xlsx"
     refused = save(state, path)
+    if not names_active(state.model):
+        active = ("Proxy error(System.NotSupportedException): The workbook cannot be saved: its active sheet index "
+                  f"{state.model.active} names none of its {len(state.model.sheets)} worksheets.")
+        if refused != active:
+            state.fail(f"the save of an active sheet index of no sheet was not refused as such: {refused}")
+        return refused
+    if refused and "active sheet" in refused:
+        state.fail(f"the save of an active sheet index of a sheet was refused: {refused}")
     if refused:
         return refused
     if not any(s.visibility == "VISIBLE" for s in state.model.sheets):

@@ -1,8 +1,8 @@
 // An XLSX file being read: opened with what the whole workbook needs (its
-// document properties, date system, defaults, styles, shared strings and
-// list of sheets), then each sheet read on its own as a stream, its cells
-// put into the sink the caller gives, so that no copy of them is held on
-// the way. Every failure but a refusal of what the library does not read
+// document properties, date system, defaults, styles, shared strings, list
+// of sheets and the sheet it opens on), then each sheet read on its own as
+// a stream, its cells put into the sink the caller gives, so that no copy
+// of them is held on the way. Every failure but a refusal of what the library does not read
 // says the file is not a readable workbook.
 using System;
 using System.Collections.Generic;
@@ -29,6 +29,9 @@ sealed class XlsxBookReader : IDisposable
     public BookDefaults Defaults { get; }
 
     public IReadOnlyList<string> SheetNames { get; }
+
+    // The index of the sheet the file opens on.
+    public int ActiveSheet { get; }
 
     XlsxBookReader(Stream? copy, SpreadsheetDocument document)
     {
@@ -57,6 +60,7 @@ sealed class XlsxBookReader : IDisposable
         }
         if (names.Count == 0) throw new NotSupportedException("The file holds no sheet.");
         SheetNames = names;
+        ActiveSheet = XlsxBookViews.ActiveSheet(workbookPart.Workbook, names.Count, workbookName);
     }
 
     // The part the workbook's relationship of the id names, as the sheet of the name gives it.

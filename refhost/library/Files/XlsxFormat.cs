@@ -9,7 +9,8 @@
 // the file escape for what XML cannot carry. Reading takes the same forms
 // and those other writers use (inline strings, custom date formats). The
 // document properties, the tables of each sheet and the theme travel in
-// their own parts.
+// their own parts, the sheet the workbook opens on in the workbook's view
+// and that sheet's (XlsxBookViews).
 //
 // The sheets and the shared strings are written and read as streams,
 // element by element (XlsxSheetWriter, XlsxSheetReader, XlsxSharedStrings),
@@ -33,8 +34,10 @@ public static class XlsxFormat
     public const int MaxSheetName = 31;
 
     public static void Write(Stream stream, IReadOnlyList<SheetContent> sheets, DocumentInfo? info = null,
-                             bool date1904 = false, BookDefaults? defaults = null)
+                             bool date1904 = false, BookDefaults? defaults = null, int activeSheet = 0)
     {
+        // The active sheet is one of the sheets (the first of none, the file then holding none).
+        if (activeSheet != 0 && (activeSheet < 0 || activeSheet >= sheets.Count)) throw new ArgumentOutOfRangeException(nameof(activeSheet));
         // The package with every part but the sheets' cells, the shared
         // strings and the styles, which depend on the cells: those parts are
         // left empty here and written into the file in their place.
@@ -47,6 +50,7 @@ public static class XlsxFormat
             WorkbookPart workbookPart = document.AddWorkbookPart();
             workbookPart.Workbook = new Workbook();
             if (date1904) workbookPart.Workbook.AppendChild(new WorkbookProperties { Date1904 = true });
+            XlsxBookViews.Write(workbookPart.Workbook, activeSheet);
             Sheets list = workbookPart.Workbook.AppendChild(new Sheets());
             uint id = 1, tableId = 1;
             foreach (SheetContent sheet in sheets)
@@ -71,7 +75,7 @@ public static class XlsxFormat
         var shared = new XlsxSharedStrings();
         for (int i = 0; i < sheets.Count; ++i)
             using (Stream part = NewEntry(zip, source, sheetEntries[i]))
-                XlsxSheetWriter.Write(part, sheets[i], tables[i], shared, styles, date1904);
+                XlsxSheetWriter.Write(part, sheets[i], XlsxBookViews.Selected(i, activeSheet), tables[i], shared, styles, date1904);
         using (Stream part = NewEntry(zip, source, sharedEntry)) shared.Write(part);
         using (Stream part = NewEntry(zip, source, stylesEntry)) styles.Stylesheet().Save(part);
         var written = new HashSet<string>(sheetEntries) { sharedEntry, stylesEntry };

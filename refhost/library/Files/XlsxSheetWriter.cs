@@ -1,9 +1,10 @@
 // A worksheet part written as a stream, element by element, straight from
-// the sheet's cells as they come in row-major order: its columns, its rows
-// (with the heights and hidden flags of the layout, and the rows that hold
-// only those), its cells (its tables' header cells holding their column
-// names), its merged cells and its table parts. A cell's
-// strings go to the shared string table, its formatting to the styles.
+// the sheet's cells as they come in row-major order: its view where it is
+// the selected tab, its columns, its rows (with the heights and hidden
+// flags of the layout, and the rows that hold only those), its cells (its
+// tables' header cells holding their column names), its merged cells and
+// its table parts. A cell's strings go to the shared string table, its
+// formatting to the styles.
 using System;
 using System.Collections.Generic;
 using System.IO;
@@ -29,12 +30,13 @@ static class XlsxSheetWriter
         public readonly List<OpenXmlAttribute> Attributes = new(4);
     }
 
-    public static void Write(Stream part, SheetContent sheet, TableParts? tables, XlsxSharedStrings shared, XlsxStyles styles,
-                             bool date1904)
+    public static void Write(Stream part, SheetContent sheet, bool selected, TableParts? tables, XlsxSharedStrings shared,
+                             XlsxStyles styles, bool date1904)
     {
         using OpenXmlWriter writer = OpenXmlWriter.Create(part, new UTF8Encoding(false));
         writer.WriteStartDocument();
         writer.WriteStartElement(new Worksheet());
+        if (selected) XlsxBookViews.WriteSelected(writer);
         XlsxSheetLayout.WriteFormat(writer, sheet.Layout);
         XlsxSheetLayout.WriteColumns(writer, sheet.Layout);
         writer.WriteStartElement(new SheetData());

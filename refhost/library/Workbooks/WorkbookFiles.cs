@@ -3,10 +3,10 @@
 // constructors that take a file or a stream open XLSX (known by its zip
 // signature or its extension), CSV or TSV into sheets and cells. Text files
 // are laid out as their text options say; XLSX files count dates in the
-// workbook's date system. Any other format is refused with
-// NotSupportedException before anything is written, and a save to a path
-// replaces the file only once the new one is whole, so a failed save leaves
-// the old file as it was and is never reported as done.
+// workbook's date system and open on its active sheet. Any other format is
+// refused with NotSupportedException before anything is written, and a save
+// to a path replaces the file only once the new one is whole, so a failed
+// save leaves the old file as it was and is never reported as done.
 using System;
 using System.Collections.Generic;
 using System.IO;
@@ -106,8 +106,11 @@ static class WorkbookFiles
         // cannot be saved leaves no half-written file.
         using var bytes = new MemoryStream();
         if (format == Xlsx)
+        {
+            int active = ActiveSheet.ToSave(inv.This());
             XlsxFormat.Write(bytes, sheets, WorkbookDocumentInfo.Of(inv.This()), WorkbookDateSystem.Is1904(inv.This()),
-                             WorkbookLook.ContentOf(inv.This()));
+                             WorkbookLook.ContentOf(inv.This()), active);
+        }
         else CsvFormat.Write(bytes, sheets[0], TextOptions.ToSave(options, format));
         SavedBounds.Check(bytes, package: format == Xlsx);
         bytes.Position = 0;
@@ -142,6 +145,7 @@ static class WorkbookFiles
         }, book.Defaults.Font);
         WorkbookDocumentInfo.Restore(workbook, book.Info);
         if (book.Date1904) WorkbookDateSystem.Set1904(workbook, true);
+        ActiveSheet.Restore(workbook, book.ActiveSheet);
         WorkbookLook.Restore(workbook, book.Defaults);
         return Behaviours.Object(workbook);
     }
