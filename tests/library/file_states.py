@@ -91,7 +91,7 @@ class Book:
     def __init__(self):
         self.date1904 = False
         self.sheets = [Sheet("Sheet1")]
-        self.active = 0  # the active sheet's index, kept as set whatever the sheets do
+        self.active = 0  # the active sheet's index, kept as set whatever the sheets do but removals
         self.properties = {}  # built-in property -> value
         self.custom = []  # [name, value, type name]
         self.default_font = ("Calibri", 11.0)
@@ -712,6 +712,9 @@ class Generator:
 
         def apply(m, wb):
             del m.sheets[s]
+            # the same sheet stays active; a removed active last sheet gives its place to the one before it
+            if m.active > s or (m.active == s and m.active >= len(m.sheets) and m.sheets):
+                m.active -= 1
         if self.chance(0.5):
             return Step(f"wb.worksheets.remove_by_index({s})", apply, "remove sheet")
         return Step(f"wb.worksheets.remove_at({lit(model.sheets[s].name)})", apply, "remove sheet")

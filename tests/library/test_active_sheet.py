@@ -119,6 +119,24 @@ def test_a_new_workbook_is_active_on_its_first_sheet_and_the_name_follows_the_in
     assert module_active(wb) == (3, None)
 
 
+# A removal keeps the same sheet active; a removed active sheet gives its
+# place to the one after it, or to the one before where it was the last.
+@pytest.mark.parametrize("active, removed, stays", [
+    (3, 1, "West"), (3, 4, "West"), (2, 2, "West"), (4, 4, "West"), (0, 0, "South"),
+], ids=["before", "after", "the active one", "the active last one", "the first active one"])
+@pytest.mark.parametrize("remove", [
+    lambda wb, i: wb.worksheets.remove_by_index(i),
+    lambda wb, i: wb.worksheets.remove_at(wb.worksheets[i].name),
+], ids=["by index", "by name"])
+def test_a_removed_sheet_leaves_the_same_sheet_active(tabrix, tmp_path, schema_errors, active, removed, stays, remove):
+    wb = book_of(tabrix)
+    wb.worksheets.active_sheet_index = active
+    remove(wb, removed)
+    names = [n for i, n in enumerate(NAMES) if i != removed]
+    assert module_active(wb) == (names.index(stays), stays)
+    assert saved(tabrix, wb, tmp_path / "book.xlsx", schema_errors) == opening_on(names.index(stays), names)
+
+
 @pytest.mark.parametrize("name", ["Nowhere", "", None])
 def test_a_name_of_no_sheet_is_refused_and_the_active_sheet_stays(tabrix, name):
     wb = book_of(tabrix, NAMES[:3])

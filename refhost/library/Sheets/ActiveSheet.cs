@@ -1,6 +1,9 @@
 // The active sheet of a workbook: the index its worksheet collection's
 // ActiveSheetIndex holds, the first sheet until one is set. The index is kept
-// as set, whatever the sheets do since; ActiveSheetName is the name of the
+// as set, whatever the sheets do since, but for a removal by index or name,
+// which keeps the same sheet active as the spreadsheet application does (the
+// sheet after a removed active one, or the last where it was the last), so
+// that removing a sheet never leaves an index the save refuses; ActiveSheetName is the name of the
 // sheet at that index (none where it names no sheet), and setting it sets the
 // index of the sheet of that name, regardless of case. Files carry it as the
 // sheet they open on: a save names one of the workbook's sheets, and a
@@ -46,6 +49,15 @@ static class ActiveSheet
         for (int i = place - 1; i >= 0; --i)
             if (Shown(i)) return i;
         return place;  // no sheet is shown (a file's): the file names the sheet as it is
+    }
+
+    // After the sheet at `index` was removed, leaving `count`: the active
+    // sheet stays the one it was, or, where that was removed, the one in its
+    // place (the last sheet where it was the last).
+    public static void Removed(RefObject collection, int index, int count)
+    {
+        int active = Index(collection);
+        if (active > index || (active == index && active >= count && count > 0)) SetIndex(collection, active - 1);
     }
 
     // A file's active sheet, one of the sheets it opened with.

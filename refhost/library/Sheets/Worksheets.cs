@@ -155,6 +155,7 @@ static class Worksheets
         }
         sheets.RemoveAt(index);
         ItemStore.SetElements(ItemStore.Of(collection), sheets);
+        ActiveSheet.Removed(collection, index, sheets.Count);
     }
 
     // Moves a sheet to `index` among its siblings.
