@@ -5,11 +5,17 @@
 // while the colours' indexes put the light one first (0 lt1, 1 dk1, 2 lt2,
 // 3 dk2). A file's part is kept as it was and written back so; once a
 // colour has been set, the part is written with that colour's element
-// changed only. A part that does not read as a theme with a whole colour
-// scheme counts as none: the workbook takes the default theme.
+// changed only. A part in another namespace than transitional DrawingML's,
+// a strict file's, is not kept: the SDK reads it translated, but its values
+// keep the strict forms (percentages such as "50%"), which a transitional
+// part (and the package a save writes is transitional) cannot hold, so the
+// save writes the theme anew from its colours and name. A part that does
+// not read as a theme with a whole colour scheme counts as none: the
+// workbook takes the default theme.
 using System;
 using System.IO;
 using System.Linq;
+using System.Xml;
 using DocumentFormat.OpenXml;
 using DocumentFormat.OpenXml.Packaging;
 using A = DocumentFormat.OpenXml.Drawing;
@@ -30,13 +36,7 @@ static class XlsxTheme
     public static ColorTheme Read(ThemePart? part)
     {
         if (part is null) return ColorTheme.Default;
-        byte[] bytes;
-        using (Stream stream = part.GetStream(FileMode.Open, FileAccess.Read))
-        using (var copy = new MemoryStream())
-        {
-            stream.CopyTo(copy);
-            bytes = copy.ToArray();
-        }
+        byte[] bytes = BytesOf(part);
         A.ColorScheme? scheme;
         string name;
         try
@@ -56,7 +56,22 @@ static class XlsxTheme
             if (Slot(scheme, i) is not OpenXmlCompositeElement slot) return ColorTheme.Default;
             colors[i] = ColorOf(slot) ?? ColorTheme.DefaultColor(i);
         }
-        return new ColorTheme(name, colors, bytes, colors.ToArray());
+        return Transitional(bytes) ? new ColorTheme(name, colors, bytes, colors.ToArray()) : new ColorTheme(name, colors);
+    }
+
+    static byte[] BytesOf(OpenXmlPart part)
+    {
+        using Stream stream = part.GetStream(FileMode.Open, FileAccess.Read);
+        using var copy = new MemoryStream();
+        stream.CopyTo(copy);
+        return copy.ToArray();
+    }
+
+    // Whether the part (which read as a theme) is in the transitional DrawingML namespace.
+    static bool Transitional(byte[] part)
+    {
+        using XmlReader reader = SpreadsheetXml.Reader(new MemoryStream(part, false));
+        return reader.MoveToContent() == XmlNodeType.Element && reader.NamespaceURI == new A.Theme().NamespaceUri;
     }
 
     // The colour a scheme's element gives: its sRGB value, or a system
