@@ -159,3 +159,35 @@ def test_a_strict_files_theme_is_saved_in_the_transitional_form(tabrix, tmp_path
     assert (written.tag, written.get("name")) == (f"{{{DRAWING}}}theme", "Foreign")
     assert theme_relationships(again_path) == {}  # written anew from its colours: it names no picture
     assert reading(tabrix, again) == expected
+
+
+# --- a theme's own relationships ---
+
+# A theme's relationships: its last background fill style, the parts given
+# beside it, and the relationships the saved theme has.
+OWN_PARTS = {
+    "a picture": (EMBEDDED, PICTURE_PARTS, {"rId1": (f"{REL}/image", PICTURE)}),
+    "a linked picture": (LINKED, LINKED_PARTS, {"rId1": (f"{REL}/image", "https://example.com/paper.png")}),
+    "a picture and a part of a kind of its own": (EMBEDDED, ALSO_EXTRA, {"rId1": (f"{REL}/image", PICTURE),
+                                                                       "rId7": (EXTRA, b"\x00\x01extra")}),
+    "a linked picture and a hyperlink": (LINKED, ALSO_HYPERLINK, {"rId1": (f"{REL}/image", "https://example.com/paper.png"),
+                                                                  "rId3": (f"{REL}/hyperlink", "https://example.com/")}),
+}
+
+
+@pytest.mark.parametrize("change", [False, True], ids=["as read", "a colour set since"])
+@pytest.mark.parametrize("background, parts, relationships", OWN_PARTS.values(), ids=OWN_PARTS.keys())
+def test_a_theme_is_saved_with_what_its_own_relationships_name(tabrix, tmp_path, schema_errors, background, parts,
+                                                                relationships, change):
+    theme = theme_part(background)
+    book = tabrix.Workbook(str(package(tmp_path, theme, **parts)))
+    colors = changed(tabrix, book, THEME_COLORS) if change else THEME_COLORS
+    expected = (VALUES, "Foreign", colors, colors[ACCENT1])
+    assert reading(tabrix, book) == expected
+    again_path, again = saved(tabrix, book, tmp_path, schema_errors)
+    assert theme_relationships(again_path) == relationships
+    if not change:
+        assert part_of(again_path, "xl/theme/theme1.xml") == theme.encode()  # kept as it was
+    assert reading(tabrix, again) == expected
+    again.save(str(tmp_path / "third.xlsx"))
+    assert theme_relationships(tmp_path / "third.xlsx") == relationships
