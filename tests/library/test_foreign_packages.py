@@ -191,3 +191,62 @@ def test_a_theme_is_saved_with_what_its_own_relationships_name(tabrix, tmp_path,
     assert reading(tabrix, again) == expected
     again.save(str(tmp_path / "third.xlsx"))
     assert theme_relationships(tmp_path / "third.xlsx") == relationships
+
+
+# --- relationships to parts the package does not hold ---
+
+INLINE = SHEET.replace('t="s"><v>0</v>', 't="inlineStr"><is><t>first</t></is>')
+UNSTYLED = SHEET.replace(' s="1"', "")
+CORE = "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties"
+# Optional parts the package's or the workbook's relationships name and the
+# package lacks: what handmade_xlsx is given for it, the sheet, and whether
+# the workbook then shows the file's theme and A2's style.
+OPTIONAL = {
+    "the styles": (dict(missing=("xl/styles.xml",)), UNSTYLED, True, False),
+    "the theme": (dict(missing=("xl/theme/theme1.xml",)), SHEET, False, True),
+    "the shared strings": (dict(missing=("xl/sharedStrings.xml",)), INLINE, True, True),
+    "the document properties": (dict(package_rels={"docProps/core.xml": CORE}), SHEET, True, True),
+}
+
+
+@pytest.mark.parametrize("lacking, sheet, themed, styled", OPTIONAL.values(), ids=OPTIONAL.keys())
+def test_a_relationship_to_an_optional_part_the_package_lacks_reads_as_no_such_part(tabrix, tmp_path, schema_errors,
+                                                                                     lacking, sheet, themed, styled):
+    path = handmade.write(tmp_path / "lacking.xlsx", sheets={"Data": sheet}, shared_strings=["first"], styles=STYLES,
+                          theme=theme_part(), **lacking)
+    colors = THEME_COLORS if themed else theme_colors_of(tabrix, tabrix.Workbook())
+    expected = (VALUES, "Foreign" if themed else "Tabrix", colors, colors[ACCENT1] if styled else None)
+    book = tabrix.Workbook(str(path))
+    assert reading(tabrix, book) == expected
+    theirs = openpyxl.load_workbook(path).worksheets[0]
+    assert {c.coordinate: c.value for row in theirs.iter_rows() for c in row if c.value is not None} == VALUES
+    _, again = saved(tabrix, book, tmp_path, schema_errors)
+    assert reading(tabrix, again) == expected
+
+
+TABLE = (f'<table xmlns="{handmade.MAIN}" id="1" name="T" displayName="T" ref="A1:B2">'
+         '<tableColumns count="2"><tableColumn id="1" name="first"/><tableColumn id="2" name="2.5"/></tableColumns></table>')
+LACKING = "whose relationship names the part '{}', which the package does not hold."
+# Parts the workbook or a sheet cannot go without: the package's parts
+# (those given to handmade_xlsx) and the refusal, naming the relationship and the part.
+REQUIRED = {
+    "a sheet": (dict(sheets={"Data": SHEET, "Gone": ""}, shared_strings=["first"], missing=("xl/worksheets/sheet2.xml",)),
+                "The part 'xl/workbook.xml' lists the sheet 'Gone' with r:id=\"rId2\", "
+                + LACKING.format("xl/worksheets/sheet2.xml")),
+    "a sheet's table": (
+        dict(sheets={"Data": handmade.worksheet(SHEET, after='<tableParts count="1"><tablePart r:id="rId1"/></tableParts>')},
+             shared_strings=["first"], missing=("xl/tables/table1.xml",),
+             parts={"xl/tables/table1.xml": TABLE, "xl/worksheets/_rels/sheet1.xml.rels":
+                    handmade.relationships_part([("rId1", f"{REL}/table", "../tables/table1.xml")])},
+             content_types={"/xl/tables/table1.xml": handmade.CT + "spreadsheetml.table+xml"}),
+        "The part 'xl/worksheets/sheet1.xml' lists a table with r:id=\"rId1\", " + LACKING.format("xl/tables/table1.xml")),
+}
+
+
+@pytest.mark.parametrize("given, message", REQUIRED.values(), ids=REQUIRED.keys())
+def test_a_sheet_or_table_whose_part_the_package_lacks_is_refused_naming_both(tabrix, given, message):
+    data = handmade.packed(handmade.parts_of(**given))
+    with pytest.raises(RuntimeError) as raised:
+        tabrix.Workbook(io.BytesIO(data))
+    assert str(raised.value) == ("Proxy error(System.NotSupportedException): The file is not a readable XLSX workbook: "
+                                 + message)
