@@ -11,13 +11,24 @@ A sheet is the XML of its sheetData, or a whole worksheet element where it
 starts with "<worksheet"; the styles and theme are whole parts' XML (a
 styles part of fonts and solid fills of given colours: `colour_styles`); any
 other part goes in `parts` by its name in the package (its content type in
-`content_types`, its relationship from the workbook in `workbook_rels`)."""
+`content_types`, its relationship from the workbook in `workbook_rels` or
+from the package in `package_rels`, the relationships of its own in a part
+that `relationships_part` makes). Parts
+named in `missing` are left out of the package while the relationships that
+name them stay, and `strict` gives every part the namespaces of the strict
+form, as a file saved in it has them (the values given stay as they are)."""
 import io
 import zipfile
 from xml.sax.saxutils import escape, quoteattr
 
 MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
 REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+DRAWING = "http://schemas.openxmlformats.org/drawingml/2006/main"
+# The namespaces of the strict form in place of the transitional ones (REL
+# names the relationship types too).
+STRICT = {MAIN: "http://purl.oclc.org/ooxml/spreadsheetml/main",
+          REL: "http://purl.oclc.org/ooxml/officeDocument/relationships",
+          DRAWING: "http://purl.oclc.org/ooxml/drawingml/main"}
 PACKAGE_REL = "http://schemas.openxmlformats.org/package/2006/relationships"
 CT = "application/vnd.openxmlformats-officedocument."
 KINDS = {
@@ -76,8 +87,16 @@ def colour_styles(formats, first_font=None, indexed_colors=None):
             f'<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>{colors}</styleSheet>')
 
 
+def relationships_part(relationships):
+    """A part of relationships, each (id, type, target) or (id, type, target, "External")."""
+    def element(rid, kind, target, mode=None):
+        return (f'<Relationship Id="{rid}" Type="{kind}" Target={quoteattr(target)}'
+                + ("" if mode is None else f' TargetMode="{mode}"') + "/>")
+    return f'<Relationships xmlns="{PACKAGE_REL}">' + "".join(element(*r) for r in relationships) + "</Relationships>"
+
+
 def parts_of(sheets, shared_strings=None, styles=None, theme=None, parts=None, content_types=None, workbook_rels=None,
-             workbook_extra=""):
+             workbook_extra="", missing=(), strict=False, package_rels=None):
     """The package's parts, by name: the sheets in order, then what is given."""
     files, overrides, rels = {}, [], []
     for n, (name, data) in enumerate(sheets.items(), 1):
@@ -96,20 +115,31 @@ def parts_of(sheets, shared_strings=None, styles=None, theme=None, parts=None, c
         overrides.append((name, kind))
     for target, kind in (workbook_rels or {}).items():
         rels.append((f"rId{len(rels) + 1}", kind, target))
+    for name in missing:
+        del files[name]
+    overrides = [(n, k) for n, k in overrides if n[1:] not in missing]
     entries = "".join(f'<sheet name={quoteattr(name)} sheetId="{n}" r:id="rId{n}"/>' for n, name in enumerate(sheets, 1))
-    files["xl/workbook.xml"] = (f'<workbook xmlns="{MAIN}" xmlns:r="{REL}">{workbook_extra}'
+    conformance = ' conformance="strict"' if strict else ""
+    files["xl/workbook.xml"] = (f'<workbook xmlns="{MAIN}" xmlns:r="{REL}"{conformance}>{workbook_extra}'
                                 f'<sheets>{entries}</sheets></workbook>')
-    files["xl/_rels/workbook.xml.rels"] = (f'<Relationships xmlns="{PACKAGE_REL}">' + "".join(
-        f'<Relationship Id="{i}" Type="{t}" Target="{target}"/>' for i, t, target in rels) + "</Relationships>")
-    files["_rels/.rels"] = (f'<Relationships xmlns="{PACKAGE_REL}"><Relationship Id="rId1" '
-                            f'Type="{REL}/officeDocument" Target="xl/workbook.xml"/></Relationships>')
+    files["xl/_rels/workbook.xml.rels"] = relationships_part(rels)
+    files["_rels/.rels"] = relationships_part([("rId1", f"{REL}/officeDocument", "xl/workbook.xml")] + [
+        (f"rId{n}", kind, target) for n, (target, kind) in enumerate((package_rels or {}).items(), 2)])
     files["[Content_Types].xml"] = (
         '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
         '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
         '<Default Extension="xml" ContentType="application/xml"/>'
         f'<Override PartName="/xl/workbook.xml" ContentType="{CT}spreadsheetml.sheet.main+xml"/>'
         + "".join(f'<Override PartName="{n}" ContentType="{k}"/>' for n, k in overrides) + "</Types>")
-    return files
+    return {name: strict_form(data) for name, data in files.items()} if strict else files
+
+
+def strict_form(data):
+    """A part's XML with the strict form's namespaces (bytes stay as they are)."""
+    if isinstance(data, str):
+        for transitional, strict in STRICT.items():
+            data = data.replace(transitional, strict)
+    return data
 
 
 def packed(files):

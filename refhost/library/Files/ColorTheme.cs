@@ -2,16 +2,24 @@
 // background 1, 1 text 1, 2 background 2, 3 text 2, 4-9 accents 1 to 6, 10
 // the hyperlink, 11 the followed hyperlink: the values of ThemeColorType),
 // as opaque ARGB values, with the theme's name. A theme read from a file
-// keeps its part as it was, with the colours it gave, so that a save writes
-// the part back unchanged, or changed in the colours set since only. A new
-// workbook has the default theme, a plain colour scheme of this library's
-// own.
+// keeps its part as it was, with the colours it gave and the relationships
+// of its own (a picture a fill style shows), so that a save writes the part
+// back unchanged, or changed in the colours set since only, beside what it
+// names. A new workbook has the default theme, a plain colour scheme of
+// this library's own.
 using System;
+using System.Collections.Generic;
 using System.Linq;
 
 namespace Varnox.Refhost;
 
-public sealed record class ColorTheme(string Name, int[] Colors, byte[]? Part = null, int[]? PartColors = null)
+// A relationship of a kept theme part, by its id and type: to a part of the
+// package (its name, content type and bytes), or to a target outside it
+// (Data null; External false for a hyperlink within the package).
+public sealed record class ThemeRelationship(string Id, string Type, Uri Target, bool External, string? ContentType = null, byte[]? Data = null);
+
+public sealed record class ColorTheme(string Name, int[] Colors, byte[]? Part = null, int[]? PartColors = null,
+                                      IReadOnlyList<ThemeRelationship>? PartRelationships = null)
 {
     public const string DefaultName = "Tabrix";
 

@@ -34,8 +34,12 @@ static class PackageBounds
     public static SpreadsheetDocument Open(Stream package, bool editable)
     {
         Check(package);
-        return SpreadsheetDocument.Open(package, editable, new OpenSettings { MaxCharactersInPart = ReadLimits.MostInflated });
+        return Opened(package, editable);
     }
+
+    // The package as a document, its parts checked already.
+    public static SpreadsheetDocument Opened(Stream package, bool editable) =>
+        SpreadsheetDocument.Open(package, editable, new OpenSettings { MaxCharactersInPart = ReadLimits.MostInflated });
 
     // Reads every part of the package, from its start, within the bounds of
     // its size; PackageRefused names the part that passes one.

@@ -20,6 +20,7 @@ sealed class XlsxBookReader : IDisposable
     readonly List<(Sheet Entry, WorksheetPart? Part)> sheets = new();
     readonly XlsxCellReader cells;
     readonly string workbookName;  // the name of the workbook's part
+    readonly MissingParts missing;  // the relationships dropped from the package read
 
     public DocumentInfo Info { get; }
 
@@ -33,10 +34,11 @@ sealed class XlsxBookReader : IDisposable
     // The index of the sheet the file opens on.
     public int ActiveSheet { get; }
 
-    XlsxBookReader(Stream? copy, SpreadsheetDocument document)
+    XlsxBookReader(Stream? copy, SpreadsheetDocument document, MissingParts missing)
     {
         this.copy = copy;
         this.document = document;
+        this.missing = missing;
         Info = XlsxDocumentProperties.Read(document);
         WorkbookPart workbookPart = document.WorkbookPart ?? throw new NotSupportedException("The file holds no workbook.");
         workbookName = PartValues.NameOf(workbookPart);
@@ -66,12 +68,14 @@ sealed class XlsxBookReader : IDisposable
     // The part the workbook's relationship of the id names, as the sheet of the name gives it.
     OpenXmlPart PartOf(WorkbookPart workbookPart, string id, string name) =>
         id.Length > 0 && workbookPart.TryGetPartById(id, out OpenXmlPart? part) ? part
-            : throw new PackageRefused(workbookName, $"lists the sheet '{OoxmlText.Shown(name)}' with r:id=\"{OoxmlText.Shown(id)}\", " +
+            : throw missing.Refused(workbookName, $"the sheet '{OoxmlText.Shown(name)}'", id) ??
+                    new PackageRefused(workbookName, $"lists the sheet '{OoxmlText.Shown(name)}' with r:id=\"{OoxmlText.Shown(id)}\", " +
                                                      "which names none of the part's relationships");
 
     public static XlsxBookReader Open(Stream stream)
     {
-        // The package must seek: a file is read where it lies, another stream copied.
+        // The package must seek: a file is read where it lies, another stream
+        // copied; one with relationships to parts it lacks is read as a copy without them.
         Stream package = Sources.Seekable(stream);
         Stream? copy = package == stream ? null : package;
         SpreadsheetDocument? document = null;
@@ -79,8 +83,16 @@ sealed class XlsxBookReader : IDisposable
         {
             return Readable(() =>
             {
-                document = PackageBounds.Open(package, false);
-                return new XlsxBookReader(copy, document);
+                PackageBounds.Check(package);
+                MissingParts missing = MissingParts.Of(package);
+                if (missing.Any)
+                {
+                    Stream whole = missing.Dropped(package);
+                    copy?.Dispose();
+                    copy = package = whole;
+                }
+                document = PackageBounds.Opened(package, false);
+                return new XlsxBookReader(copy, document, missing);
             });
         }
         catch
@@ -98,6 +110,8 @@ sealed class XlsxBookReader : IDisposable
         (Sheet entry, WorksheetPart? part) = sheets[index];
         if (part is null) return content;
         List<string> tableIds = XlsxSheetReader.Read(part, SheetNames[index], cells, sink, content.Layout);
+        foreach (string id in tableIds)
+            if (missing.Refused(PartValues.NameOf(part), "a table", id) is PackageRefused refused) throw refused;
         content.Tables.AddRange(XlsxTables.Read(part, tableIds));
         XlsxSheetLayout.ReadState(entry, content.Layout, workbookName);
         return content;

@@ -3,13 +3,22 @@
 // system colour with the last value it took, and the theme's name. The
 // scheme lists the dark colour before the light one (dk1, lt1, dk2, lt2),
 // while the colours' indexes put the light one first (0 lt1, 1 dk1, 2 lt2,
-// 3 dk2). A file's part is kept as it was and written back so; once a
-// colour has been set, the part is written with that colour's element
-// changed only. A part that does not read as a theme with a whole colour
-// scheme counts as none: the workbook takes the default theme.
+// 3 dk2). A file's part is kept as it was and written back so, with the
+// parts and targets its own relationships name (a picture of a fill style)
+// under the same relationship ids; once a colour has been set, the part is
+// written with that colour's element changed only. A part in another
+// namespace than transitional DrawingML's, a strict file's, is not kept:
+// the SDK reads it translated, but its values keep the strict forms
+// (percentages such as "50%"), which a transitional part (and the package a
+// save writes is transitional) cannot hold, so the save writes the theme
+// anew from its colours and name. A part that does not read as a theme with
+// a whole colour scheme counts as none: the workbook takes the default
+// theme.
 using System;
+using System.Collections.Generic;
 using System.IO;
 using System.Linq;
+using System.Xml;
 using DocumentFormat.OpenXml;
 using DocumentFormat.OpenXml.Packaging;
 using A = DocumentFormat.OpenXml.Drawing;
@@ -30,13 +39,7 @@ static class XlsxTheme
     public static ColorTheme Read(ThemePart? part)
     {
         if (part is null) return ColorTheme.Default;
-        byte[] bytes;
-        using (Stream stream = part.GetStream(FileMode.Open, FileAccess.Read))
-        using (var copy = new MemoryStream())
-        {
-            stream.CopyTo(copy);
-            bytes = copy.ToArray();
-        }
+        byte[] bytes = BytesOf(part);
         A.ColorScheme? scheme;
         string name;
         try
@@ -56,8 +59,58 @@ static class XlsxTheme
             if (Slot(scheme, i) is not OpenXmlCompositeElement slot) return ColorTheme.Default;
             colors[i] = ColorOf(slot) ?? ColorTheme.DefaultColor(i);
         }
-        return new ColorTheme(name, colors, bytes, colors.ToArray());
+        return Transitional(bytes) ? new ColorTheme(name, colors, bytes, colors.ToArray(), RelationshipsOf(part))
+                                   : new ColorTheme(name, colors);
     }
+
+    static byte[] BytesOf(OpenXmlPart part)
+    {
+        using Stream stream = part.GetStream(FileMode.Open, FileAccess.Read);
+        using var copy = new MemoryStream();
+        stream.CopyTo(copy);
+        return copy.ToArray();
+    }
+
+    // Whether the part (which read as a theme) is in the transitional DrawingML namespace.
+    static bool Transitional(byte[] part)
+    {
+        using XmlReader reader = SpreadsheetXml.Reader(new MemoryStream(part, false));
+        return reader.MoveToContent() == XmlNodeType.Element && reader.NamespaceURI == new A.Theme().NamespaceUri;
+    }
+
+    // The relationships of the theme's part: to the parts it names, with their bytes, and to targets outside it.
+    static List<ThemeRelationship> RelationshipsOf(ThemePart part)
+    {
+        var kept = new List<ThemeRelationship>();
+        foreach (IdPartPair pair in part.Parts)
+        {
+            OpenXmlPart named = pair.OpenXmlPart;
+            kept.Add(new ThemeRelationship(pair.RelationshipId, named.RelationshipType, named.Uri, false, named.ContentType, BytesOf(named)));
+        }
+        foreach (ReferenceRelationship reference in part.ExternalRelationships.Concat<ReferenceRelationship>(part.HyperlinkRelationships))
+            kept.Add(new ThemeRelationship(reference.Id, reference.RelationshipType, reference.Uri, reference.IsExternal));
+        return kept;
+    }
+
+    // Adds the kept relationships to the part written, under their ids.
+    static void AddRelationships(ThemePart part, IReadOnlyList<ThemeRelationship> relationships)
+    {
+        foreach (ThemeRelationship kept in relationships)
+        {
+            if (kept.Data is byte[] data)
+            {
+                OpenXmlPart named = kept.Type == PictureType ? part.AddNewPart<ImagePart>(kept.ContentType!, kept.Id)
+                    : part.AddExtendedPart(kept.Type, kept.ContentType!, Path.GetExtension(kept.Target.OriginalString), kept.Id);
+                using var source = new MemoryStream(data, false);
+                named.FeedData(source);
+            }
+            else if (kept.Type == HyperlinkType) part.AddHyperlinkRelationship(kept.Target, kept.External, kept.Id);
+            else part.AddExternalRelationship(kept.Type, kept.Target, kept.Id);
+        }
+    }
+
+    const string PictureType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+    const string HyperlinkType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
 
     // The colour a scheme's element gives: its sRGB value, or a system
     // colour's last value (else the usual value of the window's colours).
@@ -81,6 +134,7 @@ static class XlsxTheme
         if (theme.Part is byte[] bytes && theme.PartColors is int[] read)
         {
             using (var source = new MemoryStream(bytes, false)) part.FeedData(source);
+            AddRelationships(part, theme.PartRelationships ?? []);
             if (read.SequenceEqual(theme.Colors)) return;
             A.Theme kept = part.Theme;
             A.ColorScheme scheme = kept.ThemeElements!.ColorScheme!;
