@@ -250,3 +250,14 @@ def test_a_sheet_or_table_whose_part_the_package_lacks_is_refused_naming_both(ta
         tabrix.Workbook(io.BytesIO(data))
     assert str(raised.value) == ("Proxy error(System.NotSupportedException): The file is not a readable XLSX workbook: "
                                  + message)
+
+
+def test_a_theme_naming_a_picture_the_package_lacks_is_saved_anew(tabrix, tmp_path, schema_errors):
+    path = package(tmp_path, theme_part(EMBEDDED), missing=("xl/media/image1.png",), **PICTURE_PARTS)
+    book = tabrix.Workbook(str(path))
+    expected = (VALUES, "Foreign", THEME_COLORS, THEME_COLORS[ACCENT1])
+    assert reading(tabrix, book) == expected
+    again_path, again = saved(tabrix, book, tmp_path, schema_errors)
+    assert b"r:embed" not in part_of(again_path, "xl/theme/theme1.xml")  # written anew from its colours
+    assert theme_relationships(again_path) == {}
+    assert reading(tabrix, again) == expected

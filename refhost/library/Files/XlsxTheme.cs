@@ -11,7 +11,8 @@
 // the SDK reads it translated, but its values keep the strict forms
 // (percentages such as "50%"), which a transitional part (and the package a
 // save writes is transitional) cannot hold, so the save writes the theme
-// anew from its colours and name. A part that does not read as a theme with
+// anew from its colours and name; so it does for a part that names a
+// relationship it lacks. A part that does not read as a theme with
 // a whole colour scheme counts as none: the workbook takes the default
 // theme.
 using System;
@@ -59,8 +60,28 @@ static class XlsxTheme
             if (Slot(scheme, i) is not OpenXmlCompositeElement slot) return ColorTheme.Default;
             colors[i] = ColorOf(slot) ?? ColorTheme.DefaultColor(i);
         }
-        return Transitional(bytes) ? new ColorTheme(name, colors, bytes, colors.ToArray(), RelationshipsOf(part))
-                                   : new ColorTheme(name, colors);
+        if (!Transitional(bytes)) return new ColorTheme(name, colors);
+        List<ThemeRelationship> relationships = RelationshipsOf(part);
+        // A part that names a relationship it lacks (one to a part the package
+        // did not hold, dropped as it was read) cannot be kept either.
+        if (!NamesOnly(bytes, relationships.Select(r => r.Id).ToHashSet(StringComparer.Ordinal))) return new ColorTheme(name, colors);
+        return new ColorTheme(name, colors, bytes, colors.ToArray(), relationships);
+    }
+
+    const string RelationshipsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+    // Whether every relationship id the part names (r:embed, r:link, r:id ...) is one of `ids`.
+    static bool NamesOnly(byte[] part, HashSet<string> ids)
+    {
+        using XmlReader reader = SpreadsheetXml.Reader(new MemoryStream(part, false));
+        while (reader.Read())
+        {
+            if (reader.NodeType != XmlNodeType.Element || !reader.MoveToFirstAttribute()) continue;
+            do
+                if (reader.NamespaceURI == RelationshipsNamespace && !ids.Contains(reader.Value)) return false;
+            while (reader.MoveToNextAttribute());
+        }
+        return true;
     }
 
     static byte[] BytesOf(OpenXmlPart part)
