@@ -130,7 +130,7 @@ def test_a_file_of_thousands_of_formats_reads_saves_and_reads_back_the_same(tabr
     assert [(c.number_format, c.font.sz, bool(c.font.b)) for (c,) in ws.iter_rows(max_col=1)] == expected
 
 
-# A sheet of 400,000 cells under five formats, read, walked and saved within
+# A sheet of 400,000 cells under five formats, read, walked, saved and read again within
 # a managed heap that a style object for each cell (about 1.5 KB) exceeds.
 READ_STYLED = """
 import varnox.tabrix as tabrix
@@ -140,7 +140,9 @@ for cell in book.worksheets[0].cells:
     number = cell.get_style().custom
     numbers[number] = numbers.get(number, 0) + 1
 book.save({saved!r})
-print(sorted(numbers.items()))
+del book, cell
+again = tabrix.Workbook({saved!r}).worksheets[0].cells
+print(sorted(numbers.items()), again.get("A7").get_style().custom, again.get("B7").get_style().custom)
 """
 
 
@@ -156,6 +158,4 @@ def test_a_sheet_of_styled_cells_holds_no_style_object_a_cell(run_py, tmp_path):
     path = handmade_xlsx.write(tmp_path / "styled.xlsx", sheets={"Styled": rows}, styles=styles)
     run = run_py(READ_STYLED.format(path=str(path), saved=str(tmp_path / "saved.xlsx")),
                  env={"DOTNET_GCHeapHardLimit": "0x5000000", "VARNOX_REFHOST_QUIET": "1"}, timeout=300).check()
-    assert run.stdout == repr(sorted((f"0.{'0' * (k + 1)}", 80_000) for k in range(5))) + "\n"
-    ws = openpyxl.load_workbook(tmp_path / "saved.xlsx", read_only=True).active
-    assert [c.number_format for c in next(ws.iter_rows(min_row=7, max_row=7))] == ["0.000", "0.0000"]
+    assert run.stdout == repr(sorted((f"0.{'0' * (k + 1)}", 80_000) for k in range(5))) + " 0.000 0.0000\n"
