@@ -3,7 +3,9 @@ the generated module, the hand-written floor (_bench_floor), for a method
 that floor again under the module's own calling convention, the pybind11
 peer (_bench_peer) and the bare delegate call from C (the bridge member's own
 cost), every figure the median of several runs after a warm-up, with its
-spread and its ratios. Collections: indexing and iteration per element
+spread and its ratios. Held cells of a sheet of many styled cells:
+put_value, set_style and get_style through the module alone, set_style and
+get_style against put_value. Collections: indexing and iteration per element
 against a C loop making the same delegate calls and a Python list of the
 same length. Last, the import of the whole surface (fresh interpreters).
 
@@ -34,12 +36,13 @@ COLLECTION_SIZE = 10_000
 
 class Case(NamedTuple):
     """A case: statements that run in a loop in the namespace of `setup()`
-    (None: not bound there), the bare delegate case, and the calls of a run."""
+    (None: not bound there), the bare delegate case (None: none), and the
+    calls of a run."""
     name: str
     module: str
-    floor: str
+    floor: Optional[str]
     peer: Optional[str]
-    bare: str
+    bare: Optional[str]
     calls: int
     block: bool = False  # the statement makes a call per cell of the block
     # The floor's `<name>_tuple` twin of a method, under the module's
@@ -77,11 +80,25 @@ CASES = [
          same_convention="for c, v in zip(fblock, block_values): c.put_value_tuple(v)"),
     Case("Cell.value over a block", "for c in block: c.value", "for c in fblock: c.value", None, "cell_value", 200,
          block=True),
+    # Held cells of a sheet of many styled cells, through the module alone:
+    # put_value as above, set_style of one of the sheet's five styles (each
+    # call another than the one the cell holds: the two lists of
+    # `sblock_styles` in turn, run by run) and get_style, a new style each call.
+    Case("put_value, styled sheet", "for c, v in zip(sblock, block_values): c.put_value(v)", None, None, None, 200,
+         block=True),
+    Case("set_style, styled sheet", "for c, s in zip(sblock, next(sblock_styles)): c.set_style(s)", None, None, None,
+         200, block=True),
+    Case("get_style, styled sheet", "for c in sblock: c.get_style()", None, None, None, 200, block=True),
 ]
 
 # Cells of the block cases (rows x columns from A1).
 BLOCK_ROWS, BLOCK_COLUMNS = 10, 10
 BLOCK_SIZE = BLOCK_ROWS * BLOCK_COLUMNS
+
+
+# The styled sheet: rows of 10 cells, each cell's style one of five by its
+# column; fewer under callgrind (see `instructions`).
+STYLED_ROWS, STYLED_ROWS_COUNTED = 5_000, 1_000
 
 
 def elements(case):
@@ -137,7 +154,30 @@ def worksheet_collection(tabrix):
     return reference_collection("list", "ilist", new_worksheet_wrappers(tabrix, COLLECTION_SIZE))
 
 
-def setup():
+def styled_sheet(tabrix, rows):
+    """(workbook, styles): a workbook whose first sheet holds `rows` rows of
+    10 numbers, each cell styled with one of five styles made once
+    (two number formats, a date format, a bold font, an italic font with a
+    thousands format) by its column."""
+    book = tabrix.Workbook()
+    styles = [book.create_style() for _ in range(5)]
+    styles[0].number = 2
+    styles[1].custom = "#,##0.000"
+    styles[2].custom = "yyyy-mm-dd"
+    styles[3].font.is_bold = True
+    styles[4].font.is_italic = True
+    styles[4].number = 3
+    cells = book.worksheets[0].cells
+    for r in range(rows):
+        for c in range(BLOCK_COLUMNS):
+            cell = cells.get(r, c)
+            cell.put_value((r * BLOCK_COLUMNS + c) * 0.5)
+            cell.set_style(styles[c % 5])
+    return book, styles
+
+
+def setup(styled_rows=STYLED_ROWS):
+    import itertools
     import varnox.tabrix as tabrix
     floor, peer = native_modules()
     file_formats = dict(tabrix.FileFormatType._value2member_map_)
@@ -148,6 +188,12 @@ def setup():
           "wb": tabrix.Workbook(), "fwb": floor.Workbook(), "opts": tabrix.ReplaceOptions(),
           "fopts": floor.replace_options()}
     ns["pwb"] = peer.Workbook() if peer else None
+    # Made before the script below, which makes create_style give bare objects.
+    ns["swb"], styles = styled_sheet(tabrix, styled_rows)
+    scells = ns["swb"].worksheets[0].cells
+    ns["sblock"] = [scells.get(r, c) for r in range(BLOCK_ROWS) for c in range(BLOCK_COLUMNS)]
+    # Each cell of the block holds styles[c % 5]; runs give it the next style, then the one after.
+    ns["sblock_styles"] = itertools.cycle([[styles[(i + shift) % 5] for i in range(BLOCK_SIZE)] for shift in (1, 2)])
     # A new style for each call (the model's default is null).
     script = bind_control("Varnox.Refhost.Control", "refhost_script_return", None, ctypes.c_char_p, ctypes.c_char_p)
     script(b"BdrNs_Varnox.BdrNs_Tabrix.BdrCs_Workbook_8390C5AB.call_000_CreateStyle", b"new")
@@ -167,7 +213,7 @@ def setup():
 
 def statement(binding, case, ns):
     if binding == "bare":
-        return f"floor.bare({case.bare!r}, {'fblock' if case.block else 'fwb'}, _n)"
+        return case.bare and f"floor.bare({case.bare!r}, {'fblock' if case.block else 'fwb'}, _n)"
     if binding == "peer" and ns["peer"] is None:
         return None
     return {"module": case.module, "floor": case.floor, SAME_CONVENTION: case.same_convention,
@@ -277,6 +323,9 @@ def goals(m):
             line(f"{name}: module / peer", m(name, "module") / m(name, "peer"), 0.33)
     line("replace: last overload / first overload",
          m("replace, last overload (8)", "module") / m("replace, first overload", "module"), 3)
+    for name, limit in (("set_style", 2), ("get_style", 3)):
+        line(f"held cell of a styled sheet: {name} / put_value",
+             m(f"{name}, styled sheet", "module") / m("put_value, styled sheet", "module"), limit)
     for kind in ("collection", "array"):
         for what in ("indexing", "iteration"):
             name = f"{kind} {what}"
@@ -383,7 +432,12 @@ def instructions():
     groups = ("module", "libpython", "runtime and bridge", "rest")
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "callgrind.out")
-        env = dict(os.environ, PYTHONHASHSEED="0")
+        # A collection of the runtime under valgrind corrupts its heap (the
+        # styled sheet's fill of 50,000 cells fails in the cell store's sweep
+        # of dead entries after a few thousand): the counted run fills a
+        # smaller sheet, and the first generation's budget is large enough
+        # that the run makes no collection.
+        env = dict(os.environ, PYTHONHASHSEED="0", DOTNET_GCgen0size="0x10000000")
         subprocess.run(["valgrind", "--tool=callgrind", "--collect-atstart=no", f"--callgrind-out-file={out}",
                         sys.executable, __file__, "--count"], env=env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -396,6 +450,7 @@ def instructions():
     print(f"instructions per call (callgrind, PYTHONHASHSEED=0, {COUNT_CALLS} calls less none)")
     print(f"{'case':<28} {'binding':<22} " + " ".join(f"{g:>18}" for g in groups) + f" {'module side':>12}"
           f" {'/same conv':>10}")
+    totals = {}  # all instructions a call of the module, by case
     for case in CASES:
         rows = {}
         for binding in COUNTED:
@@ -403,6 +458,8 @@ def instructions():
             if full is not None and empty is not None:
                 per = {g: (full.get(g, 0) - empty.get(g, 0)) / (count_runs(case) * elements(case)) for g in groups}
                 rows[binding] = per, per["module"] + per["libpython"] + per["rest"]
+        if "module" in rows:
+            totals[case.name] = sum(rows["module"][0].values())
         same_side = rows[SAME_CONVENTION][1] if SAME_CONVENTION in rows else None
         for binding, (per, side) in rows.items():
             against = ratio(side, same_side) if binding == "module" and same_side is not None else ""
@@ -410,6 +467,10 @@ def instructions():
             print(f"{line} {side:12.0f} {against:>10}".rstrip())
     print("(module side: everything but the runtime and bridge, the interpreter's loop of the calls included;")
     print(" /same conv: the module's module side over that of the floor under the module's calling convention)")
+    put = totals.get("put_value, styled sheet")
+    print("held cell of a styled sheet, all instructions a call: " + ", ".join(
+        f"{name} / put_value {ratio(totals.get(f'{name}, styled sheet'), put)} (goal <= {limit})"
+        for name, limit in (("set_style", 2), ("get_style", 3))))
 
 
 def main():
@@ -423,7 +484,7 @@ def main():
     if args.instructions:
         instructions()
         return
-    ns = setup()
+    ns = setup(STYLED_ROWS_COUNTED if args.count else STYLED_ROWS)
     if args.count:
         count_segments(ns)
         return
