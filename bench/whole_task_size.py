@@ -265,8 +265,10 @@ def ensure_xlsxwriter():
     sudo = [] if os.geteuid() == 0 else ["sudo"]
     env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
     print("installing python3-xlsxwriter (the styled kind's writer) from Debian", file=sys.stderr, flush=True)
-    subprocess.run(sudo + ["apt-get", "update", "-qq"], env=env, check=True)
-    subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", "python3-xlsxwriter"], env=env, check=True)
+    # apt's lines go to stderr, out of the table's way.
+    subprocess.run(sudo + ["apt-get", "update", "-qq"], env=env, check=True, stdout=sys.stderr)
+    subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", "python3-xlsxwriter"], env=env, check=True,
+                   stdout=sys.stderr)
     importlib.invalidate_caches()
 
 
