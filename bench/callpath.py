@@ -156,23 +156,18 @@ def worksheet_collection(tabrix):
 
 def styled_sheet(tabrix, rows):
     """(workbook, styles): a workbook whose first sheet holds `rows` rows of
-    10 numbers, each cell styled with one of five styles made once
-    (two number formats, a date format, a bold font, an italic font with a
+    10 numbers, each cell in one of the five styles of styled_cells.py (two
+    number formats, a date format, a bold font, an italic font with a
     thousands format) by its column."""
+    from styled_cells import STYLES, module_styles
     book = tabrix.Workbook()
-    styles = [book.create_style() for _ in range(5)]
-    styles[0].number = 2
-    styles[1].custom = "#,##0.000"
-    styles[2].custom = "yyyy-mm-dd"
-    styles[3].font.is_bold = True
-    styles[4].font.is_italic = True
-    styles[4].number = 3
+    styles = module_styles(book)
     cells = book.worksheets[0].cells
     for r in range(rows):
         for c in range(BLOCK_COLUMNS):
             cell = cells.get(r, c)
             cell.put_value((r * BLOCK_COLUMNS + c) * 0.5)
-            cell.set_style(styles[c % 5])
+            cell.set_style(styles[c % STYLES])
     return book, styles
 
 
@@ -193,7 +188,8 @@ def setup(styled_rows=STYLED_ROWS):
     scells = ns["swb"].worksheets[0].cells
     ns["sblock"] = [scells.get(r, c) for r in range(BLOCK_ROWS) for c in range(BLOCK_COLUMNS)]
     # Each cell of the block holds styles[c % 5]; runs give it the next style, then the one after.
-    ns["sblock_styles"] = itertools.cycle([[styles[(i + shift) % 5] for i in range(BLOCK_SIZE)] for shift in (1, 2)])
+    ns["sblock_styles"] = itertools.cycle([[styles[(i + shift) % len(styles)] for i in range(BLOCK_SIZE)]
+                                           for shift in (1, 2)])
     # A new style for each call (the model's default is null).
     script = bind_control("Varnox.Refhost.Control", "refhost_script_return", None, ctypes.c_char_p, ctypes.c_char_p)
     script(b"BdrNs_Varnox.BdrNs_Tabrix.BdrCs_Workbook_8390C5AB.call_000_CreateStyle", b"new")

@@ -116,27 +116,26 @@ check(count, last)
 STEPS = ("build", "save", "open", "walk")
 
 
-# The styled kind: the numbers of the numbers kind, once in five formats, a
-# column's cells in one of them in turn (c % 5), and once without them
-# (plain), each library's styles made once. The date column holds serials
-# that stay within the year 9999 at any height (the same as the numbers
-# kind's up to 400,000 rows), since readers turn them into dates. A reader
-# reads every cell's value and number format and counts the formats that are
-# not the ones written: for the module the style's custom format, else its
-# built-in number; for openpyxl the cell's format code.
-STYLED_VALUES = r"""
+# The styled kind: the numbers of the numbers kind, once in the five styles
+# of styled_cells.py, a column's cells in one of them in turn (c % 5), and
+# once without them (plain), each library's styles made once. The date
+# column holds serials that stay within the year 9999 at any height (the
+# same as the numbers kind's up to 400,000 rows), since readers turn them
+# into dates. A reader reads every cell's value and number format and counts
+# the formats that are not the ones written.
+STYLED_VALUES = f"""
 import sys
+sys.path.insert(0, {os.path.dirname(os.path.abspath(__file__))!r})
+""" + r"""
+from styled_cells import GENERAL_FORMAT, READ_FORMATS, STYLES
 variant, rows, path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 COLUMNS = 10
 DATE_COLUMN, DATE_SERIALS = 2, 4_000_000
 def value(r, c):
     i = r * COLUMNS + c
-    return (i % DATE_SERIALS if c % 5 == DATE_COLUMN else i) * 0.5
-# What a reader finds in each column of the five (the plain file's: the general format).
-FORMATS = {
-    "ours": [2, "#,##0.000", "yyyy-mm-dd", 0, 3] if variant == "styled" else [0] * 5,
-    "openpyxl": ["0.00", "#,##0.000", "yyyy-mm-dd", "General", "#,##0"] if variant == "styled" else ["General"] * 5,
-}
+    return (i % DATE_SERIALS if c % STYLES == DATE_COLUMN else i) * 0.5
+def formats(library):  # what the library's reader finds in each column of the five
+    return READ_FORMATS[library] if variant == "styled" else [GENERAL_FORMAT[library]] * STYLES
 def check(count, last, wrong):
     if count != rows * COLUMNS or last != value(rows - 1, COLUMNS - 1) or wrong:
         sys.exit(f"read {count} cells, the last {last!r}, {wrong} in another number format")
@@ -147,33 +146,27 @@ def check(count, last, wrong):
 STYLED_BUILDS = {
     "ours": (STYLED_VALUES + r"""
 import varnox.tabrix as tabrix
+from styled_cells import module_styles
 book = tabrix.Workbook()
 if variant == "styled":
-    styles = [book.create_style() for _ in range(5)]
-    styles[0].number = 2
-    styles[1].custom = "#,##0.000"
-    styles[2].custom = "yyyy-mm-dd"
-    styles[3].font.is_bold = True
-    styles[4].font.is_italic = True
-    styles[4].number = 3
+    styles = module_styles(book)
 cells = book.worksheets[0].cells
 for r in range(rows):
     for c in range(COLUMNS):
         cell = cells.get(r, c)
         cell.put_value(value(r, c))
-""", "        cell.set_style(styles[c % 5])\n"),
+""", "        cell.set_style(styles[c % STYLES])\n"),
     "openpyxl": (STYLED_VALUES + r"""
 import openpyxl
-from openpyxl.styles import Font
+from styled_cells import openpyxl_styles
 book = openpyxl.Workbook()
 sheet = book.active
 if variant == "styled":
-    bold, italic = Font(bold=True), Font(italic=True)
-    styles = [("0.00", None), ("#,##0.000", None), ("yyyy-mm-dd", None), (None, bold), ("#,##0", italic)]
+    styles = openpyxl_styles()
 for r in range(rows):
     for c in range(COLUMNS):
         cell = sheet.cell(r + 1, c + 1, value(r, c))
-""", r"""        number_format, font = styles[c % 5]
+""", r"""        number_format, font = styles[c % STYLES]
         if number_format:
             cell.number_format = number_format
         if font:
@@ -184,7 +177,7 @@ for r in range(rows):
 STYLED_READS = {
     "ours": STYLED_VALUES + r"""
 import varnox.tabrix as tabrix
-expected = FORMATS["ours"]
+expected = formats("ours")
 with tabrix.Workbook(path) as book:
     cells = book.worksheets[0].cells
     count, wrong, last = 0, 0, None
@@ -193,39 +186,36 @@ with tabrix.Workbook(path) as book:
             cell = cells.get(r, c)
             last = cell.value
             style = cell.get_style()
-            wrong += (style.custom or style.number) != expected[c % 5]
+            wrong += (style.custom or style.number) != expected[c % STYLES]
             count += last is not None
 check(count, last, wrong)
 """,
     "openpyxl": STYLED_VALUES + r"""
 import openpyxl
-expected = FORMATS["openpyxl"]
+expected = formats("openpyxl")
 book = openpyxl.load_workbook(path)
 count, wrong, last = 0, 0, None
 for row in book.active.iter_rows():
     for c, cell in enumerate(row):
         last = cell.value
-        wrong += cell.number_format != expected[c % 5]
+        wrong += cell.number_format != expected[c % STYLES]
         count += last is not None
 check(count, last, wrong)
 """,
 }
 
 # XlsxWriter writes the files the styled reads open: its plain code, the
-# write of a plain cell, of a styled one, and its end. The two built-in
-# number formats go by their ids, as the module's styles name them
-# (XlsxWriter writes any format code as a custom format).
+# write of a plain cell, of a styled one, and its end.
 XLSXWRITER_SAVE = (STYLED_VALUES + r"""
 import xlsxwriter
+from styled_cells import XLSXWRITER_FORMATS
 book = xlsxwriter.Workbook(path)
 sheet = book.add_worksheet()
 if variant == "styled":
-    formats = [book.add_format(f) for f in ({"num_format": 2}, {"num_format": "#,##0.000"},
-                                            {"num_format": "yyyy-mm-dd"}, {"bold": True},
-                                            {"italic": True, "num_format": 3})]
+    styles = [book.add_format(f) for f in XLSXWRITER_FORMATS]
 for r in range(rows):
     for c in range(COLUMNS):
-""", "        sheet.write(r, c, value(r, c))\n", "        sheet.write(r, c, value(r, c), formats[c % 5])\n",
+""", "        sheet.write(r, c, value(r, c))\n", "        sheet.write(r, c, value(r, c), styles[c % STYLES])\n",
                    "book.close()\n")
 
 
