@@ -25,11 +25,17 @@ sealed class StylePool
     }
 
     readonly List<Record?> records = [null];
+
+    StylePool(RefObject? workbook) => Workbook = workbook;
+
+    // The workbook whose pool this is (none for the pool of a store of no
+    // workbook): what its records' new styles start from.
+    public readonly RefObject? Workbook;
     readonly Dictionary<StyleKey, int> ids = new();
 
     static readonly ConditionalWeakTable<RefObject, StylePool> Pools = new();
 
-    public static StylePool Of(RefObject workbook) => Pools.GetValue(workbook, _ => new StylePool());
+    public static StylePool Of(RefObject workbook) => Pools.GetValue(workbook, w => new StylePool(w));
 
     // The pool of a sheet's cells: its workbook's, looked for once; a store
     // of no workbook keeps a pool of its own.
@@ -37,7 +43,7 @@ sealed class StylePool
     {
         if (Volatile.Read(ref store.Pool) is StylePool pool) return pool;
         RefObject? workbook = SheetCells.SheetOf(store) is RefObject sheet ? DrawingLayer.WorkbookOf(sheet) : null;
-        StylePool found = workbook is null ? new StylePool() : Of(workbook);
+        StylePool found = workbook is null ? new StylePool(null) : Of(workbook);
         return Interlocked.CompareExchange(ref store.Pool, found, null) ?? found;
     }
 

@@ -40,9 +40,8 @@ static class StyledCells
         lock (lines) lines.Styles[(rows, index)] = style;
     }
 
-    // A new style of the workbook whose sheet the store is: a copy of its default style.
-    static RefObject NewStyle(CellStore store) =>
-        WorkbookLook.NewStyle(SheetCells.SheetOf(store) is RefObject sheet ? DrawingLayer.WorkbookOf(sheet) : null);
+    // A new style of the workbook whose pool the store's is: a copy of its default style.
+    static RefObject NewStyle(CellStore store) => WorkbookLook.NewStyle(StylePool.Of(store).Workbook);
 
     // The row and column styles of another store, in place of the store's own.
     public static void CopyLines(CellStore store, CellStore source)
