@@ -35,8 +35,31 @@ public sealed class RefObject
 
     public RefObject(string typeName, bool isValue, ObjectState? state = null)
     {
-        TypeName = string.Intern(typeName);
+        TypeName = Interned(typeName);
         IsValue = isValue;
+        Serial = Interlocked.Increment(ref nextSerial);
+        State = state;
+    }
+
+    // The interned type name. Objects of one type come in runs (the cells of
+    // a walk, the copies of a style), so the last name given, by identity,
+    // is answered without a look into the runtime's intern table, which
+    // costs more than the rest of making a small object.
+    [System.ThreadStatic] static string? lastGiven, lastInterned;
+
+    static string Interned(string typeName)
+    {
+        if (ReferenceEquals(typeName, lastGiven)) return lastInterned!;
+        string interned = string.Intern(typeName);
+        (lastGiven, lastInterned) = (typeName, interned);
+        return interned;
+    }
+
+    // A new object of the type of `like` (whose type name is interned already).
+    public RefObject(RefObject like, ObjectState? state)
+    {
+        TypeName = like.TypeName;
+        IsValue = like.IsValue;
         Serial = Interlocked.Increment(ref nextSerial);
         State = state;
     }

@@ -42,7 +42,7 @@ static class StyleObjects
             return into;
         }
         // A new object has nothing to clear: its bag and children are made as copies.
-        var copy = new RefObject(source.TypeName, false, source.State is Bag bag ? (Bag)bag.Clone() : new Bag());
+        var copy = new RefObject(source, source.State is Bag bag ? (Bag)bag.Clone() : new Bag());
         KeyValuePair<string, RefObject>[] children;
         lock (source.Children)
         {

@@ -10,7 +10,11 @@ namespace Varnox.Refhost;
 public sealed class Bag : ObjectState
 {
     // Guarded by locking the bag.
-    public readonly Dictionary<string, Stored> Values = new();
+    public readonly Dictionary<string, Stored> Values;
+
+    public Bag() => Values = new();
+
+    Bag(Dictionary<string, Stored> values) => Values = values;
 
     // What resolves the theme and palette colours of a style or font
     // (StyleColors); a copy resolves through none until it is given one.
@@ -19,10 +23,7 @@ public sealed class Bag : ObjectState
     // A copy for a copied value object: the same values, set independently later.
     public override ObjectState Clone()
     {
-        var copy = new Bag();
-        lock (this)
-            foreach (var entry in Values) copy.Values[entry.Key] = entry.Value;
-        return copy;
+        lock (this) return new Bag(new Dictionary<string, Stored>(Values));
     }
 
     // Value objects (copies of one struct) are equal when their properties
