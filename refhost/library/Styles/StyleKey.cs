@@ -12,10 +12,10 @@ namespace Varnox.Refhost;
 
 readonly struct StyleKey : IEquatable<StyleKey>
 {
-    readonly (string Path, Stored Value)[] parts;
+    readonly List<(string Path, Stored Value)> parts;
     readonly int hash;
 
-    StyleKey((string, Stored)[] parts, int hash) => (this.parts, this.hash) = (parts, hash);
+    StyleKey(List<(string, Stored)> parts, int hash) => (this.parts, this.hash) = (parts, hash);
 
     public static StyleKey Of(RefObject style)
     {
@@ -28,7 +28,7 @@ readonly struct StyleKey : IEquatable<StyleKey>
             hash.Add(path);
             hash.Add(HashOf(value));
         }
-        return new StyleKey(parts.ToArray(), hash.ToHashCode());
+        return new StyleKey(parts, hash.ToHashCode());
     }
 
     static void Collect(RefObject obj, string prefix, List<(string, Stored)> parts)
@@ -62,8 +62,8 @@ readonly struct StyleKey : IEquatable<StyleKey>
 
     public bool Equals(StyleKey other)
     {
-        if (hash != other.hash || parts.Length != other.parts.Length) return false;
-        for (int i = 0; i < parts.Length; ++i)
+        if (hash != other.hash || parts.Count != other.parts.Count) return false;
+        for (int i = 0; i < parts.Count; ++i)
             if (!string.Equals(parts[i].Path, other.parts[i].Path, StringComparison.Ordinal) ||
                 !Bag.SameValue(parts[i].Value, other.parts[i].Value))
                 return false;

@@ -95,12 +95,13 @@ static class StyledCells
     sealed class Giving(CellStore store, RefObject style, RefObject? flag)
     {
         readonly StylePool pool = StylePool.Of(store);
-        readonly Dictionary<int, int> given = new();
+        Dictionary<int, int>? given;  // with a flag only
         int whole = -1;
 
         public int From(int shown)
         {
             if (flag is null) return whole >= 0 ? whole : whole = pool.IdOf(style);
+            given ??= new();
             if (given.TryGetValue(shown, out int id)) return id;
             RefObject target = pool.Style(shown) is RefObject record ? StyleObjects.CopyOf(record) : NewStyle(store);
             StyleObjects.Apply(target, style, flag);
@@ -114,18 +115,20 @@ static class StyledCells
         lock (e.Store) e.StyleId = id;
     }
 
-    // A row's or column's style, and the cells it holds, each given the
-    // style over what it showed (the line's own style now, where it has none).
-    static void SetLine(CellStore store, bool rows, int index, Giving giving)
+    // The styles of the rows (or columns) from `first` to `last`, and the
+    // cells they hold, each given the style over what it showed (its line's
+    // own style now, where it has none): the lines first, then their cells
+    // in one pass over the store.
+    static void SetLines(CellStore store, bool rows, int first, int last, Giving giving)
     {
-        SetLineStyle(store, rows, index, giving.From(LineStyle(store, rows, index)));
-        int firstRow = rows ? index : 0, lastRow = rows ? index : CellReference.MaxRows - 1;
-        int firstColumn = rows ? 0 : index, lastColumn = rows ? CellReference.MaxColumns - 1 : index;
+        for (int index = first; index <= last; ++index) SetLineStyle(store, rows, index, giving.From(LineStyle(store, rows, index)));
+        int firstRow = rows ? first : 0, lastRow = rows ? last : CellReference.MaxRows - 1;
+        int firstColumn = rows ? 0 : first, lastColumn = rows ? CellReference.MaxColumns - 1 : last;
         store.Restyle(firstRow, lastRow, firstColumn, lastColumn, false, (row, column, own) => giving.From(Shown(store, own, row, column)));
     }
 
     static void SetLine(CellStore store, bool rows, int index, RefObject style, RefObject? flag) =>
-        SetLine(store, rows, index, new Giving(store, style, flag));
+        SetLines(store, rows, index, index, new Giving(store, style, flag));
 
     // The most cells a range styles one by one.
     const long MaxStyledCells = 1 << 20;
@@ -137,12 +140,12 @@ static class StyledCells
         var giving = new Giving(p.Store, style, flag);
         if (p.RowCount == CellReference.MaxRows)
         {
-            for (int c = p.FirstColumn; c <= p.LastColumn; ++c) SetLine(p.Store, false, c, giving);
+            SetLines(p.Store, false, p.FirstColumn, p.LastColumn, giving);
             return;
         }
         if (p.ColumnCount == CellReference.MaxColumns)
         {
-            for (int r = p.FirstRow; r <= p.LastRow; ++r) SetLine(p.Store, true, r, giving);
+            SetLines(p.Store, true, p.FirstRow, p.LastRow, giving);
             return;
         }
         if ((long)p.RowCount * p.ColumnCount > MaxStyledCells)

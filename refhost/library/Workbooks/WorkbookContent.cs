@@ -63,6 +63,7 @@ static class WorkbookContent
         RefObject collection = Worksheets.Of(workbook);
         var distinct = new SheetNames.Distinct();
         HashSet<string> tableNames = TableModel.NameSet();
+        var formats = new FileFormats(StylePool.Of(workbook), defaultFont);
         for (int i = 0; i < names.Count; ++i)
         {
             distinct.Add(names[i]);
@@ -70,7 +71,6 @@ static class WorkbookContent
                 : Worksheets.AddChecked(collection, names[i], Worksheets.Worksheet);
             if (i == 0) Worksheets.Rename(sheet, names[i]);
             CellStore store = CellStore.Of(CellsOf(sheet));
-            var formats = new FileFormats(StylePool.Of(store), defaultFont);
             SheetContent content = fill(i, (row, column, cell) => Put(store, row, column, cell, formats));
             TableFiles.Restore(sheet, content.Tables, tableNames);
             SheetLayoutFiles.Restore(sheet, content.Layout);

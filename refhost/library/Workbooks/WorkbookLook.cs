@@ -151,7 +151,7 @@ static class WorkbookLook
             StylePool pool = StylePool.Of(store);
             var seen = new HashSet<int>();
             foreach (CellSlot cell in store.StoredCells())
-                if (seen.Add(StyledCells.Shown(store, cell)) && StyleFormatting.Of(pool.Style(StyledCells.Shown(store, cell))) is CellFormatting f &&
+                if (StyledCells.Shown(store, cell) is int shown && seen.Add(shown) && StyleFormatting.Of(pool.Style(shown)) is CellFormatting f &&
                     FontPart(f, standard) is var font && !fonts.Contains(font))
                     fonts.Add(font);
         }
