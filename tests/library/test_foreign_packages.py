@@ -3,7 +3,7 @@ strict form of the format, a theme with relationships of its own (a picture
 in a fill style), and relationships that name parts the package does not
 hold. Each opens through the module (its cells and theme colours), saves as
 a valid file, which opens again through the module and openpyxl, or is
-refused naming the relationship and the part it lacks."""
+refused naming the relationship and the part it lacks (a table's)."""
 import io
 import posixpath
 import xml.etree.ElementTree as ET
@@ -227,12 +227,10 @@ def test_a_relationship_to_an_optional_part_the_package_lacks_reads_as_no_such_p
 TABLE = (f'<table xmlns="{handmade.MAIN}" id="1" name="T" displayName="T" ref="A1:B2">'
          '<tableColumns count="2"><tableColumn id="1" name="first"/><tableColumn id="2" name="2.5"/></tableColumns></table>')
 LACKING = "whose relationship names the part '{}', which the package does not hold."
-# Parts the workbook or a sheet cannot go without: the package's parts
-# (those given to handmade_xlsx) and the refusal, naming the relationship and the part.
+# Parts a sheet cannot go without: the package's parts (those given to
+# handmade_xlsx) and the refusal, naming the relationship and the part. (A
+# sheet whose own part is missing reads as an empty sheet.)
 REQUIRED = {
-    "a sheet": (dict(sheets={"Data": SHEET, "Gone": ""}, shared_strings=["first"], missing=("xl/worksheets/sheet2.xml",)),
-                "The part 'xl/workbook.xml' lists the sheet 'Gone' with r:id=\"rId2\", "
-                + LACKING.format("xl/worksheets/sheet2.xml")),
     "a sheet's table": (
         dict(sheets={"Data": handmade.worksheet(SHEET, after='<tableParts count="1"><tablePart r:id="rId1"/></tableParts>')},
              shared_strings=["first"], missing=("xl/tables/table1.xml",),
@@ -244,7 +242,7 @@ REQUIRED = {
 
 
 @pytest.mark.parametrize("given, message", REQUIRED.values(), ids=REQUIRED.keys())
-def test_a_sheet_or_table_whose_part_the_package_lacks_is_refused_naming_both(tabrix, given, message):
+def test_a_table_whose_part_the_package_lacks_is_refused_naming_both(tabrix, given, message):
     data = handmade.packed(handmade.parts_of(**given))
     with pytest.raises(RuntimeError) as raised:
         tabrix.Workbook(io.BytesIO(data))

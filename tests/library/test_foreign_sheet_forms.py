@@ -277,12 +277,6 @@ BROKEN = {
                                                  "headerRowCount=\"one\" in <table>, " + WHOLE),
     "a sheet state that is none": (sheet_entry(lambda x: x.replace('r:id="rId1"', 'r:id="rId1" state="gone"')),
                                    "The part 'xl/workbook.xml' holds state=\"gone\" in <sheet>, which is not one of the values of state."),
-    "an empty relationship id": (sheet_entry(lambda x: x.replace('r:id="rId1"', 'r:id=""')),
-                                 "The part 'xl/workbook.xml' lists the sheet 'Data' with r:id=\"\", which names none of the part's "
-                                 "relationships."),
-    "a relationship id of no relationship": (sheet_entry(lambda x: x.replace('r:id="rId1"', 'r:id="rId9"')),
-                                             "The part 'xl/workbook.xml' lists the sheet 'Data' with r:id=\"rId9\", which names "
-                                             "none of the part's relationships."),
 }
 
 

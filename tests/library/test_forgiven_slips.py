@@ -42,8 +42,8 @@ def openpyxl_sheets(path):
 
 
 def case(package, sheets, check=None, theirs=None):
-    """A slip: the package (what handmade_xlsx.parts_of takes, the parts
-    whole, or the bytes of the file), the sheets the module reads in it
+    """A slip: the package (what handmade_xlsx.parts_of takes, or the
+    bytes of the file), the sheets the module reads in it
     ([(name, {cell: value})]), a check of what else a workbook read of it
     shows (run on the one opened and on the one its save opens), and what
     openpyxl reads in the saved file where that is not the same."""
@@ -53,14 +53,14 @@ def case(package, sheets, check=None, theirs=None):
 def bytes_of(package):
     if isinstance(package, bytes):
         return package
-    return handmade.packed(package if "[Content_Types].xml" in package else handmade.parts_of(**package))
+    return handmade.packed(handmade.parts_of(**package))
 
 
 def parts(change, sheets, **given):
-    """The parts handmade_xlsx makes of the sheets (and what parts_of takes), changed by `change(files)`."""
+    """The bytes of the parts handmade_xlsx makes of the sheets (and what parts_of takes), changed by `change(files)`."""
     files = handmade.parts_of(sheets, **given)
     change(files)
-    return files
+    return handmade.packed(files)
 
 
 def zipped(entries):
@@ -73,6 +73,89 @@ def zipped(entries):
 
 
 ONE = '<row r="1"><c r="A1"><v>1</v></c></row>'
+TWO = '<row r="1"><c r="A1"><v>2</v></c></row>'
+THREE = '<row r="1"><c r="A1"><v>3</v></c></row>'
+BOOK = {"A": ONE, "B": TWO, "C": THREE}
+READ = [("A", {"A1": 1}), ("B", {"A1": 2}), ("C", {"A1": 3})]
+SHEET_TYPE = handmade.KINDS["sheet"][0]
+RELATIONSHIPS_TYPE = 'ContentType="application/vnd.openxmlformats-package.relationships+xml"'
+XML_TYPE = '<Default Extension="xml" ContentType="application/xml"/>'
+
+
+def prefixed(xml, root, prefix):
+    """The part's XML with its namespace under the prefix, as ElementTree writes a part it rewrites."""
+    return (xml.replace(f"<{root} xmlns=", f"<{prefix}:{root} xmlns:{prefix}=").replace(f"</{root}>", f"</{prefix}:{root}>")
+            .replace("<Default ", f"<{prefix}:Default ").replace("<Override ", f"<{prefix}:Override ")
+            .replace("<Relationship ", f"<{prefix}:Relationship "))
+
+
+def under_prefixes(files):
+    files["[Content_Types].xml"] = prefixed(files["[Content_Types].xml"], "Types", "ns0")
+    for name in [n for n in files if n.endswith(".rels")]:
+        files[name] = prefixed(files[name], "Relationships", "ns8")
+
+
+def only_first_sheet_typed(files):
+    """The content types of a writer that lists only the sheet it made first."""
+    for n in (2, 3):
+        files["[Content_Types].xml"] = files["[Content_Types].xml"].replace(
+            f'<Override PartName="/xl/worksheets/sheet{n}.xml" ContentType="{SHEET_TYPE}"/>', "")
+
+
+def renamed(old, new):
+    """The sheet part `old` under the name `new`, its relationship following, its content type not."""
+    def change(files):
+        files[new] = files.pop(old)
+        files["xl/_rels/workbook.xml.rels"] = files["xl/_rels/workbook.xml.rels"].replace(
+            old.removeprefix("xl/"), new.removeprefix("xl/"))
+    return change
+
+
+def untyped_at_all(files):
+    """Content types of the workbook alone: no default for XML or relationship parts."""
+    files["[Content_Types].xml"] = (
+        '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+        f'<Override PartName="/xl/workbook.xml" ContentType="{handmade.CT}spreadsheetml.sheet.main+xml"/></Types>')
+
+
+def cased(files):
+    """Part names in another case than the content types and relationships give them."""
+    for old, new in (("[Content_Types].xml", "[content_types].xml"), ("xl/sharedStrings.xml", "xl/SharedStrings.xml"),
+                     ("xl/worksheets/sheet1.xml", "xl/WorkSheets/SHEET1.xml"), ("xl/_rels/workbook.xml.rels", "XL/_RELS/WORKBOOK.XML.RELS")):
+        files[new] = files.pop(old)
+
+
+PIVOT = "xl/pivotCache/pivotCacheDefinition1.xml"
+
+
+def incomplete_relationships(files):
+    """A pivot cache whose relationships lack an Id and a Target."""
+    files[PIVOT] = (f'<pivotCacheDefinition xmlns="{handmade.MAIN}" xmlns:r="{handmade.REL}" r:id="rId1" recordCount="0">'
+                    '<cacheSource type="worksheet"><worksheetSource ref="A1:A1" sheet="A"/></cacheSource>'
+                    '<cacheFields count="1"><cacheField name="x" numFmtId="0"><sharedItems/></cacheField></cacheFields>'
+                    '</pivotCacheDefinition>')
+    files["xl/pivotCache/_rels/pivotCacheDefinition1.xml.rels"] = handmade.relationships_part([]).replace(
+        "</Relationships>", f'<Relationship Type="{handmade.REL}/pivotCacheRecords" Target="pivotCacheRecords1.xml"/>'
+                            f'<Relationship Id="rId2" Type="{handmade.REL}/pivotCacheRecords"/></Relationships>')
+    files["xl/_rels/workbook.xml.rels"] = files["xl/_rels/workbook.xml.rels"].replace(
+        "</Relationships>", f'<Relationship Id="rId90" Type="{handmade.REL}/pivotCacheDefinition" '
+                            'Target="pivotCache/pivotCacheDefinition1.xml"/></Relationships>')
+    files["[Content_Types].xml"] = files["[Content_Types].xml"].replace(
+        "</Types>", f'<Override PartName="/{PIVOT}" ContentType="{handmade.CT}spreadsheetml.pivotCacheDefinition+xml"/></Types>')
+
+
+def sheets_without_parts(files):
+    """Sheets whose r:id is empty, names no relationship, or names a part the package lacks; the second hidden."""
+    book = files["xl/workbook.xml"]
+    files["xl/workbook.xml"] = (book.replace('sheetId="2" r:id="rId2"', 'sheetId="2" state="hidden" r:id=""')
+                                .replace('r:id="rId3"', 'r:id="rId99"'))
+    del files["xl/worksheets/sheet4.xml"]
+
+
+def visibility(*visible):
+    def check(book):
+        assert [sheet.is_visible for sheet in book.worksheets] == list(visible)
+    return check
 
 # The slips, one a row: what each file holds and what it reads as.
 SLIPS = {
@@ -81,6 +164,18 @@ SLIPS = {
     # --- sheets, rows and cells ---
 
     # --- packages ---
+    "content types and relationships under namespace prefixes": case(parts(under_prefixes, BOOK), READ),
+    "sheets the content types do not list": case(parts(only_first_sheet_typed, BOOK), READ),
+    "a sheet under another name than the content types list": case(
+        parts(renamed("xl/worksheets/sheet2.xml", "xl/worksheets/data.xml"), BOOK), READ),
+    "parts without any content type": case(parts(untyped_at_all, BOOK, shared_strings=["s"]), READ),
+    "entry names with backslashes": case(zipped((n.replace("/", "\\"), d) for n, d in handmade.parts_of(BOOK).items()), READ),
+    "part names in another case": case(parts(cased, {"A": '<row r="1"><c r="A1" t="s"><v>0</v></c></row>'}, shared_strings=["s"]),
+                                       [("A", {"A1": "s"})]),
+    "relationships without an Id or a Target": case(parts(incomplete_relationships, BOOK), READ),
+    "sheets without a part": case(parts(sheets_without_parts, {**BOOK, "D": ONE, "E": TWO}),
+                                  [("A", {"A1": 1}), ("B", {}), ("C", {}), ("D", {}), ("E", {"A1": 2})],
+                                  visibility(True, False, True, True, True)),
 }
 
 
@@ -97,3 +192,70 @@ def test_a_slip_other_readers_forgive_reads_as_they_read_it(tabrix, tmp_path, sc
     if check:
         check(again)
     assert openpyxl_sheets(tmp_path / "again.xlsx") == (sheets if theirs is None else theirs)
+
+
+def compound_file(names):
+    """An OLE compound file of 512-byte sectors whose directory holds the root and streams of the names."""
+    import struct
+    entries = ["Root Entry", *names]
+    directory_sectors = (len(entries) + 3) // 4
+    fat = [0xFFFFFFFD] + [i + 2 for i in range(directory_sectors - 1)] + [0xFFFFFFFE]
+    fat += [0xFFFFFFFF] * (128 - len(fat))
+    header = (bytes.fromhex("D0CF11E0A1B11AE1") + bytes(16) + struct.pack("<HHHHH6xIIIIIIIIII", 0x3E, 3, 0xFFFE, 9, 6, 0, 1, 1, 0,
+                                                                             4096, 0xFFFFFFFE, 0, 0xFFFFFFFE, 0, 0)
+              + struct.pack("<108I", *[0xFFFFFFFF] * 108))
+    directory = b""
+    for n, name in enumerate(entries):
+        encoded = name.encode("utf-16-le")
+        directory += (encoded.ljust(64, b"\0") + struct.pack("<HBBIII", len(encoded) + 2, 5 if n == 0 else 2, 1,
+                                                               0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF)
+                      + bytes(16 + 4 + 16) + struct.pack("<IQ", 0xFFFFFFFE, 0))
+    directory = directory.ljust(512 * directory_sectors, b"\0")
+    return header + struct.pack("<128I", *fat) + directory
+
+
+NOT_XLSX = "not an XLSX package; this library does not read that format."
+# Files that are no XLSX package though their name says so, and what the refusal says they are.
+FOREIGN = {
+    "an encrypted workbook": (compound_file(["\x06DataSpaces", "EncryptionInfo", "EncryptedPackage"]),
+                              "The file is an encrypted workbook (a workbook saved with a password to open it), which this library "
+                              "cannot open."),
+    "a legacy workbook": (compound_file(["Workbook", "\x05SummaryInformation", "\x05DocumentSummaryInformation"]),
+                          f"The file is a legacy .xls workbook, {NOT_XLSX}"),
+    "another compound file": (compound_file(["WordDocument"]),
+                              "The file is an OLE compound file (as the documents of older office programs are), not an XLSX "
+                              "package; this library does not read it."),
+    "an OpenDocument spreadsheet": (zipped([("mimetype", "application/vnd.oasis.opendocument.spreadsheet"),
+                                            ("content.xml", "<office:document-content/>")]),
+                                    f"The file is an OpenDocument spreadsheet, {NOT_XLSX}"),
+}
+
+
+@pytest.mark.parametrize("data, message", FOREIGN.values(), ids=FOREIGN.keys())
+def test_a_file_of_another_format_named_xlsx_is_refused_saying_what_it_is(tabrix, tmp_path, data, message):
+    path = tmp_path / "book.xlsx"
+    path.write_bytes(data)
+    with pytest.raises(RuntimeError) as raised:
+        tabrix.Workbook(str(path))
+    assert str(raised.value) == REFUSED + message
+
+
+# Packages no careful reader opens, and the refusal.
+UNREADABLE = REFUSED + "The file is not a readable XLSX workbook: "
+STILL_REFUSED = {
+    "two entries of one part, one with backslashes": (
+        zipped([*handmade.parts_of({"A": ONE}).items(), ("xl\\worksheets\\sheet1.xml", ONE)]),
+        UNREADABLE + "The part 'xl/worksheets/sheet1.xml' is held by two entries of the package, 'xl/worksheets/sheet1.xml' "
+        "and 'xl\\worksheets\\sheet1.xml'."),
+    "content types that are not well formed": (
+        zipped([*[(n, d) for n, d in handmade.parts_of({"A": ONE}).items() if n != "[Content_Types].xml"],
+                ("[Content_Types].xml", "<ns0:Types xmlns:ns0='http://schemas.openxmlformats.org/package/2006/content-types'>")]),
+        UNREADABLE + "Required Types tag not found. Line 1, position 2."),
+}
+
+
+@pytest.mark.parametrize("data, message", STILL_REFUSED.values(), ids=STILL_REFUSED.keys())
+def test_a_package_no_careful_reader_opens_stays_refused(tabrix, data, message):
+    with pytest.raises(RuntimeError) as raised:
+        tabrix.Workbook(io.BytesIO(data))
+    assert str(raised.value) == message

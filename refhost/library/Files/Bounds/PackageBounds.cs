@@ -42,10 +42,11 @@ static class PackageBounds
         SpreadsheetDocument.Open(package, editable, new OpenSettings { MaxCharactersInPart = ReadLimits.MostInflated });
 
     // Reads every part of the package, from its start, within the bounds of
-    // its size; PackageRefused names the part that passes one.
-    public static void Check(Stream package)
+    // its size (or of the size of the package it was made of, for a copy
+    // read in its place); PackageRefused names the part that passes one.
+    public static void Check(Stream package, long? boundsOfSize = null)
     {
-        long size = package.Length;
+        long size = boundsOfSize ?? package.Length;
         var read = new Counts(ReadLimits.InflatedBytes(size), ReadLimits.Elements(size), size);
         using (var zip = new ZipArchive(package, ZipArchiveMode.Read, leaveOpen: true))
         {

@@ -54,7 +54,7 @@ sealed class XlsxBookReader : IDisposable
         foreach (Sheet sheet in workbookPart.Workbook?.Sheets?.Elements<Sheet>() ?? [])
         {
             string name = OoxmlText.Unescape(sheet.Name?.Value ?? "");
-            WorksheetPart? worksheet = sheet.Id?.Value is string id ? PartOf(workbookPart, id, name) as WorksheetPart : null;
+            WorksheetPart? worksheet = PartOf(workbookPart, sheet.Id?.Value) as WorksheetPart;
             if (worksheet is not null && !sheetOfPart.TryAdd(worksheet.Uri, name))
                 throw new NotSupportedException($"The sheet '{name}' names the part of the sheet '{sheetOfPart[worksheet.Uri]}'.");
             sheets.Add((sheet, worksheet));
@@ -65,17 +65,19 @@ sealed class XlsxBookReader : IDisposable
         ActiveSheet = XlsxBookViews.ActiveSheet(workbookPart.Workbook, names.Count, workbookName);
     }
 
-    // The part the workbook's relationship of the id names, as the sheet of the name gives it.
-    OpenXmlPart PartOf(WorkbookPart workbookPart, string id, string name) =>
-        id.Length > 0 && workbookPart.TryGetPartById(id, out OpenXmlPart? part) ? part
-            : throw missing.Refused(workbookName, $"the sheet '{OoxmlText.Shown(name)}'", id) ??
-                    new PackageRefused(workbookName, $"lists the sheet '{OoxmlText.Shown(name)}' with r:id=\"{OoxmlText.Shown(id)}\", " +
-                                                     "which names none of the part's relationships");
+    // The part the workbook's relationship of the id names. A sheet whose
+    // r:id is empty, names no relationship, or names a part the package lacks
+    // (MissingParts dropped its relationship) has none: it reads as an empty
+    // sheet of its name and state, as the spreadsheet application opens it.
+    static OpenXmlPart? PartOf(WorkbookPart workbookPart, string? id) =>
+        !string.IsNullOrEmpty(id) && workbookPart.TryGetPartById(id, out OpenXmlPart? part) ? part : null;
 
     public static XlsxBookReader Open(Stream stream)
     {
         // The package must seek: a file is read where it lies, another stream
-        // copied; one with relationships to parts it lacks is read as a copy without them.
+        // copied; one with slips other readers forgive is read as a copy with
+        // them mended (PackageSlips), and one with relationships to parts it
+        // lacks as a copy without them.
         Stream package = Sources.Seekable(stream);
         Stream? copy = package == stream ? null : package;
         SpreadsheetDocument? document = null;
@@ -83,7 +85,15 @@ sealed class XlsxBookReader : IDisposable
         {
             return Readable(() =>
             {
+                ForeignFormats.CheckCompound(package);
                 PackageBounds.Check(package);
+                if (PackageSlips.Mended(package) is MemoryStream mended)
+                {
+                    long size = package.Length;
+                    copy?.Dispose();
+                    copy = package = mended;
+                    PackageBounds.Check(package, size);
+                }
                 MissingParts missing = MissingParts.Of(package);
                 if (missing.Any)
                 {
@@ -108,12 +118,12 @@ sealed class XlsxBookReader : IDisposable
     public void ReadSheet(int index, SheetContent content, CellSink sink) => Readable(() =>
     {
         (Sheet entry, WorksheetPart? part) = sheets[index];
+        XlsxSheetLayout.ReadState(entry, content.Layout, workbookName);
         if (part is null) return content;
         List<string> tableIds = XlsxSheetReader.Read(part, SheetNames[index], cells, sink, content.Layout);
         foreach (string id in tableIds)
             if (missing.Refused(PartValues.NameOf(part), "a table", id) is PackageRefused refused) throw refused;
         content.Tables.AddRange(XlsxTables.Read(part, tableIds));
-        XlsxSheetLayout.ReadState(entry, content.Layout, workbookName);
         return content;
     });
 

@@ -6,9 +6,10 @@
 // SDK reads with, and drops them from a copy of the package, which it reads
 // in place of the file. What such a relationship names then reads as absent,
 // as openpyxl reads it (no styles, no theme, no shared strings, no document
-// properties), and a sheet or a table that the workbook or its sheet names
+// properties, and a sheet without a part, which reads as an empty sheet, as
+// the spreadsheet application opens it), while a table that its sheet names
 // by such a relationship is refused, naming the relationship and the part
-// (Refused).
+// (Refused). The slips of PackageSlips are mended before this looks.
 using System;
 using System.Collections.Generic;
 using System.IO;
