@@ -9,7 +9,8 @@ opened again.
 
 A sheet is the XML of its sheetData, or a whole worksheet element where it
 starts with "<worksheet"; the styles and theme are whole parts' XML (a
-styles part of fonts and solid fills of given colours: `colour_styles`); any
+styles part of fonts and solid fills of given colours: `colour_styles`, one
+of number formats: `number_styles`); any
 other part goes in `parts` by its name in the package (its content type in
 `content_types`, its relationship from the workbook in `workbook_rels` or
 from the package in `package_rels`, the relationships of its own in a part
@@ -85,6 +86,25 @@ def colour_styles(formats, first_font=None, indexed_colors=None):
             '<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>'
             f'<cellXfs count="{len(formats) + 1}"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>{xfs}</cellXfs>'
             f'<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>{colors}</styleSheet>')
+
+
+def number_styles(formats):
+    """A styles part whose cell format n (from 1) shows numbers in
+    formats[n - 1]: a built-in format by its id, or a format code (a custom
+    format, numbered from 164)."""
+    formats = list(formats)
+    custom = {code: 164 + n for n, code in enumerate(dict.fromkeys(f for f in formats if isinstance(f, str)))}
+    codes = "".join(f'<numFmt numFmtId="{i}" formatCode={quoteattr(code)}/>' for code, i in custom.items())
+    numbers = f'<numFmts count="{len(custom)}">{codes}</numFmts>' if custom else ""
+    xfs = "".join(f'<xf numFmtId="{custom.get(f, f)}" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/>'
+                  for f in formats)
+    return (f'<styleSheet xmlns="{MAIN}">{numbers}'
+            '<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>'
+            '<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>'
+            '<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>'
+            '<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>'
+            f'<cellXfs count="{len(formats) + 1}"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>{xfs}</cellXfs>'
+            '<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles></styleSheet>')
 
 
 def relationships_part(relationships):

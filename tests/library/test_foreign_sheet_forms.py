@@ -178,8 +178,11 @@ def test_a_date_cell_holds_its_iso_date_time_or_time_of_day(tabrix, tmp_path, sc
             {f"{chr(65 + i)}1": tabrix.CellValueType.IS_DATE_TIME for i in range(len(texts))}
 
 
+# Lengths of time of years, months or weeks have no fixed length; a fraction
+# stands on the seconds alone.
 NOT_ISO = ["2024-13-01", "2024-03-01 10:10:10", "01/03/2024", "March 1, 2024", "10:10:10 PM", "24:00:00",
-           "2024-03-01T10:10:10+15:00", "2024-03-01T10:10:10.12345678", "T10:10:10", "10:10:10z"]
+           "2024-03-01T10:10:10+15:00", "T10:10:10", "10:10:10z", "10:10.5", "10:10:10.",
+           "P1Y", "P1M", "P2W", "PT1.5H", "PT", "P1DT", "+P1D"]
 
 
 @pytest.mark.parametrize("text", NOT_ISO)

@@ -8,7 +8,11 @@
 // the start (-0.25 is six in the evening of the day before day 0). A time
 // of day is a DateTime of the first day of year 1, as .NET's OLE automation
 // dates take it: its serial is the fraction of the day alone, in either
-// system, and a fraction read under a time format is the time of day.
+// system, and a fraction read under a time format is the time of day. The
+// spreadsheet application writes day 0 of the 1900 system in a date cell
+// both as 1899-12-31 and, counting as it does from March 1900, as
+// 1899-12-30: both are day 0, so that a save writes serial 0 again and
+// not the negative serial of the day before.
 using System;
 
 namespace Varnox.Refhost;
@@ -22,6 +26,15 @@ public static class SerialDates
     const double MillisecondsPerDay = 86_400_000;
 
     public static bool IsTimeOfDay(DateTime date) => date.Ticks < TimeSpan.TicksPerDay;
+
+    // The date a date cell's written date stands for: 1899-12-30 of the 1900 system is day 0.
+    public static DateTime OfWrittenDate(DateTime date, bool date1904) =>
+        !date1904 && date.Date == Day0Of1900FromMarch ? date.AddDays(1) : date;
+
+    // The time of day of a date of day 0 (a serial from 0 to below 1), as
+    // such a serial reads under a time format; null for a date of another day.
+    public static DateTime? TimeOfDay0(DateTime date, bool date1904) =>
+        date.Date == (date1904 ? Day0Of1904 : Day0Of1900) ? new DateTime(date.TimeOfDay.Ticks) : null;
 
     public static double ToSerial(DateTime date, bool date1904)
     {

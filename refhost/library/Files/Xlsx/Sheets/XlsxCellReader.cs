@@ -2,8 +2,10 @@
 // style index and type (the s and t attributes), the texts of its formula
 // and value, and its inline string; its place, and the sheet and part it
 // stands in, name it where it cannot be read. Shared strings, styles and the
-// date system are the workbook's. A cell that holds no value, formula or
-// style is nothing.
+// date system are the workbook's. A number, and the date, time or length of
+// time of a date cell (t="d") as the serial it stands for, read as the
+// cell's number format shows them: a date or a time of day where it shows
+// one. A cell that holds no value, formula or style is nothing.
 using System;
 using DocumentFormat.OpenXml;
 using DocumentFormat.OpenXml.Spreadsheet;
@@ -53,18 +55,36 @@ sealed class XlsxCellReader
         else if (type == CellValues.Error)
             content = CellContent.OfError(value);
         else if (type == CellValues.Date)
-            content = CellContent.OfDate(IsoDates.Parse(value) ?? throw new NotSupportedException(
+            content = OfDateCell(IsoDates.Parse(value) ?? throw new NotSupportedException(
                 $"The cell {Name(at)} of the sheet '{at.Sheet}' holds the date '{OoxmlText.Shown(value)}', which is not an ISO 8601 " +
-                "date (2024-03-01), date and time (2024-03-01T10:10:10) or time of day (10:10:10)."));
+                "date (2024-03-01), date and time (2024-03-01T10:10:10) or time of day (10:10:10)."), KindOf(style));
         else
-        {
-            double number = PartValues.Double(value, "<v>", at.Cell)!.Value;
-            SerialKind kind = style < serialKinds.Length ? serialKinds[style] : SerialKind.Number;
-            // A serial that names no date (1900-02-29) stays the number it is.
-            content = kind != SerialKind.Number && SerialDates.FromSerial(number, date1904, kind == SerialKind.Time) is DateTime date
-                ? CellContent.OfDate(date) : CellContent.OfNumber(number);
-        }
+            content = OfSerial(PartValues.Double(value, "<v>", at.Cell)!.Value, KindOf(style));
         return formula is null && format is null ? content : content with { Formula = formula, Format = format };
+    }
+
+    SerialKind KindOf(uint style) => style < serialKinds.Length ? serialKinds[style] : SerialKind.Number;
+
+    // A number as its format shows it: a date where it shows one; a serial
+    // that names no date (1900-02-29) stays the number it is.
+    CellContent OfSerial(double number, SerialKind kind) =>
+        kind != SerialKind.Number && SerialDates.FromSerial(number, date1904, kind == SerialKind.Time) is DateTime date
+            ? CellContent.OfDate(date) : CellContent.OfNumber(number);
+
+    // A date cell's value as the serial it stands for reads under its format,
+    // but that a date and a time of day keep their ticks: a date is itself,
+    // or its time of day where a time format shows day 0; a time of day is
+    // itself where the format shows no date and its fraction did not round
+    // up to a whole day. A length of time is its serial in days.
+    CellContent OfDateCell(IsoValue written, SerialKind kind)
+    {
+        if (written.Form == IsoForm.Date)
+        {
+            DateTime date = SerialDates.OfWrittenDate(written.Date, date1904);
+            return CellContent.OfDate(kind == SerialKind.Time ? SerialDates.TimeOfDay0(date, date1904) ?? date : date);
+        }
+        return written.Form == IsoForm.TimeOfDay && kind != SerialKind.Date && SerialDates.IsTimeOfDay(written.Date)
+            ? CellContent.OfDate(written.Date) : OfSerial(written.Days, kind);
     }
 
     static string Name(in CellPlace at) => CellReference.Name(at.CellRow, at.CellColumn);
