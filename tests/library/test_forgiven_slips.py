@@ -78,8 +78,6 @@ THREE = '<row r="1"><c r="A1"><v>3</v></c></row>'
 BOOK = {"A": ONE, "B": TWO, "C": THREE}
 READ = [("A", {"A1": 1}), ("B", {"A1": 2}), ("C", {"A1": 3})]
 SHEET_TYPE = handmade.KINDS["sheet"][0]
-RELATIONSHIPS_TYPE = 'ContentType="application/vnd.openxmlformats-package.relationships+xml"'
-XML_TYPE = '<Default Extension="xml" ContentType="application/xml"/>'
 
 
 def prefixed(xml, root, prefix):
