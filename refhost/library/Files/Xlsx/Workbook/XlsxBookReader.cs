@@ -62,7 +62,7 @@ sealed class XlsxBookReader : IDisposable
         }
         if (names.Count == 0) throw new NotSupportedException("The file holds no sheet.");
         SheetNames = names;
-        ActiveSheet = XlsxBookViews.ActiveSheet(workbookPart.Workbook, names.Count, workbookName);
+        ActiveSheet = XlsxBookViews.ActiveSheet(workbookPart.Workbook, sheets.ConvertAll(s => s.Entry));
     }
 
     // The part the workbook's relationship of the id names, as the sheet of the name gives it.
@@ -113,7 +113,7 @@ sealed class XlsxBookReader : IDisposable
         foreach (string id in tableIds)
             if (missing.Refused(PartValues.NameOf(part), "a table", id) is PackageRefused refused) throw refused;
         content.Tables.AddRange(XlsxTables.Read(part, tableIds));
-        XlsxSheetLayout.ReadState(entry, content.Layout, workbookName);
+        XlsxSheetLayout.ReadState(entry, content.Layout);
         return content;
     });
 
