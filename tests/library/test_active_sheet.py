@@ -6,7 +6,7 @@ sheet; one saved opens where the workbook's index says, as openpyxl and the
 module read it, and is valid. A save names a visible sheet (a hidden active
 sheet gives its place to the next visible one, else to the last visible one
 before it) and refuses an index that names no sheet; a file whose activeTab
-names none of its sheets opens on its first."""
+names none of its sheets opens on its first visible sheet."""
 import warnings
 
 import openpyxl
@@ -195,8 +195,9 @@ def handmade(path, active_tab, hidden=()):
 # The file's activeTab, its hidden sheets; the sheet the module opens on; where the file it saves opens.
 VIEWS = {
     "a tab within the sheets": ("2", (), (2, "C"), 2),
-    "a tab past the sheets opens on the first": ("3", (), (0, "A"), 0),
-    "a tab far past the sheets": ("4294967295", (), (0, "A"), 0),
+    "a tab past the sheets opens on the first visible sheet": ("3", (0,), (1, "B"), 1),
+    "a tab far past the sheets": ("4294967295", (0, 1), (2, "C"), 2),
+    "a tab past the sheets, all hidden, opens on the first": ("3", (0, 1, 2), (0, "A"), 0),
     "a hidden tab, kept as the file says": ("1", (1,), (1, "B"), 2),
 }
 
@@ -208,11 +209,3 @@ def test_a_file_opens_on_the_sheet_its_view_names(tabrix, tmp_path, schema_error
     assert module_active(wb) == opened
     assert saved(tabrix, wb, tmp_path / "ours.xlsx", schema_errors) == opening_on(saved_on, "ABC")
 
-
-def test_a_view_whose_tab_is_no_number_is_refused_naming_the_part(tabrix, tmp_path):
-    path = handmade(tmp_path / "theirs.xlsx", "first")
-    with pytest.raises(RuntimeError) as raised:
-        tabrix.Workbook(str(path))
-    assert str(raised.value) == ("Proxy error(System.NotSupportedException): The file is not a readable XLSX workbook: The part "
-                                 "'xl/workbook.xml' holds activeTab=\"first\" in <workbookView>, which is not a whole number "
-                                 "from 0 to 4,294,967,295.")

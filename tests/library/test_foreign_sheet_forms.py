@@ -1,8 +1,8 @@
 """Sheets in the forms other writers give them, which this library's writer
 never makes: rows and cells that name no place (r), phonetic runs in
-strings, ISO 8601 date cells, and broken attributes, each read as the file
-holds it (beside what openpyxl reads of it), saved, validated and read again,
-or refused naming what is wrong."""
+strings, ISO 8601 date cells, merges of whole columns and broken
+attributes, each read as the file holds it (beside what openpyxl reads of
+it), saved, validated and read again, or refused naming what is wrong."""
 import datetime
 import io
 
@@ -99,24 +99,12 @@ def test_rows_and_cells_stand_where_the_sheet_places_them(tabrix, tmp_path, sche
     assert {n: (theirs[n].height, theirs[n].hidden) for n in rows} == rows
 
 
-# Places that go back or past the sheet's edge: the sheet data, and the refusal.
+# Places past the sheet's edge, and row 0: the sheet data, and the refusal.
 LAST = "past its last row, 1,048,576."
-IN_ORDER = "a sheet lists its rows in order, each once."
-CELLS_IN_ORDER = "a sheet lists its cells in order, each once."
 MISPLACED = {
-    "a row above the one before": ('<row r="3"><c r="A3"><v>1</v></c></row><row r="2"><c r="A2"><v>2</v></c></row>',
-                                   f"lists row 2 after row 3; {IN_ORDER}"),
-    "a row twice": ('<row r="2"/><row/><row r="3"/>', f"lists row 3 after row 3; {IN_ORDER}"),
     "row 0": ('<row r="0"/>', "lists row 0; its rows count from 1."),
     "a row past the last": ('<row r="1048577"/>', f"lists row 1048577, {LAST}"),
     "a row after the last": ('<row r="1048576"/><row/>', "lists a row after row 1,048,576, past its last row."),
-    "a cell left of the one before": ('<row r="1"><c r="B1"><v>1</v></c><c r="A1"><v>2</v></c></row>',
-                                      f"lists the cell A1 after B1; {CELLS_IN_ORDER}"),
-    "a cell twice": ('<row><c><v>1</v></c><c r="A1"><v>2</v></c></row>', f"lists the cell A1 after A1; {CELLS_IN_ORDER}"),
-    "a cell above the one before": ('<row r="2"><c r="A2"/><c r="B1"/></row>',
-                                    f"lists the cell B1 after A2; {CELLS_IN_ORDER}"),
-    "a cell above a cell of a row before": ('<row r="1"><c r="A4"/></row><row><c><v>1</v></c></row>',
-                                            f"lists the cell A2 after A4; {CELLS_IN_ORDER}"),
     "a cell after the last column": ('<row><c r="XFD1"/><c><v>1</v></c></row>', "lists a cell after XFD1, past its last column, XFD."),
     "a cell past the last column": ('<row><c r="XFE1"><v>1</v></c></row>', "lists the cell XFE1, past its last column, XFD."),
     "a cell past the last row": ('<row><c r="A99999999999"><v>1</v></c></row>', f"lists the cell A99999999999, {LAST}"),
@@ -124,7 +112,7 @@ MISPLACED = {
 
 
 @pytest.mark.parametrize("data, message", MISPLACED.values(), ids=MISPLACED.keys())
-def test_a_place_going_back_or_past_the_edge_is_refused_naming_the_sheet(tabrix, data, message):
+def test_a_place_past_the_edge_is_refused_naming_the_sheet(tabrix, data, message):
     data = handmade.packed(handmade.parts_of({"First": "", "Data": data}))
     assert refusal(tabrix, data) == f"{REFUSED}The sheet 'Data' {message}"
 
@@ -209,6 +197,25 @@ def test_an_empty_attribute_reads_as_an_absent_one(tabrix, tmp_path, schema_erro
         assert (read.worksheets[0].cells.get_row_height(0), read.worksheets[0].cells.is_row_hidden(0)) == (standard, False)
 
 
+# Merges over whole columns written as columns alone, as other writers write
+# them: the merge ref, and the area it merges (first row, first column, last
+# row, last column, from 0), the columns from the first row to the last.
+# openpyxl makes a cell of each of the million rows of a merged column, so
+# the file is read without it (whole rows are among test_forgiven_slips').
+WHOLE_COLUMNS = {
+    "a column": ("A:A", (0, 0, 1048575, 0)),
+    "columns, the last named first": ("$D:B", (0, 1, 1048575, 3)),
+}
+
+
+@pytest.mark.parametrize("ref, area", WHOLE_COLUMNS.values(), ids=WHOLE_COLUMNS.keys())
+def test_a_merge_of_whole_columns_merges_them_from_the_first_row_to_the_last(tabrix, tmp_path, schema_errors, ref, area):
+    data = handmade.worksheet('<row r="1"><c r="B1"><v>1</v></c></row>', after=f'<mergeCells count="1"><mergeCell ref="{ref}"/></mergeCells>')
+    path = handmade.write(tmp_path / "columns.xlsx", sheets={"Data": data})
+    for read in read_round(tabrix, tmp_path, schema_errors, path, {"B1": 1}, theirs=False):
+        assert [(a.start_row, a.start_column, a.end_row, a.end_column) for a in read.worksheets[0].cells.get_merged_areas()] == [area]
+
+
 def styles(xf='numFmtId="0" fontId="0"', font='<sz val="11"/>', fill="none"):
     return (f'<styleSheet xmlns="{MAIN}"><fonts count="1"><font>{font}<name val="Calibri"/></font></fonts>'
             f'<fills count="2"><fill><patternFill patternType="{fill}"/></fill><fill><patternFill patternType="gray125"/></fill></fills>'
@@ -225,13 +232,6 @@ def with_table(header_rows):
                        '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
                        f'<Relationship Id="rId1" Type="{REL}/table" Target="../tables/table1.xml"/></Relationships>'},
                 content_types={"/xl/tables/table1.xml": handmade.CT + "spreadsheetml.table+xml"})
-
-
-def sheet_entry(change):
-    """The package of one sheet whose entry in the workbook's sheet list is changed."""
-    files = handmade.parts_of({"Data": '<row r="1"><c r="A1"><v>1</v></c></row>'})
-    files["xl/workbook.xml"] = change(files["xl/workbook.xml"])
-    return files
 
 
 def cell(attributes="", value="1"):
@@ -253,7 +253,6 @@ BROKEN = {
                                 f'{SHEET_PART}holds min="99999999999" in <col>, {WHOLE}'),
     "a width that is no number": (sheet(handmade.worksheet("", before='<cols><col min="1" max="2" width="wide"/></cols>')),
                                   f'{SHEET_PART}holds width="wide" in <col>, which is not a number.'),
-    "a height that is no number": (sheet('<row r="3" ht="high"/>'), f'{SHEET_PART}holds ht="high" in row 3, which is not a number.'),
     "a hidden flag that is no flag": (sheet('<row hidden="yes"/>'), f'{SHEET_PART}holds hidden="yes" in row 1, which is neither true nor false.'),
     "a standard height that is no number": (
         sheet(handmade.worksheet("", before='<sheetFormatPr defaultRowHeight="tall" customHeight="1"/>')),
@@ -262,8 +261,6 @@ BROKEN = {
                                        f"{SHEET_PART}holds <v>99999999999</v> in the cell B1, {WHOLE}"),
     "a number that is none": (cell(value="one"), f"{SHEET_PART}holds <v>one</v> in the cell A1, which is not a number."),
     "a type that is none": (cell('t="x"'), f'{SHEET_PART}holds t="x" in the cell A1, which is not one of the values of t.'),
-    "a place that names no cell": (sheet('<row r="2"><c r="2B"><v>1</v></c></row>'),
-                                   f'{SHEET_PART}holds r="2B" in a cell of row 2, which names no cell.'),
     "a number format past its range": (sheet(STYLED, styles=styles(xf='numFmtId="4294967296"')),
                                        f"The part 'xl/styles.xml' holds numFmtId=\"4294967296\" in <xf>, {WHOLE}"),
     "a font size that is no number": (sheet(STYLED, styles=styles(xf='fontId="0"', font='<sz val="big"/>')),
@@ -278,8 +275,6 @@ BROKEN = {
                                            "which is neither true nor false."),
     "a table's header count that is no number": (with_table("one"), "The part 'xl/tables/table1.xml' holds "
                                                  "headerRowCount=\"one\" in <table>, " + WHOLE),
-    "a sheet state that is none": (sheet_entry(lambda x: x.replace('r:id="rId1"', 'r:id="rId1" state="gone"')),
-                                   "The part 'xl/workbook.xml' holds state=\"gone\" in <sheet>, which is not one of the values of state."),
 }
 
 

@@ -8,7 +8,8 @@
 // for a cell, and lives while something holds it (LiveEntries). Code that
 // only reads cells takes them as CellSlot values: the filters of Entries and
 // the row-order enumeration StoredCells (for the file writer) see them so;
-// Put fills a cell without making its entry (for the file reader).
+// Put fills a cell without making its entry, and Remove empties one, for
+// the file reader.
 using System;
 using System.Collections.Generic;
 using System.Linq;
@@ -187,7 +188,28 @@ public sealed class CellStore
         }
     }
 
-    // The same, the cell keeping its style.
+    // Empties a place the file reader filled before, where a file lists it
+    // again: its cell goes, as though never filled; one that something holds
+    // stays, holding nothing.
+    public void Remove(int row, int column)
+    {
+        CheckCell(row, column);
+        lock (this)
+        {
+            if (Slot(row, column, false) is not (CellRow r, int i)) return;
+            if (live.Find(row, column) is not null)
+            {
+                r.SetContent(i, Value.Null);
+                r.SetFormula(i, null);
+                r.SetStyleId(i, StylePool.None);
+                return;
+            }
+            r.RemoveRange(i, i + 1);
+            --rows.Cells;
+        }
+    }
+
+    // The same as Put, the cell keeping its style.
     public void Put(int row, int column, Value content, string? formula)
     {
         CheckCell(row, column);

@@ -79,9 +79,13 @@ static class WorkbookContent
     }
 
     // Puts a file's cell into the store of a sheet being read, its formatting
-    // a record of the pool of the formats read (none without them).
-    public static void Put(CellStore store, int row, int column, CellContent content, FileFormats? formats = null) =>
-        store.Put(row, column, ValueOf(content, integers: true), FormulaOf(content), formats?.IdOf(content.Format) ?? StylePool.None);
+    // a record of the pool of the formats read (none without them); nothing
+    // (CellContent.Nothing) empties the place.
+    public static void Put(CellStore store, int row, int column, CellContent content, FileFormats? formats = null)
+    {
+        if (content.IsNothing) store.Remove(row, column);
+        else store.Put(row, column, ValueOf(content, integers: true), FormulaOf(content), formats?.IdOf(content.Format) ?? StylePool.None);
+    }
 
     // The sheet's Cells, made as the property would make it.
     internal static RefObject CellsOf(RefObject sheet) => SheetCells.Cells(sheet);

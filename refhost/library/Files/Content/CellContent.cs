@@ -14,6 +14,12 @@ public sealed record class CellContent(CellKind Kind, string? Text = null, doubl
 {
     public const string NumberError = "#NUM!";
 
+    // What a place that holds no cell holds: no value, formula or formatting.
+    // A reader gives it to a sink to empty a place it filled before.
+    public static readonly CellContent Nothing = new(CellKind.Empty);
+
+    public bool IsNothing => Kind == CellKind.Empty && Formula is null && Format is null;
+
     public static CellContent OfText(string text) => new(CellKind.Text, Text: text);
     // A number no file can hold (NaN, an infinity) is the error a spreadsheet
     // shows for it, so every format writes it as the same value.

@@ -29,9 +29,10 @@ public sealed class SheetContent
             if (produced is not null) return produced;
             if (!ordered)
             {
-                // The last put of a place wins, as in a dictionary.
+                // The last put of a place wins, as in a dictionary, and a place
+                // last given nothing holds no cell.
                 held = held.Select((cell, order) => (cell, order)).GroupBy(c => c.cell.Key)
-                           .Select(g => g.MaxBy(c => c.order).cell).OrderBy(c => c.Key).ToList();
+                           .Select(g => g.MaxBy(c => c.order).cell).Where(c => !c.Value.IsNothing).OrderBy(c => c.Key).ToList();
                 ordered = true;
             }
             return held;
@@ -44,10 +45,12 @@ public sealed class SheetContent
 
     public void Put(int row, int column, CellContent content)
     {
-        if (held.Count > 0 && held[^1].Key.CompareTo((row, column)) >= 0) ordered = false;
+        if (content.IsNothing || held.Count > 0 && held[^1].Key.CompareTo((row, column)) >= 0) ordered = false;
         held.Add(new((row, column), content));
     }
 }
 
-// Where a reader puts the cells of a sheet, in the order its file lists them.
+// Where a reader puts the cells of a sheet, in the order its file lists them;
+// a later cell of a place replaces the earlier, and CellContent.Nothing
+// empties the place.
 public delegate void CellSink(int row, int column, CellContent content);

@@ -3,6 +3,8 @@
 // passes its type's range, is refused naming the part, the text as it
 // stands and the element that holds it, where a parse exception would name
 // neither. An empty attribute says nothing, and reads as one that is absent.
+// IsUInt and IsDouble read the same texts without refusing, for the few
+// attributes whose broken text has a plain reading of its own.
 // The element is a struct that is named only when a message needs it, so a
 // cell's attributes cost nothing more on the way.
 using System;
@@ -39,20 +41,32 @@ static class PartValues
     // An unsigned whole number (xsd:unsignedInt).
     public static uint? UInt(string? text, string name, in PartElement element) =>
         string.IsNullOrEmpty(text) ? null
-        : uint.TryParse(text, Whole, CultureInfo.InvariantCulture, out uint number) ? number
+        : IsUInt(text, out uint number) ? number
         : throw Refused(text, name, element, $"which is not a whole number from 0 to {uint.MaxValue:N0}");
 
+    // Whether the text is an unsigned whole number, and which.
+    public static bool IsUInt(string text, out uint number) => uint.TryParse(text, Whole, CultureInfo.InvariantCulture, out number);
+
     // A floating-point number (xsd:double: INF, -INF and NaN too).
-    public static double? Double(string? text, string name, in PartElement element)
+    public static double? Double(string? text, string name, in PartElement element) =>
+        string.IsNullOrEmpty(text) ? null
+        : IsDouble(text, out double number) ? number
+        : throw Refused(text, name, element, "which is not a number");
+
+    // Whether the text is a floating-point number, and which.
+    public static bool IsDouble(string text, out double number) =>
+        double.TryParse(text, NumberStyles.Float, CultureInfo.InvariantCulture, out number) || IsInfinity(text, out number);
+
+    // The schema's spellings of the infinities, which .NET does not parse.
+    static bool IsInfinity(string text, out double number)
     {
-        if (string.IsNullOrEmpty(text)) return null;
-        if (double.TryParse(text, NumberStyles.Float, CultureInfo.InvariantCulture, out double number)) return number;
-        return text.Trim() switch
+        number = text.Trim() switch
         {
             "INF" => double.PositiveInfinity,
             "-INF" => double.NegativeInfinity,
-            _ => throw Refused(text, name, element, "which is not a number"),
+            _ => 0,
         };
+        return number != 0;
     }
 
     // A flag (xsd:boolean: true, false, 1 or 0).

@@ -1,16 +1,18 @@
 // The layout of an XLSX worksheet: the sheet's state in the workbook's sheet
-// list, its columns (cols: runs of columns alike in width and hidden flag),
-// the height and hidden flag of its rows (ht with customHeight, hidden) and
-// its merged cells (mergeCells). A column's width in the file counts the
-// 5 pixels of padding around the 7-pixel digits of the standard font, which
-// the width in characters leaves out; a column narrower than one character
-// (12 pixels) counts its pixels as twelfths of a character instead, as the
-// spreadsheet application shows it, so that the file's width is the
-// column's pixels over 7 throughout. Since a file's width is at most 255,
-// the widths of the last two paddings below 255 characters share the last
-// padding of the file's range at half their scale, so that every width up
-// to 255 characters fits and reads back. A sheet's standard sizes other
-// than the defaults travel in its sheetFormatPr, along the same lines.
+// list (hidden, very hidden, or visible for any other state), its columns
+// (cols: runs of columns alike in width and hidden flag), the height and
+// hidden flag of its rows (ht with customHeight, hidden; a height that is no
+// number says nothing) and its merged cells (mergeCells, whole rows or
+// columns too). A column's width in the file counts the 5 pixels of padding
+// around the 7-pixel digits of the standard font, which the width in
+// characters leaves out; a column narrower than one character (12 pixels)
+// counts its pixels as twelfths of a character instead, as the spreadsheet
+// application shows it, so that the file's width is the column's pixels over
+// 7 throughout. Since a file's width is at most 255, the widths of the last
+// two paddings below 255 characters share the last padding of the file's
+// range at half their scale, so that every width up to 255 characters fits
+// and reads back. A sheet's standard sizes other than the defaults travel in
+// its sheetFormatPr, along the same lines.
 using System;
 using System.Collections.Generic;
 using DocumentFormat.OpenXml;
@@ -156,12 +158,17 @@ static class XlsxSheetLayout
     }
 
     // The state of a sheet of the workbook's sheet list.
-    public static void ReadState(Sheet entry, SheetLayout layout, string workbookPart)
+    public static void ReadState(Sheet entry, SheetLayout layout) => layout.Visibility = VisibilityOf(entry);
+
+    // The visibility a sheet's entry in the workbook's sheet list gives it:
+    // hidden or very hidden as its state says, and visible for any other
+    // state (visible, none, or one the schema does not name, such as "show").
+    public static int VisibilityOf(Sheet entry) => entry.State?.InnerText switch
     {
-        SheetStateValues? state = PartValues.Named(entry.State, "state", new PartElement(workbookPart, "sheet"));
-        layout.Visibility = state == SheetStateValues.Hidden ? SheetVisibility.Hidden
-            : state == SheetStateValues.VeryHidden ? SheetVisibility.VeryHidden : SheetVisibility.Visible;
-    }
+        "hidden" => SheetVisibility.Hidden,
+        "veryHidden" => SheetVisibility.VeryHidden,
+        _ => SheetVisibility.Visible,
+    };
 
     // Whether a column has a width of its own (and which), and whether it is hidden.
     static (bool Custom, double Width, bool Hidden) Stretch(SheetLayout layout, int column) =>
@@ -185,21 +192,27 @@ static class XlsxSheetLayout
         if (PartValues.Bool(hidden, "hidden", col) == true) layout.HiddenColumns.Set(first, last, ColumnRuns.On);
     }
 
-    // The texts of the ht and hidden attributes of the row element of the
-    // row of the index (from 0), which its r names or its place implies.
+    // The texts of the ht and hidden attributes of a row element of the row
+    // of the index (from 0), which its r names or its place implies. A row
+    // listed again takes what its later element gives: a height, or a
+    // hidden flag either way. A height that is no number says nothing, as an
+    // empty one: the row keeps its height (the standard one where no element
+    // gives it one).
     public static void ReadRow(int index, string? ht, string? hidden, SheetLayout layout, string part)
     {
-        var row = new PartElement(part, "row", index);
-        if (PartValues.Double(ht, "ht", row) is double height && double.IsFinite(height))
+        if (ht is not null && PartValues.IsDouble(ht, out double height) && double.IsFinite(height))
             layout.RowHeights[index] = Math.Clamp(height, 0, MaxHeight);
-        if (PartValues.Bool(hidden, "hidden", row) == true) layout.HiddenRows.Add(index);
+        bool? flag = PartValues.Bool(hidden, "hidden", new PartElement(part, "row", index));
+        if (flag == true) layout.HiddenRows.Add(index);
+        else if (flag == false && layout.HiddenRows.Count > 0) layout.HiddenRows.Remove(index);
     }
 
-    // A mergeCell element, from the text of its ref attribute.
+    // A mergeCell element, from the text of its ref attribute: an area, or
+    // whole rows ("2:4") or columns ("B:D") written alone.
     public static void ReadMerge(string? reference, SheetLayout layout)
     {
         if (reference is null) return;
-        var (firstRow, firstColumn, lastRow, lastColumn) = CellReference.ParseArea(reference);
+        var (firstRow, firstColumn, lastRow, lastColumn) = CellReference.ParseAreaOrLines(reference);
         layout.MergedAreas.Add(new Area(firstRow, firstColumn, lastRow, lastColumn));
     }
 }

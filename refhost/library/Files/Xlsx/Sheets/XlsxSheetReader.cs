@@ -4,8 +4,13 @@
 // cell goes to the sink as it is read, and an element that holds nothing
 // (an empty <c/>, a <row/> without attributes) costs nothing but its
 // reading. Elements the library does not read are skipped, whatever their
-// depth. A cell of a shared formula that comes before its group's formula
-// goes to the sink once that is met (XlsxSharedFormulas).
+// depth. Rows and cells go to their places in whatever order the part lists
+// them (SheetPositions); a cell whose place may be one listed before first
+// empties it (CellContent.Nothing), so that the later cell replaces the
+// earlier, and a row listed again takes the height and hidden flag its later
+// element gives.
+// A cell of a shared formula that comes before its group's formula goes to
+// the sink once that is met (XlsxSharedFormulas).
 using System.Collections.Generic;
 using System.IO;
 using System.Xml;
@@ -93,6 +98,12 @@ static class XlsxSheetReader
             }
         }
         at.NextCell(reference);
+        if (at.Revisits)
+        {
+            // A later cell of a place replaces what the place held.
+            sink(at.CellRow, at.CellColumn, CellContent.Nothing);
+            shared.Replaced(at.CellRow, at.CellColumn);
+        }
         if (group is not null) shared.Read(group, at.Place, style, type, formula, value, inline);
         else if (cells.Read(at.Place, style, type, formula, value, inline) is CellContent content)
             sink(at.CellRow, at.CellColumn, content);

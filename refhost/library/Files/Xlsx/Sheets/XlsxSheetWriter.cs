@@ -58,7 +58,7 @@ static class XlsxSheetWriter
         (int Row, int Column) last = (-1, -1);
         foreach (((int row, int column), CellContent content) in XlsxTables.WithHeaderNames(sheet.Cells, sheet.Tables))
         {
-            if (content.Kind == CellKind.Empty && content.Formula is null && content.Format is null) continue;
+            if (content.IsNothing) continue;
             if ((row, column).CompareTo(last) <= 0)
                 throw new InvalidOperationException($"The cells of the sheet '{sheet.Name}' changed while it was being saved.");
             last = (row, column);

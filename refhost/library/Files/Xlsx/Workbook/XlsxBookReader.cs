@@ -19,7 +19,6 @@ sealed class XlsxBookReader : IDisposable
     readonly SpreadsheetDocument document;
     readonly List<(Sheet Entry, WorksheetPart? Part)> sheets = new();
     readonly XlsxCellReader cells;
-    readonly string workbookName;  // the name of the workbook's part
     readonly MissingParts missing;  // the relationships dropped from the package read
 
     public DocumentInfo Info { get; }
@@ -41,7 +40,7 @@ sealed class XlsxBookReader : IDisposable
         this.missing = missing;
         Info = XlsxDocumentProperties.Read(document);
         WorkbookPart workbookPart = document.WorkbookPart ?? throw new NotSupportedException("The file holds no workbook.");
-        workbookName = PartValues.NameOf(workbookPart);
+        string workbookName = PartValues.NameOf(workbookPart);
         Date1904 = PartValues.Bool(workbookPart.Workbook?.WorkbookProperties?.Date1904?.InnerText, "date1904",
                                    new PartElement(workbookName, "workbookPr")) ?? false;
         WorkbookStylesPart? stylesPart = workbookPart.WorkbookStylesPart;
@@ -62,7 +61,7 @@ sealed class XlsxBookReader : IDisposable
         }
         if (names.Count == 0) throw new NotSupportedException("The file holds no sheet.");
         SheetNames = names;
-        ActiveSheet = XlsxBookViews.ActiveSheet(workbookPart.Workbook, names.Count, workbookName);
+        ActiveSheet = XlsxBookViews.ActiveSheet(workbookPart.Workbook, sheets.ConvertAll(s => s.Entry));
     }
 
     // The part the workbook's relationship of the id names. A sheet whose
@@ -118,7 +117,7 @@ sealed class XlsxBookReader : IDisposable
     public void ReadSheet(int index, SheetContent content, CellSink sink) => Readable(() =>
     {
         (Sheet entry, WorksheetPart? part) = sheets[index];
-        XlsxSheetLayout.ReadState(entry, content.Layout, workbookName);
+        XlsxSheetLayout.ReadState(entry, content.Layout);
         if (part is null) return content;
         List<string> tableIds = XlsxSheetReader.Read(part, SheetNames[index], cells, sink, content.Layout);
         foreach (string id in tableIds)

@@ -3,8 +3,14 @@
 // the spreadsheet application expects of the active sheet; the first sheet
 // in the tab bar (firstSheet) is left at the first. A file without them
 // opens on its first sheet, so a workbook that does writes neither. A file
-// read opens on the sheet its first view names, and on its first where that
-// names none of its sheets.
+// read opens on the sheet its first view's activeTab names, and on its
+// first sheet where it gives none. A tab that names no sheet of the file
+// (one past its sheets, a negative one, or one that is no number), a slip
+// of other writers that the spreadsheet application and other readers
+// forgive, opens it on its first visible sheet (its first where all are
+// hidden): the sheet a save of it names, as a save gives a hidden active
+// sheet's place to the next visible one.
+using System.Collections.Generic;
 using System.Linq;
 using DocumentFormat.OpenXml;
 using DocumentFormat.OpenXml.Spreadsheet;
@@ -26,11 +32,14 @@ static class XlsxBookViews
     public static void WriteSelected(OpenXmlWriter writer) =>
         writer.WriteElement(new SheetViews(new SheetView { TabSelected = true, WorkbookViewId = 0U }));
 
-    // The sheet a file of `sheets` sheets opens on.
-    public static int ActiveSheet(Workbook? workbook, int sheets, string workbookPart)
+    // The sheet a file opens on, of the entries of its sheet list.
+    public static int ActiveSheet(Workbook? workbook, IReadOnlyList<Sheet> entries)
     {
-        WorkbookView? view = workbook?.BookViews?.Elements<WorkbookView>().FirstOrDefault();
-        uint? tab = PartValues.UInt(view?.ActiveTab?.InnerText, "activeTab", new PartElement(workbookPart, "workbookView"));
-        return tab is uint t && t < sheets ? (int)t : 0;
+        string? tab = workbook?.BookViews?.Elements<WorkbookView>().FirstOrDefault()?.ActiveTab?.InnerText;
+        if (string.IsNullOrEmpty(tab)) return 0;
+        if (PartValues.IsUInt(tab, out uint named) && named < entries.Count) return (int)named;
+        for (int i = 0; i < entries.Count; ++i)
+            if (XlsxSheetLayout.VisibilityOf(entries[i]) == SheetVisibility.Visible) return i;
+        return 0;
     }
 }
