@@ -316,6 +316,7 @@ SLIPS = {
     # --- packages ---
     "content types and relationships under namespace prefixes": case(parts(under_prefixes, BOOK), READ),
     "sheets the content types do not list": case(parts(only_first_sheet_typed, BOOK), READ),
+    "sheets the content types do not list, in the strict form": case(parts(only_first_sheet_typed, BOOK, strict=True), READ),
     "a sheet under another name than the content types list": case(
         parts(renamed("xl/worksheets/sheet2.xml", "xl/worksheets/data.xml"), BOOK), READ),
     "parts without any content type": case(parts(untyped_at_all, BOOK, shared_strings=["s"]), READ),
@@ -388,6 +389,17 @@ def test_a_file_of_another_format_named_xlsx_is_refused_saying_what_it_is(tabrix
     with pytest.raises(RuntimeError) as raised:
         tabrix.Workbook(str(path))
     assert str(raised.value) == REFUSED + message
+
+
+@pytest.mark.parametrize("data, message", [FOREIGN["an encrypted workbook"], FOREIGN["a legacy workbook"]],
+                         ids=["an encrypted workbook", "a legacy workbook"])
+def test_a_compound_file_is_refused_saying_what_it_is_whatever_its_name(tabrix, tmp_path, data, message):
+    path = tmp_path / "book.csv"
+    path.write_bytes(data)
+    for source in (str(path), io.BytesIO(data)):
+        with pytest.raises(RuntimeError) as raised:
+            tabrix.Workbook(source)
+        assert str(raised.value) == REFUSED + message
 
 
 # Packages no careful reader opens, and the refusal.

@@ -125,7 +125,7 @@ static class WorkbookFiles
         if (format != Auto && !Handled(format)) throw Unsupported($"Loading format {format}");
         string? fileName = inv.Args.Value(index).Kind == StoredKind.Stream ? null : inv.TextArg(index);
         using Stream source = Sources.Open(inv, index, "file");
-        Stream whole = Sources.Peek(source, 4, out byte[] head);
+        Stream whole = Sources.Peek(source, 8, out byte[] head);
         int kind = LoadKind(format, fileName, head);
         if (kind != Xlsx)
         {
@@ -152,11 +152,13 @@ static class WorkbookFiles
 
     // XLSX for a zip package, else the format of the name's extension (.xlsx,
     // .csv, .tsv); a named format as named. Anything else is not a file this
-    // library reads.
+    // library reads. An OLE compound file (an encrypted workbook, a legacy
+    // .xls one) goes to the XLSX reader too, whatever its name, which
+    // refuses it saying what it is.
     static int LoadKind(int format, string? fileName, byte[] head)
     {
         if (format != Auto) return format;
-        if (FormatDetection.IsZip(head)) return Xlsx;
+        if (FormatDetection.IsZip(head) || CompoundDirectory.IsCompound(head)) return Xlsx;
         // a name ending in .xlsx that is no zip package: the reader says what is wrong
         return (fileName is null ? null : KindOfExtension(fileName))
             ?? throw Unsupported(fileName is null ? "Loading a stream of unknown format"
