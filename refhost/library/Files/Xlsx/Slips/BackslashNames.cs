@@ -7,6 +7,6 @@ static class BackslashNames
     public static void Apply(PackageDraft draft)
     {
         foreach (PackageDraft.Entry entry in draft.Entries)
-            if (entry.Name.Contains('\\')) PackageSlips.Rename(draft, entry, entry.Name.Replace('\\', '/'));
+            if (entry.Name.Contains('\\')) draft.Rename(entry, entry.Name.Replace('\\', '/'));
     }
 }

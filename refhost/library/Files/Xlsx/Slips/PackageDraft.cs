@@ -37,28 +37,51 @@ sealed class PackageDraft
         // The root element under a namespace prefix (ns0:Types).
         public bool Prefixed;
 
-        public readonly List<(string Extension, string Type)> Defaults = new();
-        public readonly List<(string Part, string Type)> Overrides = new();
+        readonly List<(string Extension, string Type)> defaults = new();
+        readonly List<(string Part, string Type)> overrides = new();
+        // The types of the defaults by extension (compared without case), and
+        // of the overrides by part name without its leading '/' (compared
+        // exactly, as the packaging layer compares them); the first of each.
+        readonly Dictionary<string, string> byExtension = new(StringComparer.OrdinalIgnoreCase), byPart = new(StringComparer.Ordinal);
 
         public bool Changed;
 
+        public IReadOnlyList<(string Extension, string Type)> Defaults => defaults;
+
+        public IReadOnlyList<(string Part, string Type)> Overrides => overrides;
+
+        public void AddDefault(string extension, string type)
+        {
+            defaults.Add((extension, type));
+            byExtension.TryAdd(extension, type);
+        }
+
+        public void AddOverride(string part, string type)
+        {
+            overrides.Add((part, type));
+            byPart.TryAdd(part.TrimStart('/'), type);
+        }
+
+        // Gives the override of the index another part name.
+        public void RenameOverride(int index, string part)
+        {
+            (string old, string type) = overrides[index];
+            if (byPart.GetValueOrDefault(old.TrimStart('/')) == type) byPart.Remove(old.TrimStart('/'));
+            overrides[index] = (part, type);
+            byPart.TryAdd(part.TrimStart('/'), type);
+        }
+
+        // Whether an override names the part of the name (no leading '/').
+        public bool HasOverride(string name) => byPart.ContainsKey(name);
+
         // The content type of the part of the name (no leading '/'), as the
         // packaging layer finds it: its override, else the default of its extension.
-        public string? TypeOf(string name)
-        {
-            foreach ((string part, string type) in Overrides)
-                if (part.TrimStart('/') == name) return type;
-            return DefaultOf(name);
-        }
+        public string? TypeOf(string name) => byPart.GetValueOrDefault(name) ?? DefaultOf(name);
 
         public string? DefaultOf(string name)
         {
             int dot = name.LastIndexOf('.');
-            if (dot < 0 || dot < name.LastIndexOf('/')) return null;
-            string extension = name[(dot + 1)..];
-            foreach ((string e, string type) in Defaults)
-                if (e.Equals(extension, StringComparison.OrdinalIgnoreCase)) return type;
-            return null;
+            return dot < 0 || dot < name.LastIndexOf('/') ? null : byExtension.GetValueOrDefault(name[(dot + 1)..]);
         }
     }
 
@@ -112,7 +135,40 @@ sealed class PackageDraft
     public ContentTypes? Types { get; private set; }
     public readonly List<Relationships> RelationshipParts = new();
 
-    PackageDraft(List<Entry> entries) => Entries = entries;
+    // The entries by name, exactly and without case (the first of a name
+    // that two entries hold), so that every look-up of a rule costs the same
+    // however many entries and relationships a package holds.
+    readonly Dictionary<string, Entry> byName = new(StringComparer.Ordinal), byNameWithoutCase = new(StringComparer.OrdinalIgnoreCase);
+
+    PackageDraft(List<Entry> entries)
+    {
+        Entries = entries;
+        foreach (Entry entry in entries)
+        {
+            byName.TryAdd(entry.Name, entry);
+            byNameWithoutCase.TryAdd(entry.Name, entry);
+        }
+    }
+
+    // The entry of the name, exactly, or compared without case.
+    public Entry? Find(string name) => byName.GetValueOrDefault(name);
+
+    public Entry? FindWithoutCase(string name) => byNameWithoutCase.GetValueOrDefault(name);
+
+    // Gives the entry the name, refusing a name another entry holds already:
+    // the packaging layer compares names without case, and two entries of one
+    // part are refused, as careful readers refuse them.
+    public void Rename(Entry entry, string name)
+    {
+        if (FindWithoutCase(name) is Entry other && other != entry)
+            throw new PackageRefused(name, $"is held by two entries of the package, '{OoxmlText.Shown(other.Zip.FullName)}' " +
+                                           $"and '{OoxmlText.Shown(entry.Zip.FullName)}'");
+        if (byName.GetValueOrDefault(entry.Name) == entry) byName.Remove(entry.Name);
+        if (byNameWithoutCase.GetValueOrDefault(entry.Name) == entry) byNameWithoutCase.Remove(entry.Name);
+        entry.Name = name;
+        byName[name] = entry;
+        byNameWithoutCase[name] = entry;
+    }
 
     // Whether a name is a relationship part's (dir/_rels/file.rels), whatever its case.
     public static bool IsRelationshipPart(string name)
@@ -188,9 +244,9 @@ sealed class PackageDraft
             types.Prefixed |= prefix.Length > 0;
             attributes.TryGetValue("ContentType", out string? type);
             if (name == "Default" && attributes.TryGetValue("Extension", out string? extension) && type is not null)
-                types.Defaults.Add((extension, type));
+                types.AddDefault(extension, type);
             else if (name == "Override" && attributes.TryGetValue("PartName", out string? part) && type is not null)
-                types.Overrides.Add((part, type));
+                types.AddOverride(part, type);
             else return null;  // the packaging layer says what is wrong
         }
         return types;
@@ -217,14 +273,14 @@ sealed class PackageDraft
     public void Write(Stream copy)
     {
         using var zip = new ZipArchive(copy, ZipArchiveMode.Create, leaveOpen: true);
+        Dictionary<Entry, Relationships> changed = RelationshipParts.Where(r => r.Changed).ToDictionary(r => r.Entry);
         foreach (Entry entry in Entries)
         {
             ZipArchiveEntry written = zip.CreateEntry(entry.Name, CompressionLevel.Fastest);
             written.LastWriteTime = entry.Zip.LastWriteTime;
             using Stream to = written.Open();
-            Relationships? relationships = RelationshipParts.Find(r => r.Entry == entry && r.Changed);
             if (Types is not null && Types.Entry == entry && Types.Changed) WriteTypes(to, Types);
-            else if (relationships is not null) WriteRelationships(to, relationships);
+            else if (changed.TryGetValue(entry, out Relationships? relationships)) WriteRelationships(to, relationships);
             else
             {
                 using Stream from = entry.Zip.Open();

@@ -11,7 +11,6 @@
 using System;
 using System.IO;
 using System.IO.Compression;
-using System.Linq;
 
 namespace Varnox.Refhost;
 
@@ -49,16 +48,5 @@ static class PackageSlips
             copy?.Dispose();
             throw;
         }
-    }
-
-    // Gives the entry the name, refusing a name another entry holds already:
-    // the packaging layer compares names without case, and two entries of one
-    // part are refused, as careful readers refuse them.
-    public static void Rename(PackageDraft draft, PackageDraft.Entry entry, string name)
-    {
-        if (draft.Entries.FirstOrDefault(e => e != entry && e.Name.Equals(name, StringComparison.OrdinalIgnoreCase)) is { } other)
-            throw new PackageRefused(name, $"is held by two entries of the package, '{OoxmlText.Shown(other.Zip.FullName)}' " +
-                                           $"and '{OoxmlText.Shown(entry.Zip.FullName)}'");
-        entry.Name = name;
     }
 }

@@ -17,39 +17,44 @@ static class PartNameCase
     public static void Apply(PackageDraft draft)
     {
         if (draft.Types is { } types && types.Entry.Name != PackageDraft.ContentTypesName)
-            PackageSlips.Rename(draft, types.Entry, PackageDraft.ContentTypesName);
-        var named = new List<string>();
-        if (draft.Types is not null) named.AddRange(draft.Types.Overrides.Select(o => o.Part.TrimStart('/')));
+            draft.Rename(types.Entry, PackageDraft.ContentTypesName);
+        // The names the package gives its parts, exactly and without case: an override's first.
+        var named = new HashSet<string>(StringComparer.Ordinal);
+        var namedWithoutCase = new Dictionary<string, string>(StringComparer.OrdinalIgnoreCase);
+        void Name(string name)
+        {
+            named.Add(name);
+            namedWithoutCase.TryAdd(name, name);
+        }
+        foreach ((string part, _) in draft.Types?.Overrides ?? []) Name(part.TrimStart('/'));
         foreach (PackageDraft.Relationships part in draft.RelationshipParts)
-            named.AddRange(part.Items.Select(part.TargetOf).OfType<string>());
+            foreach (PackageDraft.Relationship relationship in part.Items)
+                if (part.TargetOf(relationship) is string target) Name(target);
         var relationshipEntries = new HashSet<PackageDraft.Entry>(draft.RelationshipParts.Select(r => r.Entry));
         foreach (PackageDraft.Entry entry in draft.Entries)
         {
             if (relationshipEntries.Contains(entry) || entry == draft.Types?.Entry || named.Contains(entry.Name)) continue;
-            if (named.FirstOrDefault(n => n.Equals(entry.Name, StringComparison.OrdinalIgnoreCase)) is string name)
-                PackageSlips.Rename(draft, entry, name);
+            if (namedWithoutCase.TryGetValue(entry.Name, out string? name)) draft.Rename(entry, name);
         }
         // An override that names a part in the case of a relationship rather than the entry's own.
         if (draft.Types is not null)
             for (int i = 0; i < draft.Types.Overrides.Count; ++i)
             {
-                (string part, string type) = draft.Types.Overrides[i];
-                if (draft.Entries.Any(e => e.Name == part.TrimStart('/'))) continue;
-                if (draft.Entries.FirstOrDefault(e => e.Name.Equals(part.TrimStart('/'), StringComparison.OrdinalIgnoreCase)) is { } entry)
+                string part = draft.Types.Overrides[i].Part.TrimStart('/');
+                if (draft.Find(part) is null && draft.FindWithoutCase(part) is { } entry)
                 {
-                    draft.Types.Overrides[i] = ("/" + entry.Name, type);
+                    draft.Types.RenameOverride(i, "/" + entry.Name);
                     draft.Types.Changed = true;
                 }
             }
         foreach (PackageDraft.Relationships part in draft.RelationshipParts)
         {
             string source = part.Source;
-            string? owner = source.Length == 0 ? ""
-                : draft.Entries.FirstOrDefault(e => e.Name.Equals(source, StringComparison.OrdinalIgnoreCase))?.Name;
+            string? owner = source.Length == 0 ? "" : draft.FindWithoutCase(source)?.Name;
             if (owner is null) continue;
             int slash = owner.LastIndexOf('/');
             string name = (slash < 0 ? "" : owner[..(slash + 1)]) + "_rels/" + owner[(slash + 1)..] + ".rels";
-            if (part.Entry.Name != name) PackageSlips.Rename(draft, part.Entry, name);
+            if (part.Entry.Name != name) draft.Rename(part.Entry, name);
         }
     }
 }

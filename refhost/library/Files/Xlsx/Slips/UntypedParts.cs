@@ -52,16 +52,14 @@ static class UntypedParts
             foreach (PackageDraft.Relationship relationship in part.Items)
             {
                 if (part.TargetOf(relationship) is not string target || KindOf(relationship.Type) is not string kind) continue;
-                PackageDraft.Entry? entry = draft.Entries.FirstOrDefault(e => e.Name == target) ??
-                                            draft.Entries.FirstOrDefault(e => e.Name.Equals(target, StringComparison.OrdinalIgnoreCase));
-                if (entry is null || types.Overrides.Any(o => o.Part.TrimStart('/') == entry.Name) || !Untyped(types.DefaultOf(entry.Name)))
-                    continue;
-                types.Overrides.Add(("/" + entry.Name, kind));
+                PackageDraft.Entry? entry = draft.Find(target) ?? draft.FindWithoutCase(target);
+                if (entry is null || types.HasOverride(entry.Name) || !Untyped(types.DefaultOf(entry.Name))) continue;
+                types.AddOverride("/" + entry.Name, kind);
                 types.Changed = true;
             }
         if (draft.RelationshipParts.Any(r => types.TypeOf(r.Entry.Name) is null))
         {
-            types.Defaults.Add(("rels", RelationshipsType));
+            types.AddDefault("rels", RelationshipsType);
             types.Changed = true;
         }
     }
