@@ -197,11 +197,6 @@ def sheets_without_parts(files):
     del files["xl/worksheets/sheet4.xml"]
 
 
-def visibility(*visible):
-    def check(book):
-        assert [sheet.is_visible for sheet in book.worksheets] == list(visible)
-    return check
-
 # The cell formats of the date cells below, as number_styles numbers them.
 DATE_TIME, TIME, DATE, ELAPSED = 1, 2, 3, 4
 
@@ -215,6 +210,7 @@ def dated(*cells, workbook_extra=""):
     row = "".join(cell(chr(65 + i), text, style) for i, (text, style) in enumerate(cells))
     return dict(sheets={"Dates": f'<row r="1">{row}</row>'}, styles=handmade.number_styles([22, 21, 14, "[h]:mm:ss"]),
                 workbook_extra=workbook_extra, strict=True)
+
 
 # The slips, one a row: what each file holds and what it reads as.
 SLIPS = {
@@ -326,7 +322,7 @@ SLIPS = {
     "relationships without an Id or a Target": case(parts(incomplete_relationships, BOOK), READ),
     "sheets without a part": case(parts(sheets_without_parts, {**BOOK, "D": ONE, "E": TWO}),
                                   [("A", {"A1": 1}), ("B", {}), ("C", {}), ("D", {}), ("E", {"A1": 2})],
-                                  visibility(True, False, True, True, True)),
+                                  opens_on(0, [True, False, True, True, True])),
 }
 
 
