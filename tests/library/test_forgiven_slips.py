@@ -147,6 +147,14 @@ def only_first_sheet_typed(files):
             f'<Override PartName="/xl/worksheets/sheet{n}.xml" ContentType="{SHEET_TYPE}"/>', "")
 
 
+def typed_by_a_workbook_default(files):
+    """Content types whose xml default is the workbook's type, as some writers give every XML part, listing only the first sheet."""
+    only_first_sheet_typed(files)
+    files["[Content_Types].xml"] = files["[Content_Types].xml"].replace(
+        '<Default Extension="xml" ContentType="application/xml"/>',
+        f'<Default Extension="xml" ContentType="{handmade.CT}spreadsheetml.sheet.main+xml"/>')
+
+
 def renamed(old, new):
     """The sheet part `old` under the name `new`, its relationship following, its content type not."""
     def change(files):
@@ -312,6 +320,8 @@ SLIPS = {
     # --- packages ---
     "content types and relationships under namespace prefixes": case(parts(under_prefixes, BOOK), READ),
     "sheets the content types do not list": case(parts(only_first_sheet_typed, BOOK), READ),
+    "sheets the content types do not list, under an xml default of the workbook's type": case(
+        parts(typed_by_a_workbook_default, BOOK), READ),
     "sheets the content types do not list, in the strict form": case(parts(only_first_sheet_typed, BOOK, strict=True), READ),
     "a sheet under another name than the content types list": case(
         parts(renamed("xl/worksheets/sheet2.xml", "xl/worksheets/data.xml"), BOOK), READ),

@@ -1,7 +1,7 @@
 // A part the content types give no type of its own (only the xml default,
-// or none at all), as writers that list only the sheets they made first
-// leave the sheets added after them, or sheets under other names than the
-// content types list: where a relationship says what the part is, it takes
+// whatever it says, or none at all), as writers that list only the sheets
+// they made first leave the sheets added after them, or sheets under other
+// names than the content types list: where a relationship says what the part is, it takes
 // that kind's content type, as LibreOffice and openpyxl read it. Relationship
 // parts without a type take the relationships type. Parts of kinds this
 // table does not know keep what the content types say.
@@ -53,7 +53,8 @@ static class UntypedParts
             {
                 if (part.TargetOf(relationship) is not string target || KindOf(relationship.Type) is not string kind) continue;
                 PackageDraft.Entry? entry = draft.Find(target) ?? draft.FindWithoutCase(target);
-                if (entry is null || types.HasOverride(entry.Name) || !Untyped(types.DefaultOf(entry.Name))) continue;
+                if (entry is null || types.HasOverride(entry.Name) || !Untyped(types, entry.Name) || types.DefaultOf(entry.Name) == kind)
+                    continue;
                 types.AddOverride("/" + entry.Name, kind);
                 types.Changed = true;
             }
@@ -64,8 +65,11 @@ static class UntypedParts
         }
     }
 
-    // A default that says no more than that the part is XML, or none.
-    static bool Untyped(string? type) => type is null or "application/xml" or "text/xml";
+    // Whether the part has no type but the default of XML parts, whatever
+    // that says (application/xml, or the workbook's type, as some writers
+    // give every XML part), or none at all.
+    static bool Untyped(PackageDraft.ContentTypes types, string name) =>
+        types.DefaultOf(name) is null || name.EndsWith(".xml", StringComparison.OrdinalIgnoreCase);
 
     static string? KindOf(string? type) =>
         type is not null && Families.Any(f => type.StartsWith(f, StringComparison.Ordinal)) &&
