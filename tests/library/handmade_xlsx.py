@@ -18,6 +18,7 @@ that `relationships_part` makes). Parts
 named in `missing` are left out of the package while the relationships that
 name them stay, and `strict` gives every part the namespaces of the strict
 form, as a file saved in it has them (the values given stay as they are)."""
+import datetime
 import io
 import zipfile
 from xml.sax.saxutils import escape, quoteattr
@@ -175,6 +176,16 @@ def write(path, sheets, **given):
     """Writes the package of the sheets (and what `parts_of` takes) to the path; the path."""
     path.write_bytes(packed(parts_of(sheets, **given)))
     return path
+
+
+def as_module_reads(value):
+    """A value openpyxl reads, as the module gives it: a date at midnight, a
+    time of day on the first day of year 1."""
+    if isinstance(value, datetime.time):
+        return datetime.datetime(1, 1, 1, value.hour, value.minute, value.second, value.microsecond)
+    if isinstance(value, datetime.date) and not isinstance(value, datetime.datetime):
+        return datetime.datetime(value.year, value.month, value.day)
+    return value
 
 
 def cells_of(sheet):

@@ -10,23 +10,13 @@ import openpyxl
 import pytest
 
 import handmade_xlsx as handmade
-from handmade_xlsx import MAIN, REL, cells_of, saved_again
+from handmade_xlsx import MAIN, REL, as_module_reads, cells_of, saved_again
 
 D = datetime.datetime
 REFUSED = "Proxy error(System.NotSupportedException): "
 UNREADABLE = REFUSED + "The file is not a readable XLSX workbook: "
 SHEET_PART = "The part 'xl/worksheets/sheet1.xml' "
 WHOLE = "which is not a whole number from 0 to 4,294,967,295."
-
-
-def as_module_reads(value):
-    """A value openpyxl reads, as the module gives it: a date at midnight, a
-    time of day on the first day of year 1."""
-    if isinstance(value, datetime.time):
-        return D(1, 1, 1, value.hour, value.minute, value.second, value.microsecond)
-    if isinstance(value, datetime.date) and not isinstance(value, D):
-        return D(value.year, value.month, value.day)
-    return value
 
 
 def openpyxl_values(path):

@@ -13,20 +13,10 @@ import openpyxl
 import pytest
 
 import handmade_xlsx as handmade
-from handmade_xlsx import cells_of, saved_again
+from handmade_xlsx import as_module_reads, cells_of, saved_again
 
 D = datetime.datetime
 REFUSED = "Proxy error(System.NotSupportedException): "
-
-
-def as_module_reads(value):
-    """A value openpyxl reads, as the module gives it: a date at midnight, a
-    time of day on the first day of year 1."""
-    if isinstance(value, datetime.time):
-        return D(1, 1, 1, value.hour, value.minute, value.second, value.microsecond)
-    if isinstance(value, datetime.date) and not isinstance(value, D):
-        return D(value.year, value.month, value.day)
-    return value
 
 
 def module_sheets(book):

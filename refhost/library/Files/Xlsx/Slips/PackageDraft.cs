@@ -118,8 +118,9 @@ sealed class PackageDraft
         public string? TargetOf(Relationship relationship)
         {
             if (!relationship.Internal || relationship.Target is not string target) return null;
-            int slash = Source.LastIndexOf('/');
-            string baseDir = target.StartsWith('/') || slash < 0 ? "" : Source[..slash];
+            string source = Source;
+            int slash = source.LastIndexOf('/');
+            string baseDir = target.StartsWith('/') || slash < 0 ? "" : source[..slash];
             var path = new List<string>(baseDir.Split('/', StringSplitOptions.RemoveEmptyEntries));
             foreach (string segment in target.Split('/', StringSplitOptions.RemoveEmptyEntries))
             {
@@ -196,12 +197,6 @@ sealed class PackageDraft
 
     public bool Changed => Entries.Any(e => e.Renamed) || Types?.Changed == true || RelationshipParts.Any(r => r.Changed);
 
-    static readonly XmlReaderSettings Reading = new()
-    {
-        IgnoreComments = true, IgnoreWhitespace = true, IgnoreProcessingInstructions = true,
-        DtdProcessing = DtdProcessing.Prohibit, XmlResolver = null,
-    };
-
     // The elements of the part: (local name, its namespace, its prefix, its
     // attributes by local name) of the root, then of each of the root's children; null where it is no XML.
     static List<(string Name, string Namespace, string Prefix, Dictionary<string, string> Attributes)>? Elements(Entry entry)
@@ -210,7 +205,7 @@ sealed class PackageDraft
         try
         {
             using Stream stream = entry.Zip.Open();
-            using XmlReader reader = XmlReader.Create(stream, Reading);
+            using XmlReader reader = SpreadsheetXml.Reader(stream);
             while (reader.Read())
             {
                 if (reader.NodeType != XmlNodeType.Element || reader.Depth > 1) continue;
