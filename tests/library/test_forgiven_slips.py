@@ -317,6 +317,9 @@ SLIPS = {
         parts(renamed("xl/worksheets/sheet2.xml", "xl/worksheets/data.xml"), BOOK), READ),
     "parts without any content type": case(parts(untyped_at_all, BOOK, shared_strings=["s"]), READ),
     "entry names with backslashes": case(zipped((n.replace("/", "\\"), d) for n, d in handmade.parts_of(BOOK).items()), READ),
+    # an entry with backslashes beside the same part with slashes is no part, as it always was
+    "an entry with backslashes beside its part": case(
+        zipped([*handmade.parts_of({"A": ONE}).items(), ("xl\\worksheets\\sheet1.xml", TWO)]), [("A", {"A1": 1})]),
     "part names in another case": case(parts(cased, {"A": '<row r="1"><c r="A1" t="s"><v>0</v></c></row>'}, shared_strings=["s"]),
                                        [("A", {"A1": "s"})]),
     "relationships without an Id or a Target": case(parts(incomplete_relationships, BOOK), READ),
@@ -401,10 +404,10 @@ def test_a_compound_file_is_refused_saying_what_it_is_whatever_its_name(tabrix, 
 # Packages no careful reader opens, and the refusal.
 UNREADABLE = REFUSED + "The file is not a readable XLSX workbook: "
 STILL_REFUSED = {
-    "two entries of one part, one with backslashes": (
-        zipped([*handmade.parts_of({"A": ONE}).items(), ("xl\\worksheets\\sheet1.xml", ONE)]),
+    "two entries of one part, one in another case": (
+        zipped([*handmade.parts_of({"A": ONE}).items(), ("xl/WorkSheets/sheet1.xml", ONE)]),
         UNREADABLE + "The part 'xl/worksheets/sheet1.xml' is held by two entries of the package, 'xl/worksheets/sheet1.xml' "
-        "and 'xl\\worksheets\\sheet1.xml'."),
+        "and 'xl/WorkSheets/sheet1.xml'."),
     "content types that are not well formed": (
         zipped([*[(n, d) for n, d in handmade.parts_of({"A": ONE}).items() if n != "[Content_Types].xml"],
                 ("[Content_Types].xml", "<ns0:Types xmlns:ns0='http://schemas.openxmlformats.org/package/2006/content-types'>")]),
