@@ -1,7 +1,7 @@
 # Finds the headers and the extension suffix of the chosen interpreter and
 # offers varnox_add_python_module(<target> <module name> <sources...>).
 execute_process(
-  COMMAND "${VARNOX_PYTHON}" -c "import sysconfig; print(sysconfig.get_paths()['include']); print(sysconfig.get_config_var('EXT_SUFFIX'))"
+  COMMAND "${VARNOX_PYTHON}" -c "import sysconfig; print(sysconfig.get_paths()['include']); print(sysconfig.get_config_var('EXT_SUFFIX')); print(sysconfig.get_config_var('LIBDIR'))"
   OUTPUT_VARIABLE _py_info OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE _py_rc)
 if(NOT _py_rc EQUAL 0)
   message(FATAL_ERROR "cannot query ${VARNOX_PYTHON}")
@@ -9,6 +9,8 @@ endif()
 string(REPLACE "\n" ";" _py_info "${_py_info}")
 list(GET _py_info 0 VARNOX_PYTHON_INCLUDE)
 list(GET _py_info 1 VARNOX_PYTHON_EXT_SUFFIX)
+# where the interpreter's shared library is, for the programs that embed it
+list(GET _py_info 2 VARNOX_PYTHON_LIBDIR)
 message(STATUS "Python: ${VARNOX_PYTHON} (${VARNOX_PYTHON_INCLUDE}, ${VARNOX_PYTHON_EXT_SUFFIX})")
 
 # The module is linked in the build tree and staged into the varnox package.

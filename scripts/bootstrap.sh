@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the benchmarks need from Debian's packages. Idempotent:
-# packages already present are not fetched again. The .NET SDK is a
+# Installs what the build, the tests and the benchmarks need from Debian's packages, and the
+# packages named as arguments (scripts/python.sh names the build dependencies of an
+# interpreter). Idempotent: packages already present are not fetched again. The .NET SDK is a
 # prerequisite: the module hosts its runtime and the interop assembly is built
 # with it.
 set -euo pipefail
@@ -12,7 +13,7 @@ if ! command -v dotnet >/dev/null 2>&1 || ! dotnet --list-sdks 2>/dev/null | gre
 fi
 
 packages=(cmake ninja-build g++ python3 python3-dev python3-pytest python3-openpyxl python3-pil python3.11-dbg libpython3.11-dbg libgtest-dev
-          valgrind pybind11-dev libpython3.11-testsuite python3-pytest-xdist)
+          valgrind pybind11-dev libpython3.11-testsuite python3-pytest-xdist "$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -21,6 +21,11 @@ Options:
                    (tests/interop, tests/generated) several times each, in
                    shards of their own, and fail those whose total reference
                    count or reference-host handle count grows with every run
+  --python VERSION build CPython VERSION (3.9 or 3.13) from Debian's source
+                   package once, into a cache outside the checkout
+                   (scripts/python.sh), build into build-pyVERSION/ for it and
+                   run the whole suite on it, with Debian's pure-Python test
+                   tools for it on PYTHONPATH
   --jobs N         N pytest processes (default: one per core); --jobs 1 runs
                    the suite in this one process
   --build-dir DIR  build and test DIR instead (a relative DIR is taken under
@@ -46,6 +51,7 @@ die() {
 }
 
 sanitize=0
+python_version=""
 debug_python=0
 leak_hunt=0
 jobs=""
@@ -56,10 +62,15 @@ pytest_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
     -h|--help) usage; exit 0 ;;
-    --jobs|--build-dir)
+    --jobs|--build-dir|--python)
       [ $# -ge 2 ] || die "$1 needs a value"
-      if [ "$1" = --jobs ]; then jobs="$2"; jobs_given=1; else build="$2"; fi
+      case "$1" in
+        --jobs) jobs="$2"; jobs_given=1 ;;
+        --build-dir) build="$2" ;;
+        --python) python_version="$2" ;;
+      esac
       shift ;;
+    --python=*) python_version="${1#--python=}"; [ -n "$python_version" ] || die "--python needs a value" ;;
     --jobs=*) jobs="${1#--jobs=}"; jobs_given=1 ;;
     --build-dir=*) build="${1#--build-dir=}"; [ -n "$build" ] || die "--build-dir needs a value" ;;
     --sanitize) sanitize=1 ;;
@@ -79,11 +90,19 @@ if [ "$jobs_given" = 1 ]; then
 else
   jobs="$(nproc)"
 fi
+case "$python_version" in
+  ""|3.9|3.13) ;;
+  *) die "--python takes 3.9 or 3.13, the interpreters built here, not '$python_version'" ;;
+esac
+if [ -n "$python_version" ] && [ "$debug_python" = 1 ]; then
+  die "--debug-python and --leak-hunt run on Debian's python3.11-dbg, not with --python"
+fi
 if [ ${#cmake_args[@]} -gt 0 ] && [ -z "$build" ]; then
   die "${cmake_args[0]} changes the options of a build directory, which keeps them: name one with --build-dir DIR"
 fi
 case "$build" in
   "") build="$root/build"
+      [ -z "$python_version" ] || build="$build-py$python_version"
       [ "$sanitize" = 0 ] || build="$build-asan"
       [ "$debug_python" = 0 ] || build="$build-dbg" ;;
   /*) ;;
@@ -93,6 +112,13 @@ esac
 [ "$debug_python" = 0 ] || cmake_args+=(-DVARNOX_PYTHON=/usr/bin/python3.11-dbg)
 
 "$root/scripts/bootstrap.sh"
+tools=""
+if [ -n "$python_version" ]; then
+  # The interpreter, then the folder of its test tools.
+  built="$("$root/scripts/python.sh" "$python_version")"
+  tools="${built#*$'\n'}"
+  cmake_args+=("-DVARNOX_PYTHON=${built%%$'\n'*}")
+fi
 "$root/scripts/build.sh" "$build" "${cmake_args[@]}"
 # The interpreter the build directory was configured for.
 python="$(sed -n 's/^VARNOX_PYTHON:[A-Z]*=//p' "$build/CMakeCache.txt")"
@@ -106,6 +132,11 @@ fi
 ctest --test-dir "$build" --output-on-failure
 
 source "$root/scripts/env.sh" "$build/stage"
+if [ -n "$tools" ]; then
+  # the tests hand the tools on to the interpreters they start
+  export VARNOX_TEST_TOOLS="$tools"
+  export PYTHONPATH="$PYTHONPATH:$tools"
+fi
 # the build that made the stage tree, for the test that builds it again
 export VARNOX_BUILD_DIR="$build"
 if [ "$sanitize" = 1 ]; then

@@ -25,6 +25,10 @@ WRAPPER = RUNTIME_DIR / "varnox.embed.ostrane.dll"
 CORECLR = RUNTIME_DIR / "coreclr.dll"
 ASSEMBLY = ASSEMBLY_ROOT / "tabrix" / "BdrInterop.Varnox.Tabrix.dll"
 
+# Where an interpreter of its own (scripts/test.sh --python) finds the test
+# tools (pytest, pytest-xdist, openpyxl): fresh interpreters get them too.
+TOOLS_PATH = os.environ.get("VARNOX_TEST_TOOLS", "")
+
 NETCORE_VAR = "NETCORE_WRAPPER_NETCORE_DIR_varnox"
 ASSEMBLY_VAR = "NETCORE_WRAPPER_ASSEMBLY_DIR_varnox"
 
@@ -88,6 +92,8 @@ class Stage:
                 env.pop(key, None)
             else:
                 env[key] = str(value)
+        if TOOLS_PATH and "PYTHONPATH" in env:
+            env["PYTHONPATH"] += os.pathsep + TOOLS_PATH
         return env
 
 

@@ -18,6 +18,7 @@
 #endif
 
 #include "bridge_members.h"
+#include "python_compat.h"
 
 namespace {
 

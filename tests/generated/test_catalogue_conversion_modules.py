@@ -220,5 +220,12 @@ def test_the_other_modules_belong_to_the_root_package(tabrix):
 def test_an_enumeration_without_known_members_has_none(tabrix):
     comment_title = tabrix.rendering.CommentTitleType
     assert issubclass(comment_title, enum.IntEnum) and list(comment_title) == []
-    with pytest.raises(ValueError):
+    # A call of it is the interpreter's own: ValueError for the value, and
+    # from 3.13 on TypeError (a call of an enumeration without members makes
+    # a new one).
+    own = enum.IntEnum("CommentTitleType", ())
+    with pytest.raises((TypeError, ValueError)) as own_error:
+        own(0)
+    with pytest.raises(own_error.type) as error:
         comment_title(0)
+    assert error.value.args == own_error.value.args

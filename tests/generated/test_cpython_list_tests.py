@@ -1,5 +1,6 @@
-"""CPython's own list tests (Lib/test/list_tests.py and seq_tests.py, from
-Debian's libpython3.11-testsuite) against two list types of the module:
+"""CPython's own list tests (Lib/test/list_tests.py and seq_tests.py of the
+interpreter that runs them: from Debian's libpython3.11-testsuite for its
+python3.11) against two list types of the module:
 `_ArrListWrapper` over a .NET ArrayList of the reference host, and
 `WorksheetCollection`.
 
@@ -12,7 +13,8 @@ the same worksheet) on the way in and back on the way out.
 
 A test that fails for a difference the wrappers have by design is an
 expected failure, with its reason in the tables below; every other test
-must pass."""
+must pass. The tables name the tests of every interpreter the suite runs
+on; a test the running interpreter's list tests do not have is left out."""
 import functools
 import reprlib
 from ctypes import c_char_p, c_uint64, py_object
@@ -248,6 +250,8 @@ COMMON = {
     "test_extendedslicing": SLICE_LENGTH,
     "test_setslice": SLICE_LENGTH,
     "test_slice": SLICE_LENGTH,
+    "test_slice_assign_iterator": "slice assignment takes a sized sequence: an iterator raises TypeError "
+                                  "'must assign iterable to extended slice'",
     "test_pickle": "a wrapper of a .NET object does not pickle",
 }
 NO_NET_FORM = "an item that has no .NET form (a Python object of its own) is refused with TypeError"
@@ -259,6 +263,7 @@ ARRAY_LIST = {
     "test_remove": NO_NET_FORM,
     "test_repr": NO_NET_FORM + " (the collection itself)",
     "test_repr_deep": NO_NET_FORM + " (the collection itself)",
+    "test_print": NO_NET_FORM + " (the collection itself)",
     "test_sort": "custom sorting keys are not supported",
     "test_exhausted_iterator": "iteration is .NET's: an enumerator fails once the collection has changed",
 }
@@ -288,7 +293,8 @@ def with_expected_failures(name, adapter, expected):
     class Tested(list_tests.CommonTest):
         type2test = adapter
     for test, reason in expected.items():
-        setattr(Tested, test, expected_failure(getattr(list_tests.CommonTest, test), reason))
+        if hasattr(list_tests.CommonTest, test):
+            setattr(Tested, test, expected_failure(getattr(list_tests.CommonTest, test), reason))
     Tested.__name__ = Tested.__qualname__ = name
     return Tested
 

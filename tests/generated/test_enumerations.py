@@ -4,6 +4,7 @@ plumbing members of their bridge classes."""
 import enum
 import importlib
 import pickle
+import sys
 
 import pytest
 
@@ -16,6 +17,19 @@ EIGHT = ["AccessCacheOptions", "ExceptionType", "ExternalLinkType", "ProtectionT
          "SheetType", "UpdateLinksType", "VisibilityType"]
 ENTRIES = ["_type_of", "_cast_to", "_cast_from", "_reinterpret_obj", "_as_uni_enum", "_cast_as",
            "_is_assignable", "get_type"]
+
+# CPython 3.11 rebuilt IntFlag: a value shows as its number, iterates its
+# members and has a len(), and a negative value is folded into a positive
+# one (which the flag classes undo, to keep the pattern .NET holds). Before,
+# IntFlag keeps a negative value itself and names it by its members, and a
+# value neither iterates nor has a len(). Where the two differ by design, a
+# value is compared with the interpreter's own IntFlag over the same members.
+REBUILT_INTFLAG = sys.version_info >= (3, 11)
+
+
+def own_intflag(cls):
+    """The interpreter's own IntFlag of the members of `cls`, under its name."""
+    return enum.IntFlag(cls.__name__, [(name, int(m)) for name, m in cls.__members__.items()])
 
 
 @pytest.mark.parametrize("name", EIGHT)
@@ -61,8 +75,11 @@ def test_values(tabrix, expr, expected):
 ])
 def test_flag_values_are_signed_32_bit_patterns(tabrix, expr, expected):
     value = eval(expr, vars(tabrix))
-    assert type(value) is tabrix.AccessCacheOptions
-    assert int(value) == expected and str(value) == str(expected)
+    assert type(value) is tabrix.AccessCacheOptions and int(value) == expected
+    if REBUILT_INTFLAG:
+        assert str(value) == str(expected)
+    else:  # IntFlag shows its members, and its value in its repr
+        assert repr(value) == f"<{value!s}: {expected}>"
 
 
 @pytest.mark.parametrize("expr, member", [
@@ -80,9 +97,18 @@ def test_flag_patterns_of_members_are_the_members(tabrix, expr, member):
 def test_a_composite_with_bit_31_keeps_its_members(tabrix):
     opts = tabrix.AccessCacheOptions
     value = opts.ALL & ~opts.GET_FORMULA
-    assert list(value) == [opts.SET_FORMULA]
     assert opts.SET_FORMULA in value and opts.GET_FORMULA not in value
     assert value == opts(-2097153) == opts(0xFFDFFFFF)
+    if not REBUILT_INTFLAG:
+        # IntFlag keeps a negative value itself: the class's values are named
+        # as its own, and iterate nothing, as its own.
+        own = own_intflag(opts)
+        for v in (value, opts(-2 ** 31)):
+            assert (v.name, repr(v), str(v)) == (own(int(v)).name, repr(own(int(v))), str(own(int(v))))
+        with pytest.raises(TypeError, match="not iterable"):
+            iter(value)
+        return
+    assert list(value) == [opts.SET_FORMULA]
     # The name joins the members with the rest of the bits, which OR back to the value.
     assert value.name == "SET_FORMULA|-6291457" and opts.SET_FORMULA | -6291457 == value
     assert repr(value) == "<AccessCacheOptions.SET_FORMULA|-6291457: -2097153>"
@@ -98,7 +124,14 @@ def test_a_composite_with_bit_31_keeps_its_members(tabrix):
     ("AccessCacheOptions.CELL_DISPLAY", 4),
 ])
 def test_the_length_of_a_flag_value_counts_the_bits_of_its_pattern(tabrix, expr, bits):
-    assert len(eval(expr, vars(tabrix))) == bits
+    value = eval(expr, vars(tabrix))
+    if REBUILT_INTFLAG:
+        assert len(value) == bits
+    else:  # IntFlag has no len(), nor has the class
+        with pytest.raises(TypeError, match="has no len"):
+            len(own_intflag(type(value))(int(value)))
+        with pytest.raises(TypeError, match="has no len"):
+            len(value)
 
 
 @pytest.mark.parametrize("expr, net_value", [

@@ -573,8 +573,11 @@ def test_concatenation_refuses_a_size_no_list_holds(make, calls, any_kind, claim
 @pytest.mark.parametrize("claimed", [2**31, sys.maxsize])
 @pytest.mark.parametrize("operation", [lambda w, s: w.extend(s), operator.iadd], ids=["extend", "+="])
 def test_extend_refuses_a_length_no_dotnet_collection_holds(make, calls, resizable, claimed, operation):
-    with pytest.raises(MemoryError):
-        [].extend(SizeClaim(sys.maxsize))
+    if sys.version_info >= (3, 10):
+        # CPython 3.9's list works out the bytes of sys.maxsize items in a
+        # size_t that wraps to 0, and takes the claim.
+        with pytest.raises(MemoryError):
+            [].extend(SizeClaim(sys.maxsize))
     c = make(resizable)
     source = SizeClaim(claimed, ["x"])
     calls()

@@ -8,7 +8,6 @@ import re
 import sys
 
 import pytest
-from PIL import Image
 from cell_rows import put_rows
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
@@ -21,6 +20,12 @@ TABLE = [("North", 3, 1.5), ("South", 5, 2.5), ("East", 2, 4.0)]
 @pytest.fixture
 def charts(tabrix):
     return tabrix.charts
+
+
+@pytest.fixture
+def Image():
+    """PIL's Image, which reads the rendered images back."""
+    return pytest.importorskip("PIL.Image", reason="PIL, a compiled package, is Debian's for its own python3 only")
 
 
 @pytest.fixture
@@ -67,7 +72,7 @@ def test_a_users_chart_script(tabrix, charts, sheet):
      (2 * COLUMN_PX, 2 * ROW_PX)),
     (lambda c, t: c.add_floating_chart(t, 10, 20, 300, 200), [], (300, 200)),
 ], ids=["cells", "reversed corners", "data range", "data range by rows", "floating"])
-def test_a_chart_is_stored_with_its_type_series_and_size(charts, sheet, add, values, size):
+def test_a_chart_is_stored_with_its_type_series_and_size(charts, sheet, Image, add, values, size):
     first = sheet.charts.add(charts.ChartType.PIE, 0, 0, 0, 0)
     index = add(sheet.charts, charts.ChartType.LINE)
     assert (first, index, len(sheet.charts)) == (0, 1, 2)
@@ -168,7 +173,7 @@ def image_file(tmp_path, name):
     (("chart.png", None), "PNG"),
     (("STREAM", None), "PNG"),
 ])
-def test_to_image_writes_a_real_image_of_the_chart_size(tabrix, chart, tmp_path, args, image_format):
+def test_to_image_writes_a_real_image_of_the_chart_size(tabrix, chart, Image, tmp_path, args, image_format):
     stream = io.BytesIO()
     image_type = tabrix.drawing.ImageType
     chart.to_image(*[stream if a == "STREAM" else getattr(image_type, a) if a in ("PNG", "JPEG")
@@ -219,7 +224,7 @@ def test_to_pdf_writes_a_page_of_the_chart_or_desired_size(tabrix, chart, tmp_pa
         chart.to_pdf(io.BytesIO(), 0.0, 200.0, center, center)
 
 
-def test_sparkline_groups_keep_their_type_and_ranges_and_render_their_cell(tabrix, charts, sheet):
+def test_sparkline_groups_keep_their_type_and_ranges_and_render_their_cell(tabrix, charts, sheet, Image):
     groups = sheet.sparkline_groups
     area = tabrix.CellArea.create_cell_area
     assert groups.add(charts.SparklineType.COLUMN) == 0

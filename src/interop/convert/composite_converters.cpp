@@ -8,6 +8,7 @@
 #include "interop_status.h"
 #include "interop_types.h"
 #include "module_version.h"
+#include "python_compat.h"
 #include "scalar_converters.h"
 #include "siapi_tables.h"
 #include "value_callbacks.h"

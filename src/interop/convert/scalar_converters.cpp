@@ -254,7 +254,7 @@ int32_t unicode_to_utf16_buffer(PyObject* value, PyObject** owner, int32_t* coun
   return 1;
 }
 
-#if PY_VERSION_HEX < 0x03070000
+#if VARNOX_PY_OWN_SLICE_UNPACK
 int slice_index_arg(PyObject* value, Py_ssize_t* out) {
   if (value == Py_None) return 1;
   if (!PyIndex_Check(value)) {

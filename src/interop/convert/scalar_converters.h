@@ -12,10 +12,7 @@
 
 #include <cstdint>
 
-#if PY_VERSION_HEX < 0x030B0000
-#include <longintrepr.h>  // the digits of an int; the interpreter's headers include it from 3.11 on
-#endif
-
+#include "python_compat.h"
 #include "string_view.h"
 
 // 1 for an integer argument, 0 for a value that is not one (no error set),
@@ -54,18 +51,7 @@ int convert_double_arg_general(PyObject* value, void* out);
 // in the 32-bit range), read from the object itself; false for any other
 // value, which takes the general road. Most integers that cross are such.
 [[gnu::always_inline]] inline bool read_small_exact_int(PyObject* value, int32_t* out) {
-  if (!PyLong_CheckExact(value)) return false;
-#if PY_VERSION_HEX >= 0x030C0000
-  PyLongObject* number = reinterpret_cast<PyLongObject*>(value);
-  if (!PyUnstable_Long_IsCompact(number)) return false;
-  *out = static_cast<int32_t>(PyUnstable_Long_CompactValue(number));
-#else
-  const Py_ssize_t size = Py_SIZE(value);
-  if (size < -1 || size > 1) return false;
-  const Py_ssize_t digit = static_cast<Py_ssize_t>(reinterpret_cast<PyLongObject*>(value)->ob_digit[0]);
-  *out = static_cast<int32_t>(size * digit);
-#endif
-  return true;
+  return PyLong_CheckExact(value) && exact_int_compact_value(value, out);
 }
 
 [[gnu::always_inline]] inline int convert_bool_arg(PyObject* value, void* out) {
@@ -107,7 +93,7 @@ bool convert_index_arg(PyObject* value, Py_ssize_t* index);
 // Slice unpacking and index adjustment with the interpreter's own results.
 // The 3.6 interpreter has no public functions for them, so that build carries
 // its own.
-#if PY_VERSION_HEX < 0x03070000
+#if VARNOX_PY_OWN_SLICE_UNPACK
 // 1 with *out set (None leaves it), clamped to the machine range; 0 with a
 // TypeError pending for a value without __index__.
 int slice_index_arg(PyObject* value, Py_ssize_t* out);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "interned_names.h"
+#include "python_compat.h"
 #include "result_conversion.h"
 
 static_assert(sizeof(Py_buffer) == 80, "the buffer record size is part of the wire format");
@@ -26,7 +27,9 @@ uint8_t read_truth(PyObject* value) {
 int32_t read_integer(PyObject* value, int64_t* out) {
   // The 32-bit step of the native long conversion and its 64-bit retry are
   // one conversion here, where long is 64 bits: the range decides the kind.
-  const long long signed_value = PyLong_AsLongLong(value);
+  // The conversion takes what has __index__ on every build (a float is no
+  // integer, though the interpreters before 3.10 would truncate it).
+  const long long signed_value = long_as_long_long(value);
   if (!(signed_value == -1 && PyErr_Occurred())) {
     *out = signed_value;
     return signed_value >= INT32_MIN && signed_value <= INT32_MAX ? 1 : 2;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "init_errors.h"
+#include "python_compat.h"
 
 PyTypeObject FieldDescrType = {PyVarObject_HEAD_INIT(nullptr, 0)};
 PyTypeObject StaticMethodDescrType = {PyVarObject_HEAD_INIT(nullptr, 0)};

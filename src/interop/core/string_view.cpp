@@ -20,14 +20,10 @@ int get_unicode_view_checked(PyObject* str, StringView* view) {
 }
 
 bool make_unicode_ready(PyObject* str) {
-#if PY_VERSION_HEX < 0x030C0000
-  if (PyUnicode_READY(str) < 0) {
+  if (str_make_ready(str) < 0) {
     PyErr_SetString(PyExc_TypeError, "unicode object is not ready");
     return false;
   }
-#else
-  (void)str;
-#endif
   return true;
 }
 

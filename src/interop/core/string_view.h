@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "python_compat.h"
+
 struct StringView {
   int32_t length = -1;
   int32_t width = 0;
@@ -18,9 +20,7 @@ struct StringView {
 // full road with its checks and messages.
 int get_unicode_view_checked(PyObject* str, StringView* view);
 [[gnu::always_inline]] inline int get_unicode_view(PyObject* str, StringView* view) {
-#if PY_VERSION_HEX < 0x030C0000
-  if (!PyUnicode_IS_READY(str)) return get_unicode_view_checked(str, view);
-#endif
+  if (!str_is_ready(str)) return get_unicode_view_checked(str, view);
   const Py_ssize_t length = PyUnicode_GET_LENGTH(str);
   if (length > INT32_MAX) return get_unicode_view_checked(str, view);
   view->length = static_cast<int32_t>(length);

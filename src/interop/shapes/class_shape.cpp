@@ -1,6 +1,7 @@
 #include "class_shape.h"
 
 #include "error_bridge.h"
+#include "python_compat.h"
 #include "list_protocol_support.h"
 #include "sibling_capsules.h"
 #include "wrapper_object.h"

@@ -10,6 +10,7 @@
 #include "interned_names.h"
 #include "module_version.h"
 #include "py_ref.h"
+#include "python_compat.h"
 #include "sibling_capsules.h"
 #include "wrapper_object.h"
 
@@ -87,11 +88,7 @@ bool member_value(PyObject* member, int32_t* out) {
   return true;
 }
 
-// Flag values as the Int32 .NET holds (see enum_shape.h). These build on
-// the Flag structures of CPython 3.11 and later (`_flag_mask_`,
-// `_iter_member_`, `_numeric_repr_`); the IntFlag of earlier versions keeps
-// negative values as they are given.
-#if PY_VERSION_HEX >= 0x030B0000
+// Flag values as the Int32 .NET holds (see enum_shape.h).
 
 // IntFlag's own `_missing_` for `value`: super(cls, cls)._missing_(value).
 PyObject* inherited_missing(PyObject* cls, PyObject* value) {
@@ -100,28 +97,52 @@ PyObject* inherited_missing(PyObject* cls, PyObject* value) {
   return PyObject_CallMethod(parent.get(), "_missing_", "O", value);
 }
 
+// The IntFlag of 3.11 and later folds a negative value into a positive number
+// sized by its highest member bit (its boundary rule for KEEP), which is not
+// the pattern .NET holds: the class builds negative pseudo-members itself,
+// lists their canonical members, and counts their bits in the 32-bit
+// pattern. These build on the Flag structures of those versions
+// (`_flag_mask_` or `_singles_mask_`, `_iter_member_`, `_numeric_repr_`).
+#if VARNOX_PY_ENUM_FLAG_BOUNDARY
+
+// The bits of the class's single-bit (canonical) members: a new reference.
+// It is never negative: no single bit is negative. Later releases keep them
+// in `_singles_mask_` (3.12, and 3.11 from its later patch releases on) and
+// put the bits of every other member into `_flag_mask_` (all of them for a
+// member of value -1); the earlier ones keep only them in `_flag_mask_`.
+PyObject* canonical_bits(PyObject* cls) {
+  PyObject* mask = PyObject_GetAttrString(cls, "_singles_mask_");
+  if (mask || !PyErr_ExceptionMatches(PyExc_AttributeError)) return mask;
+  PyErr_Clear();
+  return PyObject_GetAttrString(cls, "_flag_mask_");
+}
+
+// The canonical members whose bits `number` holds, in IntFlag's order: a new
+// list reference.
+PyObject* canonical_members(PyObject* cls, PyObject* number) {
+  PyRef mask(canonical_bits(cls));
+  PyRef known(mask ? PyNumber_And(number, mask.get()) : nullptr);
+  if (!known) return nullptr;
+  PyRef members(PyObject_CallMethod(cls, "_iter_member_", "O", known.get()));
+  return members ? PySequence_List(members.get()) : nullptr;
+}
+
 // The name IntFlag gives a pseudo-member: its canonical members joined by
 // "|", then the bits no canonical member covers; None without members.
 PyObject* pseudo_member_name(PyObject* cls, PyObject* number) {
-  PyRef mask(PyObject_GetAttrString(cls, "_flag_mask_"));
-  if (!mask) return nullptr;
-  PyRef known(PyNumber_And(number, mask.get()));
-  if (!known) return nullptr;
-  int any = PyObject_IsTrue(known.get());
-  if (any < 0) return nullptr;
-  if (!any) Py_RETURN_NONE;
-  PyRef members(PyObject_CallMethod(cls, "_iter_member_", "O", known.get()));
-  PyRef iterator(members ? PyObject_GetIter(members.get()) : nullptr);
+  PyRef members(canonical_members(cls, number));
+  if (!members) return nullptr;
+  if (PyList_GET_SIZE(members.get()) == 0) Py_RETURN_NONE;
   PyRef names(PyList_New(0));
-  if (!iterator || !names) return nullptr;
-  while (PyRef member{PyIter_Next(iterator.get())}) {
-    PyRef name(PyObject_GetAttrString(member.get(), "_name_"));
+  if (!names) return nullptr;
+  for (Py_ssize_t i = 0; i < PyList_GET_SIZE(members.get()); ++i) {
+    PyRef name(PyObject_GetAttrString(PyList_GET_ITEM(members.get(), i), "_name_"));
     if (!name || PyList_Append(names.get(), name.get()) < 0) return nullptr;
   }
-  if (PyErr_Occurred()) return nullptr;
+  PyRef mask(canonical_bits(cls));
   PyRef bar(PyUnicode_FromString("|"));
   PyRef joined(bar ? PyUnicode_Join(bar.get(), names.get()) : nullptr);
-  PyRef inverted(PyNumber_Invert(mask.get()));
+  PyRef inverted(mask ? PyNumber_Invert(mask.get()) : nullptr);
   PyRef rest(inverted ? PyNumber_And(number, inverted.get()) : nullptr);
   if (!joined || !rest) return nullptr;
   PyRef shown(PyObject_CallMethod(cls, "_numeric_repr_", "O", rest.get()));
@@ -132,7 +153,7 @@ PyObject* pseudo_member_name(PyObject* cls, PyObject* number) {
 // The member of a negative value: a member of that value, else a new
 // pseudo-member holding the value itself (not cached: it has bits no member
 // covers, as IntFlag caches only values made of members).
-PyObject* negative_flag_member(PyObject* cls, PyObject* number) {
+PyObject* signed_flag_member(PyObject* cls, PyObject* number) {
   PyRef map(value_map_of(cls));
   if (!map) return nullptr;
   PyObject* existing = PyDict_GetItemWithError(map.get(), number);  // borrowed
@@ -150,6 +171,81 @@ PyObject* negative_flag_member(PyObject* cls, PyObject* number) {
   return member.release();
 }
 
+// The value of a flag as a signed 64-bit number: true when it is a negative
+// 32-bit pattern; false otherwise or with an error pending.
+bool negative_pattern(PyObject* self, long long* number) {
+  int overflow = 0;
+  *number = PyLong_AsLongLongAndOverflow(self, &overflow);
+  return overflow == 0 && *number >= INT32_MIN && *number < 0;
+}
+
+// len() of a flag value: the number of bits set in its 32-bit pattern.
+// IntFlag counts the bits of the magnitude, which for a negative value is
+// not its pattern (it would give 1 for ALL); other values keep IntFlag's
+// count.
+PyObject* int32_flag_len(PyObject* self, PyObject*) {
+  long long number = 0;
+  if (negative_pattern(self, &number)) {
+    return PyLong_FromSize_t(std::bitset<32>(static_cast<uint32_t>(number)).count());
+  }
+  if (PyErr_Occurred()) return nullptr;
+  PyRef parent(PyObject_CallFunctionObjArgs(reinterpret_cast<PyObject*>(&PySuper_Type),
+                                            reinterpret_cast<PyObject*>(Py_TYPE(self)), self, nullptr));
+  if (!parent) return nullptr;
+  return PyObject_CallMethod(parent.get(), "__len__", nullptr);
+}
+
+// Iteration of a flag value: the canonical members of a negative value, in
+// IntFlag's order (IntFlag would iterate the bits of a negative number, which
+// it refuses from 3.12 on); other values iterate as IntFlag iterates them.
+PyObject* int32_flag_iter(PyObject* self, PyObject*) {
+  long long number = 0;
+  if (negative_pattern(self, &number)) {
+    PyRef members(canonical_members(reinterpret_cast<PyObject*>(Py_TYPE(self)), self));
+    return members ? PyObject_GetIter(members.get()) : nullptr;
+  }
+  if (PyErr_Occurred()) return nullptr;
+  PyRef parent(PyObject_CallFunctionObjArgs(reinterpret_cast<PyObject*>(&PySuper_Type),
+                                            reinterpret_cast<PyObject*>(Py_TYPE(self)), self, nullptr));
+  if (!parent) return nullptr;
+  return PyObject_CallMethod(parent.get(), "__iter__", nullptr);
+}
+
+// The member of a non-negative value: IntFlag's own.
+PyObject* unsigned_flag_member(PyObject* cls, PyObject* value) { return inherited_missing(cls, value); }
+
+#else
+
+// The IntFlag before 3.11 keeps negative values as they are given and names
+// them itself, but with a new value it also makes a pseudo-member of each
+// bit no member covers, and keeps it in the class's map. Bit 31 would be
+// kept as the unsigned 2**31, which a later AccessCacheOptions(0x80000000)
+// would find there before `_missing_` is asked: that pseudo-member is taken
+// out of the map again (no member has the value, as every member holds a
+// signed 32-bit value). The member made is handed on, or null as it came.
+PyObject* without_unsigned_bit_31(PyObject* cls, PyObject* member) {
+  if (!member) return nullptr;
+  PyRef owned(member);
+  PyRef map(value_map_of(cls));
+  PyRef bit(PyLong_FromUnsignedLong(0x80000000UL));
+  if (!map || !bit) return nullptr;
+  if (PyDict_Check(map.get()) && PyDict_DelItem(map.get(), bit.get()) < 0) {
+    if (!PyErr_ExceptionMatches(PyExc_KeyError)) return nullptr;
+    PyErr_Clear();
+  }
+  return owned.release();
+}
+
+// The member of a negative value, and of a non-negative one: IntFlag's own.
+PyObject* signed_flag_member(PyObject* cls, PyObject* number) {
+  return without_unsigned_bit_31(cls, inherited_missing(cls, number));
+}
+PyObject* unsigned_flag_member(PyObject* cls, PyObject* value) {
+  return without_unsigned_bit_31(cls, inherited_missing(cls, value));
+}
+
+#endif
+
 // `_missing_` of a flag enumeration: a 32-bit pattern above INT32_MAX is the
 // negative value of the same bits; negative values keep their sign; the
 // others (non-negative values, what is not an int) follow IntFlag's rule.
@@ -161,39 +257,25 @@ PyObject* int32_flag_missing(PyObject* cls, PyObject* value) {
   if (overflow == 0 && number > INT32_MAX && number <= static_cast<long long>(UINT32_MAX)) {
     PyRef as_signed(PyLong_FromLongLong(number - (1LL << 32)));
     if (!as_signed) return nullptr;
-    return negative_flag_member(cls, as_signed.get());
+    return signed_flag_member(cls, as_signed.get());
   }
   if (overflow < 0 || (overflow == 0 && number < 0)) {
     PyRef exact(PyNumber_Index(value));  // an int subclass's value as a plain int
     if (!exact) return nullptr;
-    return negative_flag_member(cls, exact.get());
+    return signed_flag_member(cls, exact.get());
   }
-  return inherited_missing(cls, value);
-}
-
-// len() of a flag value: the number of bits set in its 32-bit pattern.
-// IntFlag counts the bits of the magnitude, which for a negative value is
-// not its pattern (it would give 1 for ALL); other values keep IntFlag's
-// count.
-PyObject* int32_flag_len(PyObject* self, PyObject*) {
-  int overflow = 0;
-  long long number = PyLong_AsLongLongAndOverflow(self, &overflow);
-  if (number == -1 && PyErr_Occurred()) return nullptr;
-  if (overflow == 0 && number >= INT32_MIN && number < 0) {
-    return PyLong_FromSize_t(std::bitset<32>(static_cast<uint32_t>(number)).count());
-  }
-  PyRef parent(PyObject_CallFunctionObjArgs(reinterpret_cast<PyObject*>(&PySuper_Type),
-                                            reinterpret_cast<PyObject*>(Py_TYPE(self)), self, nullptr));
-  if (!parent) return nullptr;
-  return PyObject_CallMethod(parent.get(), "__len__", nullptr);
+  return unsigned_flag_member(cls, value);
 }
 
 PyMethodDef kInt32FlagEntries[] = {
     {"_missing_", int32_flag_missing, METH_O | METH_CLASS, nullptr},
+#if VARNOX_PY_ENUM_FLAG_BOUNDARY
     {"__len__", int32_flag_len, METH_NOARGS, nullptr},
+    {"__iter__", int32_flag_iter, METH_NOARGS, nullptr},
+#endif
 };
 
-// Puts the two entries into the class; false with the -1020 error raised.
+// Puts the entries into the class; false with the -1020 error raised.
 bool install_int32_flag_values(const EnumShape& shape, PyObject* cls) {
   auto* type = reinterpret_cast<PyTypeObject*>(cls);
   for (PyMethodDef& def : kInt32FlagEntries) {
@@ -205,12 +287,6 @@ bool install_int32_flag_values(const EnumShape& shape, PyObject* cls) {
   }
   return true;
 }
-
-#else
-
-bool install_int32_flag_values(const EnumShape&, PyObject*) { return true; }
-
-#endif
 
 // IntEnum(name, pairs, module=...) or IntFlag(...). Without the module the
 // functional API takes the module of its calling frame, which during import
@@ -278,6 +354,14 @@ PyObject* enum_from_int(const EnumShape& shape, int32_t value) {
   }
   PyRef number(PyLong_FromLong(value));
   if (!number) return nullptr;
+  if (shape.count == 0) {
+    // No value is a member of an enumeration without members: the class's
+    // ValueError, which the interpreters from 3.13 on no longer give (they
+    // take a call of such a class for the making of a new one and refuse
+    // it with TypeError).
+    PyErr_Format(PyExc_ValueError, "%R is not a valid %s", number.get(), shape.name);
+    return nullptr;
+  }
   // The class's own value-to-member map answers first, as calling the class
   // would; only a value it does not hold goes through the call (aliases,
   // composites and refusals are the enumeration machinery's).

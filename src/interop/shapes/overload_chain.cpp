@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "error_bridge.h"
+#include "python_compat.h"
 
 namespace shapes {
 namespace {
@@ -126,13 +127,7 @@ int first_not_rejected(const OverloadT* overloads, int last, PyObject* args, PyO
 // address names no other type later) and immutable (its bases and flags are
 // never reassigned). The interpreter's own types and the wrapper types are.
 inline bool is_fixed_type(PyTypeObject* type) {
-#ifdef Py_TPFLAGS_IMMUTABLETYPE
-  return (type->tp_flags & (Py_TPFLAGS_HEAPTYPE | Py_TPFLAGS_IMMUTABLETYPE)) == Py_TPFLAGS_IMMUTABLETYPE;
-#else
-  // Before 3.10 every static type is immutable: only heap types take new
-  // attributes or bases.
-  return !(type->tp_flags & Py_TPFLAGS_HEAPTYPE);
-#endif
+  return !(type->tp_flags & Py_TPFLAGS_HEAPTYPE) && type_is_immutable(type);
 }
 
 // first_not_rejected of a call with positional arguments only, remembered

@@ -1,5 +1,7 @@
 #include "overload_probe.h"
 
+#include "python_compat.h"
+
 namespace shapes {
 
 namespace {

@@ -185,16 +185,19 @@ TEST(IsIntegerValue, EnumerationMembersAreNoIntegers) {
 }
 
 TEST(IsIntegerValue, TakesTheMetaclassUnderEitherName) {
-  // Before 3.11 the enumeration metaclass is only called EnumMeta.
+  // Before 3.11 the enumeration metaclass is only called EnumMeta: the
+  // interpreters from 3.11 on run as those without the newer name.
   Ref subclass(eval("MyInt(1)"));
   Ref member(eval("Color.RED"));
-  ASSERT_TRUE(test_support::run("_saved_type = enum.EnumType\ndel enum.EnumType\n"));
+  ASSERT_TRUE(test_support::run(
+      "_saved_type = enum.EnumMeta\n_had_type = hasattr(enum, 'EnumType')\n"
+      "if _had_type: del enum.EnumType\n"));
   const int subclass_result = is_integer_value(subclass);
   const int member_result = is_integer_value(member);
   ASSERT_TRUE(test_support::run("del enum.EnumMeta\n"));
   const int without_either = is_integer_value(subclass);
   const std::string error = take_error();
-  ASSERT_TRUE(test_support::run("enum.EnumType = enum.EnumMeta = _saved_type\n"));
+  ASSERT_TRUE(test_support::run("enum.EnumMeta = _saved_type\nif _had_type: enum.EnumType = _saved_type\n"));
   EXPECT_EQ(subclass_result, 1);
   EXPECT_EQ(member_result, 0);
   EXPECT_EQ(without_either, -1);
