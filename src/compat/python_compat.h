@@ -3,6 +3,11 @@
 // to 3.12 (and runs on 3.13); everything else includes this header instead of
 // testing PY_VERSION_HEX itself.
 //
+// One more difference is the build's: 3.6 declares the name and doc of
+// PyGetSetDef and PyMemberDef as char* (const char* from 3.7 on), so its
+// builds take the string literals of those tables without the warning
+// (cmake/python.cmake).
+//
 // Two kinds of entries:
 // - fallbacks for C API names newer than 3.6, under their own names, so that
 //   the code calls them as the newer interpreters spell them;
@@ -129,6 +134,17 @@ inline long long long_as_long_long(PyObject* value) {
   }
 #endif
   return PyLong_AsLongLong(value);
+}
+
+// __index__ of the value as an exact int: a new reference, or null with the
+// error pending. From 3.10 on PyNumber_Index gives an exact int; before, it
+// handed an int subclass back as it is.
+inline PyObject* number_index_exact(PyObject* value) {
+  PyObject* index = PyNumber_Index(value);
+#if PY_VERSION_HEX < 0x030A0000
+  if (index && !PyLong_CheckExact(index)) Py_SETREF(index, _PyLong_Copy(reinterpret_cast<PyLongObject*>(index)));
+#endif
+  return index;
 }
 
 // The Flag classes of `enum` from 3.11 on: a boundary rule (KEEP for

@@ -99,6 +99,8 @@ def test_a_composite_with_bit_31_keeps_its_members(tabrix):
     value = opts.ALL & ~opts.GET_FORMULA
     assert opts.SET_FORMULA in value and opts.GET_FORMULA not in value
     assert value == opts(-2097153) == opts(0xFFDFFFFF)
+    # an int subclass gives its value, a plain int
+    assert type(opts(type("Signed", (int,), {})(-0x40000007))._value_) is int
     if not REBUILT_INTFLAG:
         # IntFlag keeps a negative value itself: the class's values are named
         # as its own, and iterate nothing, as its own.

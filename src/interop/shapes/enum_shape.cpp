@@ -260,7 +260,7 @@ PyObject* int32_flag_missing(PyObject* cls, PyObject* value) {
     return signed_flag_member(cls, as_signed.get());
   }
   if (overflow < 0 || (overflow == 0 && number < 0)) {
-    PyRef exact(PyNumber_Index(value));  // an int subclass's value as a plain int
+    PyRef exact(number_index_exact(value));  // an int subclass's value as a plain int
     if (!exact) return nullptr;
     return signed_flag_member(cls, exact.get());
   }
