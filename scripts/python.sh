@@ -65,11 +65,17 @@ exec 9>"$home/.lock"
 flock 9
 
 # Runs a step with its output in its log; a failure names both and stops.
+# The step runs in a subshell of its own outside any condition, so that its
+# first failing command ends it.
 step() {
-  local name="$1" log="$logs/$2"
+  local name="$1" log="$logs/$2" status
   shift 2
   echo "python.sh: $package: $name" >&2
-  if ! "$@" >"$log" 2>&1; then
+  set +e
+  ( set -e; "$@" ) >"$log" 2>&1
+  status=$?
+  set -e
+  if [ "$status" != 0 ]; then
     tail -n 15 "$log" >&2
     die "$package: $name failed; its log is $log"
   fi

@@ -24,6 +24,11 @@ def run(*args):
     (["--build-dir"], "--build-dir needs a value"),
     (["-DVARNOX_READY_TO_RUN=OFF"], "-DVARNOX_READY_TO_RUN=OFF changes the options of a build directory, "
                                     "which keeps them: name one with --build-dir DIR"),
+    (["--python"], "--python needs a value"),
+    (["--python", "3.11"], "--python takes 3.9 or 3.13, the interpreters built here, not '3.11'"),
+    (["--python=3.12"], "--python takes 3.9 or 3.13, the interpreters built here, not '3.12'"),
+    (["--python", "3.9", "--leak-hunt"], "--debug-python and --leak-hunt run on Debian's python3.11-dbg, "
+                                         "not with --python"),
 ])
 def test_a_wrong_option_is_refused_before_anything_is_built(args, message):
     result = run(*args)
@@ -34,8 +39,8 @@ def test_a_wrong_option_is_refused_before_anything_is_built(args, message):
 def test_help_names_the_options_and_builds_nothing():
     result = run("--jobs", "0", "--help")  # --help answers before the options are judged
     assert (result.returncode, result.stderr) == (0, "")
-    for option in ("--sanitize", "--debug-python", "--leak-hunt", "--jobs N", "--build-dir DIR", "-DNAME=VALUE",
-                   "goes to pytest"):
+    for option in ("--sanitize", "--debug-python", "--leak-hunt", "--python VERSION", "--jobs N", "--build-dir DIR",
+                   "-DNAME=VALUE", "goes to pytest"):
         assert option in result.stdout, option
 
 
@@ -106,3 +111,39 @@ def test_build_takes_options_anywhere_and_ends_them_at_a_double_dash(build_sh_ca
     calls = build_sh_calls(*[tree if arg == "DIR" else arg for arg in args])
     assert calls == [["-S", str(ROOT), "-B", tree, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo", *cmake_args],
                      ["--build", tree, *(word for target in targets for word in ("--target", target))]]
+
+
+# An apt-get for scripts/python.sh, by what it is asked to do: the exit code
+# and the error it prints; every other command succeeds.
+OFFLINE = {"update": (100, "E: Failed to fetch http://deb.debian.org/debian/dists/bullseye/InRelease  "
+                           "Temporary failure resolving 'deb.debian.org'")}
+NO_SOURCE = {"source": (100, "E: Unable to find a source package for python3.9")}
+
+
+def fake_apt_get(tmp_path, answers):
+    """The environment of a run with that apt-get on PATH and an empty interpreter cache."""
+    folder = tmp_path / "bin"
+    folder.mkdir()
+    cases = "".join(f'*" {verb} "*) echo "{error}" >&2; exit {code} ;;\n'
+                    for verb, (code, error) in answers.items())
+    (folder / "apt-get").write_text(f'#!/bin/sh\ncase " $* " in\n{cases}esac\nexit 0\n')
+    (folder / "apt-get").chmod(0o755)
+    return {**os.environ, "PATH": f"{folder}:{os.environ['PATH']}", "VARNOX_PYTHON_CACHE": str(tmp_path / "cache")}
+
+
+@pytest.mark.parametrize("answers, step, log", [
+    (OFFLINE, "fetching the package lists of bullseye and bookworm", "update.log"),
+    (NO_SOURCE, "fetching the source package python3.9 of bullseye", "source.log"),
+])
+def test_an_interpreter_that_cannot_be_built_stops_the_run_naming_the_step_and_its_log(tmp_path, answers, step,
+                                                                                         log):
+    env = fake_apt_get(tmp_path, answers)
+    result = subprocess.run(["bash", str(TEST_SH), "--python", "3.9"], capture_output=True, text=True,
+                            timeout=120, env=env)
+    logs = tmp_path / "cache" / "3.9" / "logs"
+    error = next(iter(answers.values()))[1]
+    # the run stops there: nothing is built, and no suite runs on another interpreter
+    assert result.returncode == 1 and result.stdout == "", result.stdout
+    assert result.stderr.splitlines()[-2:] == [error, f"python.sh: python3.9: {step} failed; its log is {logs / log}"]
+    assert error in (logs / log).read_text()
+    assert not (tmp_path / "cache" / "3.9" / "prefix").exists()

@@ -21,15 +21,18 @@
 // pattern is one value: given signed (-2**31) or unsigned (0x80000000), or
 // made by `|`, `&`, `^` and `~`, it is the signed 32-bit integer, so
 // `ALL & ~GET_FORMULA` is -2097153 and a value .NET hands back is the same
-// member or composite. CPython 3.11's IntFlag would fold a negative pseudo-
-// member into a positive number sized by its highest member bit (its
-// boundary rule for KEEP), which is not the pattern .NET holds; the class's
-// `_missing_` therefore builds negative pseudo-members itself, named as
-// IntFlag names them (the canonical members, then the remaining bits, which
-// OR back to the value), and its `__len__` counts the bits of the 32-bit
-// pattern. Integers that are no 32-bit pattern (2**40, -2**31 - 1) stay
-// pseudo-members of their own value and are refused where they cross, with
-// the overflow error of the 32-bit conversion.
+// member or composite. The IntFlag of CPython 3.11 and later would fold a
+// negative pseudo-member into a positive number sized by its highest member
+// bit (its boundary rule for KEEP), which is not the pattern .NET holds; the
+// class's `_missing_` therefore builds negative pseudo-members itself, named
+// as IntFlag names them (the canonical members, then the remaining bits,
+// which OR back to the value), its `__len__` counts the bits of the 32-bit
+// pattern and its `__iter__` gives the canonical members. The IntFlag before
+// 3.11 keeps negative values itself; there the class only turns the unsigned
+// form of a pattern into the signed one, and keeps IntFlag from caching the
+// unsigned 2**31 of bit 31. Integers that are no 32-bit pattern (2**40,
+// -2**31 - 1) stay pseudo-members of their own value and are refused where
+// they cross, with the overflow error of the 32-bit conversion.
 #pragma once
 
 #include <Python.h>
