@@ -9,8 +9,9 @@
 // (cmake/python.cmake).
 //
 // Two kinds of entries:
-// - fallbacks for C API names newer than 3.6, under their own names, so that
-//   the code calls them as the newer interpreters spell them;
+// - fallbacks for the C API names newer than 3.6 that the code uses, under
+//   their own names, so that it calls them as the newer interpreters spell
+//   them (a name newly used that is newer than 3.6 gets its fallback here);
 // - named conditions (VARNOX_PY_*) and small inline readers for the places
 //   where the interpreters really differ: the builds before 3.7 unpack slices
 //   themselves, builds before 3.12 make a str ready before viewing it, an
@@ -38,22 +39,17 @@
 #define PyDict_GET_SIZE(mp) (reinterpret_cast<PyDictObject*>(mp)->ma_used)
 #endif
 
-// PyObject_CallNoArgs, PyObject_CallOneArg: 3.9.
+// PyObject_CallOneArg: 3.9.
 #if PY_VERSION_HEX < 0x03090000
-inline PyObject* PyObject_CallNoArgs(PyObject* callable) { return PyObject_CallObject(callable, nullptr); }
 inline PyObject* PyObject_CallOneArg(PyObject* callable, PyObject* arg) {
   return PyObject_CallFunctionObjArgs(callable, arg, nullptr);
 }
 #endif
 
-// Py_NewRef, Py_XNewRef: 3.10.
+// Py_NewRef: 3.10.
 #if PY_VERSION_HEX < 0x030A0000
 inline PyObject* Py_NewRef(PyObject* object) {
   Py_INCREF(object);
-  return object;
-}
-inline PyObject* Py_XNewRef(PyObject* object) {
-  Py_XINCREF(object);
   return object;
 }
 #endif

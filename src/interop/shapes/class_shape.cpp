@@ -1,8 +1,8 @@
 #include "class_shape.h"
 
 #include "error_bridge.h"
-#include "python_compat.h"
 #include "list_protocol_support.h"
+#include "python_compat.h"
 #include "sibling_capsules.h"
 #include "wrapper_object.h"
 #include "result_conversion.h"

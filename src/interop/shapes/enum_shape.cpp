@@ -90,9 +90,14 @@ bool member_value(PyObject* member, int32_t* out) {
 
 // Flag values as the Int32 .NET holds (see enum_shape.h).
 
+// super(type, object): IntFlag's own members for the class's; a new reference.
+PyObject* parent_of(PyObject* type, PyObject* object) {
+  return PyObject_CallFunctionObjArgs(reinterpret_cast<PyObject*>(&PySuper_Type), type, object, nullptr);
+}
+
 // IntFlag's own `_missing_` for `value`: super(cls, cls)._missing_(value).
 PyObject* inherited_missing(PyObject* cls, PyObject* value) {
-  PyRef parent(PyObject_CallFunctionObjArgs(reinterpret_cast<PyObject*>(&PySuper_Type), cls, cls, nullptr));
+  PyRef parent(parent_of(cls, cls));
   if (!parent) return nullptr;
   return PyObject_CallMethod(parent.get(), "_missing_", "O", value);
 }
@@ -118,10 +123,9 @@ PyObject* canonical_bits(PyObject* cls) {
 }
 
 // The canonical members whose bits `number` holds, in IntFlag's order: a new
-// list reference.
-PyObject* canonical_members(PyObject* cls, PyObject* number) {
-  PyRef mask(canonical_bits(cls));
-  PyRef known(mask ? PyNumber_And(number, mask.get()) : nullptr);
+// list reference. `mask` is the class's canonical_bits.
+PyObject* canonical_members(PyObject* cls, PyObject* mask, PyObject* number) {
+  PyRef known(PyNumber_And(number, mask));
   if (!known) return nullptr;
   PyRef members(PyObject_CallMethod(cls, "_iter_member_", "O", known.get()));
   return members ? PySequence_List(members.get()) : nullptr;
@@ -130,7 +134,8 @@ PyObject* canonical_members(PyObject* cls, PyObject* number) {
 // The name IntFlag gives a pseudo-member: its canonical members joined by
 // "|", then the bits no canonical member covers; None without members.
 PyObject* pseudo_member_name(PyObject* cls, PyObject* number) {
-  PyRef members(canonical_members(cls, number));
+  PyRef mask(canonical_bits(cls));
+  PyRef members(mask ? canonical_members(cls, mask.get(), number) : nullptr);
   if (!members) return nullptr;
   if (PyList_GET_SIZE(members.get()) == 0) Py_RETURN_NONE;
   PyRef names(PyList_New(0));
@@ -139,10 +144,9 @@ PyObject* pseudo_member_name(PyObject* cls, PyObject* number) {
     PyRef name(PyObject_GetAttrString(PyList_GET_ITEM(members.get(), i), "_name_"));
     if (!name || PyList_Append(names.get(), name.get()) < 0) return nullptr;
   }
-  PyRef mask(canonical_bits(cls));
   PyRef bar(PyUnicode_FromString("|"));
   PyRef joined(bar ? PyUnicode_Join(bar.get(), names.get()) : nullptr);
-  PyRef inverted(mask ? PyNumber_Invert(mask.get()) : nullptr);
+  PyRef inverted(PyNumber_Invert(mask.get()));
   PyRef rest(inverted ? PyNumber_And(number, inverted.get()) : nullptr);
   if (!joined || !rest) return nullptr;
   PyRef shown(PyObject_CallMethod(cls, "_numeric_repr_", "O", rest.get()));
@@ -189,8 +193,7 @@ PyObject* int32_flag_len(PyObject* self, PyObject*) {
     return PyLong_FromSize_t(std::bitset<32>(static_cast<uint32_t>(number)).count());
   }
   if (PyErr_Occurred()) return nullptr;
-  PyRef parent(PyObject_CallFunctionObjArgs(reinterpret_cast<PyObject*>(&PySuper_Type),
-                                            reinterpret_cast<PyObject*>(Py_TYPE(self)), self, nullptr));
+  PyRef parent(parent_of(reinterpret_cast<PyObject*>(Py_TYPE(self)), self));
   if (!parent) return nullptr;
   return PyObject_CallMethod(parent.get(), "__len__", nullptr);
 }
@@ -200,13 +203,14 @@ PyObject* int32_flag_len(PyObject* self, PyObject*) {
 // it refuses from 3.12 on); other values iterate as IntFlag iterates them.
 PyObject* int32_flag_iter(PyObject* self, PyObject*) {
   long long number = 0;
+  PyObject* cls = reinterpret_cast<PyObject*>(Py_TYPE(self));
   if (negative_pattern(self, &number)) {
-    PyRef members(canonical_members(reinterpret_cast<PyObject*>(Py_TYPE(self)), self));
+    PyRef mask(canonical_bits(cls));
+    PyRef members(mask ? canonical_members(cls, mask.get(), self) : nullptr);
     return members ? PyObject_GetIter(members.get()) : nullptr;
   }
   if (PyErr_Occurred()) return nullptr;
-  PyRef parent(PyObject_CallFunctionObjArgs(reinterpret_cast<PyObject*>(&PySuper_Type),
-                                            reinterpret_cast<PyObject*>(Py_TYPE(self)), self, nullptr));
+  PyRef parent(parent_of(cls, self));
   if (!parent) return nullptr;
   return PyObject_CallMethod(parent.get(), "__iter__", nullptr);
 }
