@@ -132,11 +132,8 @@ fi
 ctest --test-dir "$build" --output-on-failure
 
 source "$root/scripts/env.sh" "$build/stage"
-if [ -n "$tools" ]; then
-  # the tests hand the tools on to the interpreters they start
-  export VARNOX_TEST_TOOLS="$tools"
-  export PYTHONPATH="$PYTHONPATH:$tools"
-fi
+# the tests hand their PYTHONPATH, tools and all, on to the interpreters they start
+[ -z "$tools" ] || export PYTHONPATH="$PYTHONPATH:$tools"
 # the build that made the stage tree, for the test that builds it again
 export VARNOX_BUILD_DIR="$build"
 if [ "$sanitize" = 1 ]; then

@@ -25,9 +25,12 @@ WRAPPER = RUNTIME_DIR / "varnox.embed.ostrane.dll"
 CORECLR = RUNTIME_DIR / "coreclr.dll"
 ASSEMBLY = ASSEMBLY_ROOT / "tabrix" / "BdrInterop.Varnox.Tabrix.dll"
 
-# Where an interpreter of its own (scripts/test.sh --python) finds the test
-# tools (pytest, pytest-xdist, openpyxl): fresh interpreters get them too.
-TOOLS_PATH = os.environ.get("VARNOX_TEST_TOOLS", "")
+# The PYTHONPATH this run was started with, each entry made absolute (an
+# empty one names the working folder, as the interpreter reads it): where an
+# interpreter of its own finds the test tools (pytest, pytest-xdist,
+# openpyxl), which fresh interpreters need as much as this one.
+_CALLER_PYTHONPATH = os.environ.get("PYTHONPATH", "")
+CALLER_PATH = [os.path.abspath(entry) for entry in _CALLER_PYTHONPATH.split(os.pathsep)] if _CALLER_PYTHONPATH else []
 
 NETCORE_VAR = "NETCORE_WRAPPER_NETCORE_DIR_varnox"
 ASSEMBLY_VAR = "NETCORE_WRAPPER_ASSEMBLY_DIR_varnox"
@@ -69,6 +72,7 @@ def pytest_configure(config):
 
 
 class Stage:
+    caller_path = CALLER_PATH
     py_dir = PY_DIR
     runtime_root = RUNTIME_ROOT
     runtime_dir = RUNTIME_DIR
@@ -79,7 +83,9 @@ class Stage:
 
     @staticmethod
     def env(**changes):
-        """The environment of a run from the stage tree, with changes (None removes)."""
+        """The environment of a run from the stage tree, with changes (None
+        removes): its PYTHONPATH, the stage tree and the tests or the one
+        given, goes on with this run's own."""
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("VARNOX_REFHOST_", "VARNOX_STANDIN_", "COREHOST_TRACE"))}
         # the tests folder too: fresh interpreters bind control members with control_binding
@@ -92,8 +98,13 @@ class Stage:
                 env.pop(key, None)
             else:
                 env[key] = str(value)
-        if TOOLS_PATH and "PYTHONPATH" in env:
-            env["PYTHONPATH"] += os.pathsep + TOOLS_PATH
+        if "PYTHONPATH" in env:
+            # The caller's entries come after the stage tree and the tests (or
+            # the path a test gives), so that another stage tree on the
+            # caller's path cannot shadow the one under test.
+            entries = env["PYTHONPATH"].split(os.pathsep)
+            entries += [entry for entry in Stage.caller_path if entry not in entries]
+            env["PYTHONPATH"] = os.pathsep.join(entries)
         return env
 
 
