@@ -25,13 +25,6 @@ WRAPPER = RUNTIME_DIR / "varnox.embed.ostrane.dll"
 CORECLR = RUNTIME_DIR / "coreclr.dll"
 ASSEMBLY = ASSEMBLY_ROOT / "tabrix" / "BdrInterop.Varnox.Tabrix.dll"
 
-# The PYTHONPATH this run was started with, each entry made absolute (an
-# empty one names the working folder, as the interpreter reads it): where an
-# interpreter of its own finds the test tools (pytest, pytest-xdist,
-# openpyxl), which fresh interpreters need as much as this one.
-_CALLER_PYTHONPATH = os.environ.get("PYTHONPATH", "")
-CALLER_PATH = [os.path.abspath(entry) for entry in _CALLER_PYTHONPATH.split(os.pathsep)] if _CALLER_PYTHONPATH else []
-
 NETCORE_VAR = "NETCORE_WRAPPER_NETCORE_DIR_varnox"
 ASSEMBLY_VAR = "NETCORE_WRAPPER_ASSEMBLY_DIR_varnox"
 
@@ -72,7 +65,12 @@ def pytest_configure(config):
 
 
 class Stage:
-    caller_path = CALLER_PATH
+    # The PYTHONPATH this run was started with, each entry made absolute (an
+    # empty one names the working folder, as the interpreter reads it): where
+    # an interpreter of one's own finds the test tools (pytest, pytest-xdist,
+    # openpyxl), which fresh interpreters need as much as this one.
+    caller_path = [os.path.abspath(entry) for entry in os.environ["PYTHONPATH"].split(os.pathsep)] \
+        if os.environ.get("PYTHONPATH") else []
     py_dir = PY_DIR
     runtime_root = RUNTIME_ROOT
     runtime_dir = RUNTIME_DIR
@@ -84,8 +82,8 @@ class Stage:
     @staticmethod
     def env(**changes):
         """The environment of a run from the stage tree, with changes (None
-        removes): its PYTHONPATH, the stage tree and the tests or the one
-        given, goes on with this run's own."""
+        removes). Its PYTHONPATH (the stage tree and the tests, or the one
+        given) ends with this run's own."""
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("VARNOX_REFHOST_", "VARNOX_STANDIN_", "COREHOST_TRACE"))}
         # the tests folder too: fresh interpreters bind control members with control_binding

@@ -2,6 +2,7 @@
 (the test tools of an interpreter of one's own), after the stage tree and the
 tests, which nothing on that path can shadow."""
 import json
+import os
 import subprocess
 import sys
 from pathlib import Path
@@ -25,9 +26,9 @@ def caller_path(stage, tmp_path, monkeypatch):
     return folder
 
 
-@pytest.mark.parametrize("given", [None, "stage and tests"], ids=["the stage path", "a path of the test's own"])
-def test_a_fresh_interpreter_finds_the_callers_path_after_the_stage_tree_and_the_tests(stage, caller_path, given):
-    changes = {} if given is None else {"PYTHONPATH": f"{stage.py_dir}:{TESTS_DIR}"}
+@pytest.mark.parametrize("own_path", [False, True], ids=["the stage path", "a path of the test's own"])
+def test_a_fresh_interpreter_finds_the_callers_path_after_the_stage_tree_and_the_tests(stage, caller_path, own_path):
+    changes = {"PYTHONPATH": os.pathsep.join([str(stage.py_dir), str(TESTS_DIR)])} if own_path else {}
     run = subprocess.run([sys.executable, "-c", WHERE], env=stage.env(**changes), cwd=caller_path.parent,
                          capture_output=True, text=True, timeout=60)
     assert run.returncode == 0, run.stderr
