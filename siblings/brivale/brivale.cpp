@@ -1,6 +1,6 @@
 // varnox.brivale stand-in: CastResult, the result of a cast, made by
 // varnox.tabrix through the capsule "varnox.brivale._C_APIF" (slot 0).
-#include <Python.h>
+#include "python_compat.h"
 #include <structmember.h>
 
 #include <cstddef>
@@ -103,6 +103,4 @@ PyObject* init_module() {
 
 }  // namespace
 
-#pragma GCC visibility push(default)
 PyMODINIT_FUNC PyInit_brivale(void) { return init_module(); }
-#pragma GCC visibility pop

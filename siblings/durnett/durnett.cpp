@@ -3,7 +3,7 @@
 // {the class, a builder from a handle, a converter to a handle}.
 // Type and Enum derive from Object (as in .NET), so the Object converter takes
 // them too.
-#include <Python.h>
+#include "python_compat.h"
 
 #include <cstdint>
 
@@ -88,6 +88,4 @@ PyObject* init_module() {
 
 }  // namespace
 
-#pragma GCC visibility push(default)
 PyMODINIT_FUNC PyInit_durnett(void) { return init_module(); }
-#pragma GCC visibility pop

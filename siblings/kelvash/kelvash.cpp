@@ -1,7 +1,7 @@
 // varnox.kelvash stand-in: the drawing values varnox.tabrix takes and gives
 // (Color, Size, the image, text, drawing2d and printing kinds), each with its
 // capsule of a converter (slot 0) and a builder (slot 1).
-#include <Python.h>
+#include "python_compat.h"
 #include <structmember.h>
 
 #include <cstddef>
@@ -460,6 +460,4 @@ PyObject* init_module() {
 
 }  // namespace
 
-#pragma GCC visibility push(default)
 PyMODINIT_FUNC PyInit_kelvash(void) { return init_module(); }
-#pragma GCC visibility pop

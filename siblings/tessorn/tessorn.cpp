@@ -1,7 +1,7 @@
 // varnox.tessorn stand-in: BytesAsStream, a bytes-backed binary file object
 // that deliberately derives from no class of the io module (varnox.tabrix's
 // stream argument test accepts it by name). Its behaviour follows io.BytesIO.
-#include <Python.h>
+#include "python_compat.h"
 
 #include <cstring>
 #include <new>
@@ -48,17 +48,26 @@ bool check_open(PyObject* self) {
 
 Py_ssize_t stream_size(PyObject* self) { return static_cast<Py_ssize_t>(as_stream(self)->data.size()); }
 
-// An optional size argument: None (or absent) gives `fallback`.
+// An optional size argument: None (or absent) gives `fallback`; any other
+// value is taken or refused as the interpreter's io.BytesIO does.
 bool optional_size(PyObject* arg, Py_ssize_t fallback, Py_ssize_t* out) {
   if (arg == nullptr || arg == Py_None) {
     *out = fallback;
     return true;
   }
+#if VARNOX_PY_IO_SIZE_BY_INDEX
   if (!PyIndex_Check(arg)) {
     PyErr_Format(PyExc_TypeError, "argument should be integer or None, not '%.200s'", Py_TYPE(arg)->tp_name);
     return false;
   }
   const Py_ssize_t value = PyNumber_AsSsize_t(arg, PyExc_OverflowError);
+#else
+  if (!PyLong_Check(arg)) {
+    PyErr_Format(PyExc_TypeError, "integer argument expected, got '%.200s'", Py_TYPE(arg)->tp_name);
+    return false;
+  }
+  const Py_ssize_t value = PyLong_AsSsize_t(arg);
+#endif
   if (value == -1 && PyErr_Occurred()) return false;
   *out = value;
   return true;
@@ -284,6 +293,4 @@ PyObject* init_module() {
 
 }  // namespace
 
-#pragma GCC visibility push(default)
 PyMODINIT_FUNC PyInit_tessorn(void) { return init_module(); }
-#pragma GCC visibility pop

@@ -1,7 +1,7 @@
 // The root module's definition and the `_bindrel` package.
 #pragma once
 
-#include <Python.h>
+#include "python_compat.h"
 
 constexpr int kModuleApiVersion = 1013;
 constexpr const char* kRootModuleName = "varnox.tabrix";

@@ -14,13 +14,16 @@
 //   them (a name newly used that is newer than 3.6 gets its fallback here);
 // - named conditions (VARNOX_PY_*) and small inline readers for the places
 //   where the interpreters really differ: the builds before 3.7 unpack slices
-//   themselves, builds before 3.12 make a str ready before viewing it, an
-//   int's digits are read through the interpreter's own layout, and the
-//   enumeration classes of `enum` build flags differently from 3.11 on.
+//   themselves (and the varnox.tessorn stand-in takes a size as their
+//   io.BytesIO does), builds before 3.12 make a str ready before viewing it, an
+//   int's digits are read through the interpreter's own layout, the
+//   enumeration classes of `enum` build flags differently from 3.11 on, and
+//   3.12 and 3.13 count C recursion against a fixed budget of their own.
 #pragma once
 
 #include <Python.h>
 
+#include <climits>
 #include <cstdint>
 
 #if PY_VERSION_HEX < 0x030B0000
@@ -66,7 +69,27 @@ inline bool type_is_immutable(PyTypeObject* type) {
 #endif
 }
 
+// PyMODINIT_FUNC: from 3.9 on it gives the entry point default visibility
+// (Py_EXPORTED_SYMBOL); before, it says nothing of visibility, and the tree
+// builds with hidden visibility, so an extension's PyInit_ function would not
+// be exported and the interpreter could not find it. Every extension declares
+// its entry point with this macro.
+#if PY_VERSION_HEX < 0x03090000
+#undef PyMODINIT_FUNC
+#ifdef __cplusplus
+#define PyMODINIT_FUNC extern "C" __attribute__((visibility("default"))) PyObject*
+#else
+#define PyMODINIT_FUNC __attribute__((visibility("default"))) PyObject*
+#endif
+#endif
+
 // ---- Where the builds differ -----------------------------------------------
+
+// io.BytesIO's optional sizes (read, truncate ...): from 3.7 on it takes what
+// has __index__ and refuses the rest as "argument should be integer or None";
+// before, it takes an int only and refuses the rest as "integer argument
+// expected". varnox.tessorn's BytesAsStream takes them as the interpreter's.
+#define VARNOX_PY_IO_SIZE_BY_INDEX (PY_VERSION_HEX >= 0x03070000)
 
 // The 3.6 build unpacks slices and adjusts their indices itself: the
 // interpreter's PySlice_Unpack and PySlice_AdjustIndices are public from
@@ -141,6 +164,27 @@ inline PyObject* number_index_exact(PyObject* value) {
   if (index && !PyLong_CheckExact(index)) Py_SETREF(index, _PyLong_Copy(reinterpret_cast<PyLongObject*>(index)));
 #endif
   return index;
+}
+
+// From 3.12 on Py_EnterRecursiveCall, C code calling a Python object and the
+// eval loop entered from C count against a fixed C recursion budget of the
+// thread (c_recursion_remaining of its thread state: 1500 calls on 3.12, 10000
+// on a release build of 3.13 on Linux, less on its debug and sanitizer
+// builds). sys.setrecursionlimit does not change it: the recursion limit
+// counts Python frames only. Before 3.12 C and Python recursion are one count,
+// bounded by the recursion limit; 3.14 measures the C stack itself instead of
+// counting and keeps no such budget.
+#define VARNOX_PY_C_RECURSION_BUDGET (PY_VERSION_HEX >= 0x030C0000 && PY_VERSION_HEX < 0x030E0000)
+
+// What is left of this thread's C recursion budget (the thread holds the
+// interpreter lock); INT_MAX on the builds without one, where only the
+// recursion limit bounds C recursion.
+inline int c_recursion_budget_left() {
+#if VARNOX_PY_C_RECURSION_BUDGET
+  return PyThreadState_Get()->c_recursion_remaining;
+#else
+  return INT_MAX;
+#endif
 }
 
 // The Flag classes of `enum` from 3.11 on: a boundary rule (KEEP for

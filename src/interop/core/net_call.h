@@ -27,9 +27,14 @@
 #include <utility>
 
 #include "fork_guard.h"
+#include "python_compat.h"
 
 // The bound on nested calls into .NET per thread (see net_call.cpp).
 constexpr int kMaxNetCallDepth = 400;
+
+// What must be left of the thread's C recursion budget, on the builds that
+// keep one, for a call into .NET to be made (see net_call.cpp).
+constexpr int kNetCallCRecursionReserve = 200;
 
 // The calls into .NET in progress on this thread. Four bytes of the static
 // TLS block, which the loader keeps spare room for in objects loaded later.
@@ -56,7 +61,10 @@ class NetCallDepth {
   // thread pointer, no __tls_get_addr call on the path of every call). A
   // refusal is raised out of line.
   static bool enter() {
-    if (clr_host::in_forked_child() || t_net_call_depth >= kMaxNetCallDepth) return refuse();
+    if (clr_host::in_forked_child() || t_net_call_depth >= kMaxNetCallDepth ||
+        c_recursion_budget_left() < kNetCallCRecursionReserve) {
+      return refuse();
+    }
     if (Py_EnterRecursiveCall(" while calling into .NET")) return false;
     ++t_net_call_depth;
     return true;
