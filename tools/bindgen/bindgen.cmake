@@ -16,7 +16,7 @@ function(varnox_bindgen side out_dir out_var)
   set(file_list "${out_dir}.files")
   file(CONFIGURE OUTPUT "${file_list}" CONTENT "${api_files}")
   execute_process(
-    COMMAND "${VARNOX_PYTHON}" "${VARNOX_BINDGEN_DIR}/bindgen.py" --api "${api_dir}" --side ${side} --list
+    COMMAND "${VARNOX_TOOL_PYTHON}" "${VARNOX_BINDGEN_DIR}/bindgen.py" --api "${api_dir}" --side ${side} --list
     OUTPUT_VARIABLE names OUTPUT_STRIP_TRAILING_WHITESPACE
     ERROR_VARIABLE errors RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
@@ -29,7 +29,7 @@ function(varnox_bindgen side out_dir out_var)
   endforeach()
   add_custom_command(
     OUTPUT ${outputs}
-    COMMAND "${VARNOX_PYTHON}" "${VARNOX_BINDGEN_DIR}/bindgen.py" --api "${api_dir}" --side ${side} --out "${out_dir}"
+    COMMAND "${VARNOX_TOOL_PYTHON}" "${VARNOX_BINDGEN_DIR}/bindgen.py" --api "${api_dir}" --side ${side} --out "${out_dir}"
     DEPENDS ${api_files} ${tool_files} "${file_list}"
     COMMENT "bindgen: the ${side} side of the API description"
     VERBATIM)
