@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds a CPython of another Debian release from its source package, with
-# the test tools for it: scripts/python.sh --help.
+# Finds a CPython of another version, and the test tools for it:
+# scripts/python.sh --help.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -8,23 +8,35 @@ usage() {
   cat <<'EOF'
 Usage: scripts/python.sh VERSION
 
-Builds CPython VERSION (3.9 or 3.13) once into a cache outside the checkout
-and prints two lines: the interpreter, then the folder of its test tools
-(pytest, pytest-xdist and openpyxl: Debian's pure-Python packages, for
-PYTHONPATH). Later runs find both in the cache and build nothing.
+Finds CPython VERSION (3.6, 3.8, 3.9, 3.10, 3.12 or 3.13) and the test tools
+for it (pytest, pytest-xdist and openpyxl: Debian's pure-Python packages, for
+PYTHONPATH), and prints two lines: the interpreter, then the folder of its
+tools. The tools are fetched once into a cache outside the checkout; later
+runs find them there.
 
-  3.9   python3.9 of Debian 11 (bullseye); tools of Debian 12 (bookworm),
-        the ones Debian's own python3.11 is tested with
-  3.13  python3.13 of Debian 13 (trixie); tools of Debian 13, whose pytest
-        knows the syntax trees of 3.12 and later
+The interpreter is the machine's own of that version, through pyenv
+(`pyenv prefix VERSION`; pyenv is found on PATH, else in $PYENV_ROOT or
+~/.pyenv). Where the machine has none, 3.9 and 3.13 are built once into the
+cache from the source package of a Debian release, and any other version
+stops with a message naming what is missing:
 
-The source package comes from the machine's own Debian mirror (its apt
-sources), through a sources list of this script's own: the machine's apt
-setup is left as it is. The interpreter is built from the upstream tarball
-of the package (configure --enable-shared, make, make install), with the
-build dependencies it needs from Debian (scripts/bootstrap.sh installs
-them). A step that fails stops the build with a message naming the step
-and its log.
+  3.9   python3.9 of Debian 11 (bullseye)
+  3.13  python3.13 of Debian 13 (trixie)
+
+The tools are those of a Debian release whose pytest supports the version:
+
+  3.6          Debian 11 (bullseye): pytest 6.0.2, pytest-xdist 2.2.0 and
+               openpyxl 3.0.3, with what they need before 3.8
+  3.8 to 3.13  Debian 13 (trixie): pytest 8.3, with exceptiongroup and, as
+               trixie's is compiled for 3.13 only, tomli of Debian 12
+               (bookworm), both for the versions before 3.11
+
+Packages come from the machine's own Debian mirror (its apt sources),
+through sources lists of this script's own: the machine's apt setup is left
+as it is. An interpreter is built from the upstream tarball of its source
+package (configure --enable-shared, make, make install), with the build
+dependencies it needs from Debian (scripts/bootstrap.sh installs them). A
+step that fails stops the run with a message naming the step and its log.
 
 The cache is $VARNOX_PYTHON_CACHE, else $XDG_CACHE_HOME/varnox-python,
 else ~/.cache/varnox-python.
@@ -36,40 +48,54 @@ die() {
   exit "${2:-1}"
 }
 
+versions="3.6, 3.8, 3.9, 3.10, 3.12 or 3.13"
+# The Debian release the interpreter is built from where the machine has
+# none (none: it cannot be), and the set of test tools it takes.
+source_suite=""
 case "${1:-}" in
   -h|--help) usage; exit 0 ;;
-  3.9) source_suite=bullseye tools_suite=bookworm
-       tools=(python3-pytest python3-pytest-xdist python3-execnet python3-pluggy python3-iniconfig
-              python3-packaging python3-attr python3-exceptiongroup python3-tomli python3-py
-              python3-more-itertools python3-openpyxl python3-et-xmlfile) ;;
-  3.13) source_suite=trixie tools_suite=trixie
-        tools=(python3-pytest python3-pytest-xdist python3-execnet python3-pluggy python3-iniconfig
-               python3-packaging python3-openpyxl python3-et-xmlfile) ;;
-  "") die "name the version to build: 3.9 or 3.13 (see scripts/python.sh --help)" 2 ;;
-  *) die "no build of CPython '$1' is known here: 3.9 or 3.13 (see scripts/python.sh --help)" 2 ;;
+  3.6) tools_set=bullseye ;;
+  3.8|3.10|3.12) tools_set=trixie ;;
+  3.9) tools_set=trixie source_suite=bullseye ;;
+  3.13) tools_set=trixie source_suite=trixie ;;
+  "") die "name the version: $versions (see scripts/python.sh --help)" 2 ;;
+  *) die "no CPython '$1' is known here: $versions (see scripts/python.sh --help)" 2 ;;
 esac
 [ $# -eq 1 ] || die "one version only, not '$*'" 2
 version="$1"
 package="python$version"
+case "$tools_set" in
+  bullseye)
+    tools_suites=(bullseye)
+    tools=(python3-pytest python3-pytest-xdist python3-pytest-forked python3-execnet python3-apipkg
+           python3-pluggy python3-py python3-attr python3-more-itertools python3-packaging python3-pyparsing
+           python3-six python3-toml python3-iniconfig python3-importlib-metadata python3-zipp
+           python3-openpyxl python3-jdcal python3-et-xmlfile) ;;
+  trixie)
+    tools_suites=(trixie bookworm)
+    tools=(python3-pytest/trixie python3-pytest-xdist/trixie python3-execnet/trixie python3-pluggy/trixie
+           python3-iniconfig/trixie python3-packaging/trixie python3-exceptiongroup/trixie
+           python3-tomli/bookworm python3-openpyxl/trixie python3-et-xmlfile/trixie) ;;
+esac
 
 cache="${VARNOX_PYTHON_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/varnox-python}"
 home="$cache/$version"
 prefix="$home/prefix"
-interpreter="$prefix/bin/python$version"
-tools_dir="$home/tools"
+tools_home="$cache/tools-$tools_set"
+tools_dir="$tools_home/tree"
 tools_path="$tools_dir/usr/lib/python3/dist-packages"
-logs="$home/logs"
-mkdir -p "$home" "$logs"
-# One build of a version at a time; a second run waits, then finds it built.
-exec 9>"$home/.lock"
+mkdir -p "$cache"
+# One run at a time over the cache; a second run waits, then finds it done.
+exec 9>"$cache/.lock"
 flock 9
 
 # Runs a step with its output in its log; a failure names both and stops.
 # The step runs in a subshell of its own outside any condition, so that its
 # first failing command ends it.
 step() {
-  local name="$1" log="$logs/$2" status
+  local name="$1" log="$2" status
   shift 2
+  mkdir -p "$(dirname "$log")"
   echo "python.sh: $package: $name" >&2
   set +e
   ( set -e; "$@" ) >"$log" 2>&1
@@ -79,6 +105,17 @@ step() {
     tail -n 15 "$log" >&2
     die "$package: $name failed; its log is $log"
   fi
+}
+
+# The machine's own interpreter of this version, through pyenv, or nothing.
+machine_interpreter() {
+  local pyenv found
+  pyenv="$(command -v pyenv || true)"
+  [ -n "$pyenv" ] || pyenv="${PYENV_ROOT:-$HOME/.pyenv}/bin/pyenv"
+  [ -x "$pyenv" ] || return 0
+  found="$("$pyenv" prefix "$version" 2>/dev/null)" || return 0
+  [ -x "$found/bin/python$version" ] && echo "$found/bin/python$version"
+  return 0
 }
 
 # The URI and keyring of the machine's own Debian mirror, one a line: the
@@ -122,26 +159,30 @@ read_mirror() {
   return 1
 }
 
-# apt, on the lists, cache and sources list of this version's build only.
-apt_dir="$home/apt"
-apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
-             -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
-# apt drops to its own user for downloads, which cannot write to the cache of
-# another user; the download is made as the user who runs this.
-apt_options+=(-o APT::Sandbox::User="$(id -un)")
+# apt, on the lists, cache and sources list of one folder of the cache only
+# (apt_dir), which write_sources fills; the packages installed on the
+# machine are none of its business (an empty dpkg status), so that a download
+# takes the version of the suites named, not the one installed.
+apt_in_dir() {
+  # apt drops to its own user for downloads, which cannot write to the cache
+  # of another user; the download is made as the user who runs this.
+  apt-get -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null \
+          -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" \
+          -o "Dir::State::status=$apt_dir/status" -o "APT::Sandbox::User=$(id -un)" "$@"
+}
 
+# write_sources TYPE SUITE...: one line of TYPE (deb, deb-src) a suite.
 write_sources() {
-  local mirror keyring options=""
+  local type="$1" mirror keyring options="" suite
+  shift
   { read -r mirror; read -r keyring; } < <(read_mirror) || return 1
   [ -z "$keyring" ] || options="[signed-by=$keyring] "
   mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-  {
-    echo "deb-src ${options}$mirror $source_suite main"
-    echo "deb ${options}$mirror $tools_suite main"
-  } >"$apt_dir/sources.list"
+  : >"$apt_dir/status"
+  for suite in "$@"; do echo "$type ${options}$mirror $suite main"; done >"$apt_dir/sources.list"
 }
 
-apt_update() { apt-get "${apt_options[@]}" update; }
+apt_update() { apt_in_dir update; }
 
 # The upstream tarball of the source package (not its signature).
 tarball() {
@@ -155,15 +196,15 @@ tarball() {
 
 fetch_source() {
   rm -rf "$home/source" && mkdir -p "$home/source"
-  (cd "$home/source" && apt-get "${apt_options[@]}" source --download-only "$package")
+  (cd "$home/source" && apt_in_dir source --download-only "$package")
   tarball >/dev/null
 }
 
 fetch_tools() {
-  rm -rf "$home/debs" "$tools_dir" && mkdir -p "$home/debs"
-  (cd "$home/debs" && apt-get "${apt_options[@]}" download "${tools[@]}")
+  rm -rf "$tools_home/debs" "$tools_dir" && mkdir -p "$tools_home/debs"
+  (cd "$tools_home/debs" && apt_in_dir download "${tools[@]}")
   local deb
-  for deb in "$home/debs"/*.deb; do dpkg-deb -x "$deb" "$tools_dir"; done
+  for deb in "$tools_home/debs"/*.deb; do dpkg-deb -x "$deb" "$tools_dir"; done
   [ -d "$tools_path/pytest" ] && [ -d "$tools_path/openpyxl" ]
 }
 
@@ -187,26 +228,42 @@ install_build() {
   "$interpreter" -c "import ctypes, decimal, test.list_tests, uuid, zlib"
 }
 
-if [ ! -f "$prefix/.built" ] || [ ! -f "$tools_dir/.fetched" ]; then
-  step "reading the machine's Debian mirror" sources.log write_sources
-  suites="$source_suite"
-  [ "$tools_suite" = "$source_suite" ] || suites="$source_suite and $tools_suite"
-  step "fetching the package lists of $suites" update.log apt_update
-fi
-if [ ! -f "$prefix/.built" ]; then
-  step "installing the build dependencies" dependencies.log \
-    "$root/scripts/bootstrap.sh" gcc make xz-utils libffi-dev zlib1g-dev libbz2-dev liblzma-dev libssl-dev \
-    libsqlite3-dev libreadline-dev libncurses-dev uuid-dev libexpat1-dev
-  step "fetching the source package $package of $source_suite" source.log fetch_source
-  step "unpacking the upstream tarball" unpack.log unpack_source
-  step "configuring" configure.log configure_source
-  step "compiling (make)" make.log compile_source
-  step "installing into $prefix" install.log install_build
-  touch "$prefix/.built"
-  rm -rf "$home/build"
+# The suites named in a list: "a", "a and b".
+suites_text() {
+  local text="$1"
+  shift
+  [ $# -eq 0 ] || text="$text and $*"
+  echo "$text"
+}
+
+interpreter="$(machine_interpreter)"
+if [ -z "$interpreter" ]; then
+  [ -n "$source_suite" ] ||
+    die "the machine has no CPython $version: pyenv lists none (pyenv versions), and only 3.9 and 3.13 are built here from Debian's source packages; install CPython $version with pyenv (pyenv install $version)"
+  interpreter="$prefix/bin/python$version"
+  if [ ! -f "$prefix/.built" ]; then
+    logs="$home/logs"
+    apt_dir="$home/apt"
+    step "reading the machine's Debian mirror" "$logs/sources.log" write_sources deb-src "$source_suite"
+    step "fetching the package lists of $source_suite" "$logs/update.log" apt_update
+    step "installing the build dependencies" "$logs/dependencies.log" \
+      "$root/scripts/bootstrap.sh" gcc make xz-utils libffi-dev zlib1g-dev libbz2-dev liblzma-dev libssl-dev \
+      libsqlite3-dev libreadline-dev libncurses-dev uuid-dev libexpat1-dev
+    step "fetching the source package $package of $source_suite" "$logs/source.log" fetch_source
+    step "unpacking the upstream tarball" "$logs/unpack.log" unpack_source
+    step "configuring" "$logs/configure.log" configure_source
+    step "compiling (make)" "$logs/make.log" compile_source
+    step "installing into $prefix" "$logs/install.log" install_build
+    touch "$prefix/.built"
+    rm -rf "$home/build"
+  fi
 fi
 if [ ! -f "$tools_dir/.fetched" ]; then
-  step "fetching the test tools of $tools_suite" tools.log fetch_tools
+  logs="$tools_home/logs"
+  apt_dir="$tools_home/apt"
+  step "reading the machine's Debian mirror" "$logs/sources.log" write_sources deb "${tools_suites[@]}"
+  step "fetching the package lists of $(suites_text "${tools_suites[@]}")" "$logs/update.log" apt_update
+  step "fetching the test tools of $(suites_text "${tools_suites[@]}")" "$logs/tools.log" fetch_tools
   touch "$tools_dir/.fetched"
 fi
 echo "$interpreter"

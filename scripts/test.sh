@@ -21,11 +21,14 @@ Options:
                    (tests/interop, tests/generated) several times each, in
                    shards of their own, and fail those whose total reference
                    count or reference-host handle count grows with every run
-  --python VERSION build CPython VERSION (3.9 or 3.13) from Debian's source
-                   package once, into a cache outside the checkout
-                   (scripts/python.sh), build into build-pyVERSION/ for it and
-                   run the whole suite on it, with Debian's pure-Python test
-                   tools for it on PYTHONPATH
+  --python VERSION take the machine's CPython VERSION (3.6, 3.8, 3.9, 3.10,
+                   3.12 or 3.13; through pyenv, else 3.9 and 3.13 built from
+                   Debian's source packages once, into a cache outside the
+                   checkout: scripts/python.sh), build into build-pyVERSION/
+                   for it and run the whole suite on it, with Debian's
+                   pure-Python test tools for it on PYTHONPATH; the interop
+                   assembly, which does not depend on the interpreter, is
+                   built in build/ and staged from there
   --jobs N         N pytest processes (default: one per core); --jobs 1 runs
                    the suite in this one process
   --build-dir DIR  build and test DIR instead (a relative DIR is taken under
@@ -91,8 +94,8 @@ else
   jobs="$(nproc)"
 fi
 case "$python_version" in
-  ""|3.9|3.13) ;;
-  *) die "--python takes 3.9 or 3.13, the interpreters built here, not '$python_version'" ;;
+  ""|3.6|3.8|3.9|3.10|3.12|3.13) ;;
+  *) die "--python takes 3.6, 3.8, 3.9, 3.10, 3.12 or 3.13, not '$python_version'" ;;
 esac
 if [ -n "$python_version" ] && [ "$debug_python" = 1 ]; then
   die "--debug-python and --leak-hunt run on Debian's python3.11-dbg, not with --python"
@@ -118,6 +121,10 @@ if [ -n "$python_version" ]; then
   built="$("$root/scripts/python.sh" "$python_version")"
   tools="${built#*$'\n'}"
   cmake_args+=("-DVARNOX_PYTHON=${built%%$'\n'*}")
+  # The interop assembly does not depend on the interpreter: the tree of
+  # Debian's python3 (build/) builds it, and this one stages it from there.
+  "$root/scripts/build.sh" "$root/build" --target refhost_assembly
+  cmake_args+=("-DVARNOX_MANAGED_FROM=$root/build")
 fi
 "$root/scripts/build.sh" "$build" "${cmake_args[@]}"
 # The interpreter the build directory was configured for.
