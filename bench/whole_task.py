@@ -51,8 +51,9 @@ PHASES = ("import", "write", "save", "open", "read", "whole")
 
 def run_once(rows, path):
     env = dict(os.environ, VARNOX_REFHOST_QUIET="1")  # the reference host keeps no journal, as in use
-    done = subprocess.run([sys.executable, "-c", TASK, str(rows), str(COLUMNS), path], env=env, capture_output=True,
-                          text=True, timeout=600, check=False)
+    done = subprocess.run([sys.executable, "-c", TASK, str(rows), str(COLUMNS), path], env=env,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True, timeout=600,
+                          check=False)
     if done.returncode != 0:
         raise SystemExit(f"the task failed: {done.stderr.strip()}")
     return json.loads(done.stdout.strip().splitlines()[-1])

@@ -129,7 +129,7 @@ def run_py(stage):
     def run(code, env=None, cwd=None, timeout=60):
         proc = subprocess.run(
             [sys.executable, "-c", textwrap.dedent(code)],
-            env=stage.env(**(env or {})), cwd=cwd, capture_output=True, timeout=timeout)
+            env=stage.env(**(env or {})), cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
         result = Run(proc)
         result.stdout = proc.stdout.decode("utf-8", "replace")
         result.stderr = proc.stderr.decode("utf-8", "replace")

@@ -11,7 +11,8 @@ HARNESS = os.path.join(os.path.dirname(__file__), "..", "..", "bench", "callpath
 
 def test_every_case_runs_once():
     env = dict(os.environ, VARNOX_REFHOST_QUIET="1")
-    run = subprocess.run([sys.executable, HARNESS, "--quick"], env=env, capture_output=True, text=True, timeout=120)
+    run = subprocess.run([sys.executable, HARNESS, "--quick"], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                         universal_newlines=True, timeout=120)
     assert run.returncode == 0, run.stderr
     lines = run.stdout.splitlines()
     for case in ("int32 property read", "replace, last overload (8)", "returned object wrapped",
@@ -49,8 +50,8 @@ TWINS = textwrap.dedent("""
 
 def test_the_floor_twins_answer_as_their_fastcall_methods_under_the_module_convention():
     env = dict(os.environ, VARNOX_REFHOST_QUIET="1")
-    run = subprocess.run([sys.executable, "-c", TWINS, os.path.dirname(HARNESS)], env=env, capture_output=True,
-                         text=True, timeout=120)
+    run = subprocess.run([sys.executable, "-c", TWINS, os.path.dirname(HARNESS)], env=env,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True, timeout=120)
     assert run.returncode == 0, run.stderr
     counts = {"unprotect": 1, "replace": 2, "replace_with_options": 3, "create_style": 0, "cell_index_to_name": 2,
               "put_value": 1}
@@ -63,8 +64,8 @@ def test_the_floor_twins_answer_as_their_fastcall_methods_under_the_module_conve
 
 def test_the_whole_task_runs_in_fresh_processes():
     task = os.path.join(os.path.dirname(HARNESS), "whole_task.py")
-    run = subprocess.run([sys.executable, task, "--runs", "1", "--rows", "20"], capture_output=True, text=True,
-                         timeout=180)
+    run = subprocess.run([sys.executable, task, "--runs", "1", "--rows", "20"],
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True, timeout=180)
     assert run.returncode == 0, run.stderr
     assert run.stdout.startswith("whole task, 200 cells")
     assert [line.split()[0] for line in run.stdout.splitlines()[1:]] == ["import", "write", "save", "open", "read",

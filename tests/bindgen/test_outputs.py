@@ -250,7 +250,8 @@ def test_failures_while_writing_are_all_reported(parse, monkeypatch):
 def test_the_command_reports_problems_without_a_traceback(tmp_path):
     api_dir = write_description(tmp_path, "class A 00000001\n  method M (x: out Decimal, y: Strng)\n")
     run = subprocess.run([sys.executable, str(Path(bindgen.__file__)), "--api", api_dir, "--side", "module",
-                          "--out", str(tmp_path / "gen")], capture_output=True, text=True)
+                          "--out", str(tmp_path / "gen")],
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True)
     assert (run.returncode, run.stdout) == (1, "")
     assert run.stderr.splitlines() == [
         "bindgen: x.api:3: expected an out parameter of a kind with an out form (bool, int16, int32, int64, uint8, "

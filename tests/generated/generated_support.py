@@ -46,3 +46,17 @@ def handle_of(entry, name):
     m = re.search(rf"\b{name}=(0x[0-9a-f]+|null)", entry)
     assert m, f"no {name} in {entry}"
     return 0 if m.group(1) == "null" else int(m.group(1), 16)
+
+
+# The interpreter's messages for the arguments its parsing of a call refuses
+# (PyArg_ParseTupleAndKeywords), as each version words them: 3.7 worded
+# anew a required argument left out, and too many given by keyword only.
+def missing_argument(name, position, function="function"):
+    if sys.version_info >= (3, 7):
+        return f"{function} missing required argument '{name}' (pos {position})"
+    return f"Required argument '{name}' (pos {position}) not found"
+
+
+def too_many_keywords(most, given, function="function"):
+    words = ("keyword " if sys.version_info >= (3, 7) else "") + ("argument" if most == 1 else "arguments")
+    return f"{function} takes at most {most} {words} ({given} given)"

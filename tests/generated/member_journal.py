@@ -15,10 +15,11 @@ import datetime
 import io
 import re
 import uuid
-from dataclasses import dataclass, field
 
 import pytest
 from generated_support import description, naming
+
+from dataclass_compat import dataclass, field  # noqa: E402 (tools/bindgen, on the path generated_support sets)
 
 
 def param_modes(o):

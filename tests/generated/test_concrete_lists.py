@@ -8,6 +8,7 @@ import sys
 
 import pytest
 from control_binding import ControlLibrary
+from generated_support import too_many_keywords
 from ctypes import c_char_p, c_int32, c_uint64
 
 GENERIC = "Varnox.Bindrel.Generic."
@@ -419,8 +420,7 @@ def test_index_passes_start_and_stop_unchanged(make, calls, args, call):
     (lambda m: m.c.count("a"), TypeError, "can't build {} value from 'str'"),
     (lambda m: m.c.append(1.5), TypeError, "can't build {} value from 'float'"),
     (lambda m: m.c.sort(key=len), ValueError, "custom sorting key is not supported"),
-    (lambda m: m.c.sort(key=None, reverse=True, x=1), TypeError,
-     "sort() takes at most 2 keyword arguments (3 given)"),
+    (lambda m: m.c.sort(key=None, reverse=True, x=1), TypeError, too_many_keywords(2, 3, "sort()")),
 ])
 def test_refusals(make, calls, operation, error, message):
     m = make()

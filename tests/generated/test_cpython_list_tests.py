@@ -17,6 +17,7 @@ must pass. The tables name the tests of every interpreter the suite runs
 on; a test the running interpreter's list tests do not have is left out."""
 import functools
 import reprlib
+import sys
 from ctypes import c_char_p, c_uint64, py_object
 
 import pytest
@@ -277,6 +278,11 @@ WORKSHEETS = {
     "test_sort": "worksheets do not compare in .NET: Sort raises InvalidOperationException",
     "test_exhausted_iterator": "iteration is .NET's: an enumerator walks the items the collection held when it began",
 }
+
+# Before 3.9 test_count asks for no item without a .NET form and no Python
+# __eq__ (ALWAYS_EQ and NEVER_EQ came with 3.9's tests): there it passes.
+if sys.version_info < (3, 9):
+    del ARRAY_LIST["test_count"], WORKSHEETS["test_count"]
 
 
 def expected_failure(test, reason):

@@ -58,6 +58,11 @@ def same_float(a, b):
     return (math.isnan(a) and math.isnan(b)) or (a == b and math.copysign(1, a) == math.copysign(1, b))
 
 
+def next_double_towards_zero(value):
+    """The double next to a positive finite `value` towards zero (math.nextafter, 3.9)."""
+    return struct.unpack("<d", struct.pack("<q", struct.unpack("<q", struct.pack("<d", value))[0] - 1))[0]
+
+
 # Double to 32-bit float: the nearest float, rounding to FLT_MAX up to half
 # a step beyond it, an infinity of the same sign beyond that, NaN kept.
 HALF_STEP_BEYOND = FLT_MAX + 2.0 ** 103
@@ -65,7 +70,7 @@ NARROWED = [
     (0.1, nearest_float32(0.1)),
     (-2.5, -2.5),
     (FLT_MAX, FLT_MAX),
-    (math.nextafter(HALF_STEP_BEYOND, 0), FLT_MAX),
+    (next_double_towards_zero(HALF_STEP_BEYOND), FLT_MAX),
     (HALF_STEP_BEYOND, math.inf),
     (1e39, math.inf),
     (-1e39, -math.inf),

@@ -6,6 +6,7 @@ import json
 
 import pytest
 
+from generated_support import missing_argument, too_many_keywords
 from member_journal import handle_of
 
 BRIDGE = "BdrNs_Varnox.BdrNs_Tabrix."
@@ -51,10 +52,10 @@ def test_a_monitor_passes_its_base_converter_and_reads_back_as_the_base(tabrix, 
 
 
 @pytest.mark.parametrize("call, message", [
-    (lambda t: t.SystemTimeInterruptMonitor(), "function missing required argument 'terminate_without_exception' (pos 1)"),
+    (lambda t: t.SystemTimeInterruptMonitor(), missing_argument("terminate_without_exception", 1)),
     (lambda t: t.ThreadInterruptMonitor(1), "can't build bool from 'int'"),
     (lambda t: t.InterruptMonitor(True), "function takes at most 0 arguments (1 given)"),
-    (lambda t: t.CellWatch(row=1), "function takes at most 0 keyword arguments (1 given)"),
+    (lambda t: t.CellWatch(row=1), too_many_keywords(0, 1)),
     (lambda t: t.AbstractInterruptMonitor(), "type has no available constructor"),
     (lambda t: t.Name(), "type has no available constructor"),
     (lambda t: t.Outline(), "type has no available constructor"),

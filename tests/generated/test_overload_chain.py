@@ -6,7 +6,7 @@ import enum
 
 import pytest
 
-from generated_support import WORKBOOK, bridge
+from generated_support import WORKBOOK, bridge, missing_argument
 
 
 class Text(str):
@@ -73,9 +73,8 @@ def test_messages_are_the_interpreter_s_for_each_overload(wb):
     with pytest.raises(TypeError) as info:
         wb.replace("p", "v", bogus=1)
     too_many = "function takes at most 2 arguments (3 given)"
-    vertical = "function missing required argument 'is_vertical' (pos 3)"
-    assert info.value.args[0] == [too_many] * 3 + [vertical] * 3 + [too_many] * 2 + [
-        "function missing required argument 'options' (pos 3)"]
+    vertical = missing_argument("is_vertical", 3)
+    assert info.value.args[0] == [too_many] * 3 + [vertical] * 3 + [too_many] * 2 + [missing_argument("options", 3)]
 
 
 @pytest.mark.parametrize("extra, asks", [((), 2), ((5,), 1)])

@@ -18,13 +18,13 @@ import datetime
 import io
 import math
 import uuid
-from dataclasses import dataclass
 from typing import Callable, Optional
 
 import pytest
 from generated_support import description
 
 import pairing  # noqa: E402 (tools/bindgen, on the path generated_support sets)
+from dataclass_compat import dataclass  # noqa: E402 (the same)
 
 
 # ---------------------------------------------------------------------------
@@ -311,7 +311,8 @@ class Surface:
         if not t.abstract:
             return t
         for d in self.api.types:
-            if d.base is t and (c := self.concrete(d)) is not None:
+            c = self.concrete(d) if d.base is t else None
+            if c is not None:
                 return c
         return None
 
@@ -380,7 +381,8 @@ class Surface:
         if t.kind == "interface":
             return [self.wrap(cls, t.full_name), None]
         values = [self.new(t)]
-        if (d := self.derived(t)) is not None:
+        d = self.derived(t)
+        if d is not None:
             values.append(self.new(d))  # read back as the declared class
         return values + [None]
 
@@ -585,7 +587,11 @@ class Subject:
 def test_what_is_set_is_read_back(surface, api, type_name, rows):
     subject = Subject(surface, api.type(type_name), rows)
     try:
-        failures = {trip.id: wrong for trip in rows if (wrong := run_row(surface, trip, subject))}
+        failures = {}
+        for trip in rows:
+            wrong = run_row(surface, trip, subject)
+            if wrong:
+                failures[trip.id] = wrong
     finally:
         subject.close()
     assert not failures, "\n".join(f"{k}: {v}" for k, v in failures.items())

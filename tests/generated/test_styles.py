@@ -7,6 +7,7 @@ the colour getters hand to .NET."""
 import re
 
 import pytest
+from generated_support import missing_argument
 
 STYLE = "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_Style_1CFC247A."
 ICON = "BdrNs_Varnox.BdrNs_Tabrix.BdrCs_Conditio_B188DE31."
@@ -62,7 +63,7 @@ def test_set_border_parses_again_for_a_tabrix_color(tabrix, style, wrap, journal
     (("TOP", "THIN", "red"), ["can't build Color from 'str'", "can't build TabrixColor value from 'str'"]),
     ((1, "THIN", None), ["can't build BorderType value from 'int'"] * 2),
     (("TOP", 1, None), ["can't build CellBorderType value from 'int'"] * 2),
-    (("TOP", "THIN"), ["function missing required argument 'border_color' (pos 3)"] * 2),
+    (("TOP", "THIN"), [missing_argument("border_color", 3)] * 2),
 ])
 def test_set_border_that_parses_for_neither_lists_both_messages(tabrix, style, journal, args, expected):
     names = {"TOP": tabrix.BorderType.TOP_BORDER, "THIN": tabrix.CellBorderType.THIN}

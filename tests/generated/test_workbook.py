@@ -2,10 +2,11 @@
 reaches with which arguments (the journal), the overload chain and its error
 lists, the strict converters, properties, disposal, and what crosses back."""
 import io
+import re
 
 import pytest
 
-from generated_support import WORKBOOK, handle_of
+from generated_support import WORKBOOK, handle_of, missing_argument
 
 
 @pytest.fixture
@@ -163,7 +164,7 @@ def test_single_overloads_raise_the_converter_error_itself(wb, journal, call, me
 def test_argument_count_errors_are_the_interpreter_s(wb):
     with pytest.raises(TypeError, match="takes no arguments"):
         wb.close(1)
-    with pytest.raises(TypeError, match="missing required argument 'ignore_error'"):
+    with pytest.raises(TypeError, match=re.escape(missing_argument("ignore_error", 1))):
         wb.parse_formulas()
 
 

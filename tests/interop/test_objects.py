@@ -4,9 +4,9 @@ own text slot), how wrappers are told from other
 objects, the release of handles, the iteration of enumerables and the type
 registry's caches as .NET sees them through its journal."""
 import re
-import sys
 
 import pytest
+from unraisable_reports import HOOKED, unraisable_reports
 
 THING = "Varnox.Tests.Thing"
 
@@ -157,12 +157,10 @@ def test_forged_marker_is_no_wrapper(interop, thing, journal, forged):
     assert journal.journal() == []
 
 
-def test_release_keeps_the_exception_in_flight(wrap, thing, journal, monkeypatch):
+def test_release_keeps_the_exception_in_flight(wrap, thing, journal):
     """A wrapper released while an exception propagates leaves that exception
     alone, even when the release itself fails in .NET."""
     _, obj = thing()
-    unraisable = []
-    monkeypatch.setattr(sys, "unraisablehook", unraisable.append)
 
     def fail():
         local = wrap(obj)  # noqa: F841 - released while ValueError propagates
@@ -170,12 +168,15 @@ def test_release_keeps_the_exception_in_flight(wrap, thing, journal, monkeypatch
 
     journal.throw(journal.EXCHANGE + "FreeInstance", "System.InvalidOperationException", "release failed")
     journal.journal_clear()
-    with pytest.raises(ValueError, match="^kept$"):
-        fail()
+    with unraisable_reports() as reports:
+        with pytest.raises(ValueError, match="^kept$"):
+            fail()
     journal.script_clear()
-    messages = [str(u.exc_value) for u in unraisable]
-    unraisable.clear()  # their tracebacks hold this frame
-    assert messages == ["Proxy error(System.InvalidOperationException): release failed"]
+    seen = [(o, str(e) if HOOKED else e) for o, e in reports]
+    reports.clear()  # their tracebacks hold this frame
+    # a report without an object: the wrapper is being released
+    message = "Proxy error(System.InvalidOperationException): release failed"
+    assert seen == [(None, message if HOOKED else "RuntimeError: " + message)]
     # the scripted release did not happen: give the handle back
     (handle,) = journal.handles(journal.EXCHANGE, "FreeInstance")
     assert journal.release(handle) == 0

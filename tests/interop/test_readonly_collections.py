@@ -3,6 +3,7 @@ over the reference host's collections: a count, containment, counting, and
 new lists made by enumerating the collection, which must yield exactly its
 count of items."""
 import ctypes
+import sys
 from ctypes import c_char_p, c_int32, c_uint64, py_object
 
 import pytest
@@ -190,7 +191,8 @@ def test_net_errors_fail_the_operation(make, journal, kind):
 
 def test_read_only_surface(interop, make, kind):
     wrapper, _ = make(kind)
-    with pytest.raises(TypeError, match="not subscriptable"):
+    # the interpreter's message, which before 3.7 says "does not support indexing"
+    with pytest.raises(TypeError, match="not subscriptable" if sys.version_info >= (3, 7) else "does not support indexing"):
         wrapper[0]
     with pytest.raises(AttributeError):
         wrapper.length = 1

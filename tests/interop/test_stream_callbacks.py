@@ -1,14 +1,13 @@
 """The stream callbacks: .NET driving Python file objects (io.BytesIO, a raw
 file, varnox.tessorn BytesAsStream and misbehaving streams) through the
 thirteen callbacks the module handed over, and the buffer view it lends them."""
-import contextlib
 import ctypes
 import io
-import sys
 from ctypes import POINTER, c_char_p, c_int32, c_int64, c_uint64, c_void_p, py_object
 
 import pytest
 from control_binding import ControlLibrary
+from unraisable_reports import HOOKED, unraisable_reports
 
 SLOTS = {name: i for i, name in enumerate(
     ["write", "write_byte", "readinto", "read_byte", "seek", "set_length", "flush", "close",
@@ -305,20 +304,6 @@ def test_length_restores_the_position_with_the_stream_default_origin(host):
     assert seeks == [(0, 1), (0, 2), (5,)]
 
 
-@contextlib.contextmanager
-def unraisable_reports():
-    """The unraisable errors reported inside the block, as (object, exception)
-    pairs. The interpreter's report record is not tracked by the collector,
-    so it is not kept: a test holding it in a reference cycle would leak the
-    cycle."""
-    reports = []
-    old, sys.unraisablehook = sys.unraisablehook, lambda args: reports.append((args.object, args.exc_value))
-    try:
-        yield reports
-    finally:
-        sys.unraisablehook = old
-
-
 def test_close_keeps_a_pending_error(host):
     stream = io.BytesIO(b"abc")
     with unraisable_reports() as reports:
@@ -347,7 +332,10 @@ def test_failing_close_is_reported_as_unraisable(host, pending):
     assert result == 0 and stream.closed
     assert (error is None) if not pending else (type(error) is RuntimeError)
     assert len(reports) == 1
-    assert reports[0][0] is stream and str(reports[0][1]) == "close failed"
+    if HOOKED:
+        assert reports[0][0] is stream and str(reports[0][1]) == "close failed"
+    else:
+        assert reports[0] == (repr(stream), "OSError: close failed")
 
 
 class ViewKeeper(io.RawIOBase):

@@ -120,7 +120,8 @@ def drop_repeated_bookkeeping(session):
       the user's value is cached; those of finished function fixtures are
       dropped, and all but the first of each wider user;
     - each request of a wider fixture appends a finalizer that finishes it to
-      the wider node; all but the first of each fixture are dropped.
+      the wider node (a `finish` of the fixture before pytest 7); all but the
+      first of each fixture are dropped.
     Both are pytest internals, touched only where they are found."""
     manager = getattr(session, "_fixturemanager", None)
     for fixturedefs in getattr(manager, "_arg2fixturedefs", {}).values():
@@ -129,12 +130,18 @@ def drop_repeated_bookkeeping(session):
             if fixturedef.scope != "function" and finalizers:
                 seen = set()
                 finalizers[:] = [f for f in finalizers if first_fixture_finish(f, seen)]
-    stack = getattr(getattr(session, "_setupstate", None), "stack", {})
-    for entry in stack.values():
-        finalizers = entry[0] if isinstance(entry, tuple) and entry and isinstance(entry[0], list) else None
-        if finalizers:
+    state = getattr(session, "_setupstate", None)
+    stack = getattr(state, "stack", None)
+    if isinstance(stack, dict):  # pytest 7 on: node -> (finalizers, exception)
+        for entry in stack.values():
+            finalizers = entry[0] if isinstance(entry, tuple) and entry and isinstance(entry[0], list) else None
+            if finalizers:
+                seen = set()
+                finalizers[:] = [f for f in finalizers if first_finisher(f, seen)]
+    else:  # before: a list of nodes, and their finalizers apart
+        for finalizers in getattr(state, "_finalizers", {}).values():
             seen = set()
-            finalizers[:] = [f for f in finalizers if first_finisher(f, seen)]
+            finalizers[:] = [f for f in finalizers if first_fixture_finish(f, seen)]
 
 
 def first_fixture_finish(finalizer, seen):
@@ -186,7 +193,8 @@ class LeakHunter:
         # what the runs made (a full collection of a large suite's heap costs
         # more than most tests). Garbage is collected first, never frozen.
         gc.collect()
-        gc.freeze()
+        if hasattr(gc, "freeze"):  # 3.7; the collections of 3.6 scan the whole heap
+            gc.freeze()
         before = self.counters.snapshot()
         for run in range(self.warmup + self.runs):
             # tearing down to the parent ends the test's own fixtures and keeps
@@ -206,7 +214,11 @@ class LeakHunter:
             self.log(ihook, item, reports)
             return True
         # a run that failed or skipped: finish as pytest would and report it
-        item.session._setupstate.teardown_exact(nextitem)
+        state = item.session._setupstate
+        if isinstance(state.stack, dict):  # pytest 7 on
+            state.teardown_exact(nextitem)
+        else:
+            state.teardown_exact(item, nextitem)
         self.log(ihook, item, reports)
         return True
 

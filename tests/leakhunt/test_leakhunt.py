@@ -57,8 +57,8 @@ def test_shards_share_the_tests(stage, tmp_path):
     for k in range(3):
         run = subprocess.run([sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", "-p", "leakhunt.plugin",
                               f"--leak-shard={k}/3", "--collect-only", "."],
-                             env=stage.env(PYTHONPATH=f"{TESTS_DIR}"), cwd=tmp_path, capture_output=True, text=True,
-                             timeout=120)
+                             env=stage.env(PYTHONPATH=f"{TESTS_DIR}"), cwd=tmp_path,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True, timeout=120)
         assert run.returncode == 0, run.stdout + run.stderr
         ran += [line for line in run.stdout.splitlines() if "::" in line]
     assert sorted(ran) == sorted(f"test_many.py::test_i[{i}]" for i in range(7))
@@ -79,7 +79,7 @@ def test_hunt(stage, tmp_path):
         [sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", "-p", "leakhunt.plugin", "--leaks=3:4",
          "-rf", str(sample)],
         env=stage.env(PYTHONPATH=f"{stage.py_dir}:{TESTS_DIR}", VARNOX_STAGE=stage.assembly.parents[2]),
-        cwd=tmp_path, capture_output=True, text=True, timeout=120)
+        cwd=tmp_path, stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True, timeout=120)
     out = run.stdout
     failed = {line.split("::")[1].split(" ")[0] for line in out.splitlines() if line.startswith("FAILED")}
     expected = {"test_handles_grow", "test_fails_on_its_own"}
@@ -95,6 +95,6 @@ def test_hunt(stage, tmp_path):
 def test_bad_option_is_a_usage_error(stage, tmp_path):
     (tmp_path / "test_empty.py").write_text("def test_nothing():\n    pass\n")
     run = subprocess.run([sys.executable, "-m", "pytest", "-q", "-p", "leakhunt.plugin", "--leaks=3", "."],
-                         env=stage.env(PYTHONPATH=f"{TESTS_DIR}"), cwd=tmp_path, capture_output=True, text=True,
-                         timeout=120)
+                         env=stage.env(PYTHONPATH=f"{TESTS_DIR}"), cwd=tmp_path,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True, timeout=120)
     assert run.returncode == 4 and "--leaks expects WARMUP:RUNS" in run.stderr

@@ -898,7 +898,7 @@ class Generator:
             return Step(f"wb.worksheets.active_sheet_index = {index}", apply, "active sheet")
         s = self.sheet_index(model)
         name = model.sheets[s].name
-        if name.isascii() and self.chance(0.3):
+        if all(ord(c) < 128 for c in name) and self.chance(0.3):  # ASCII only (str.isascii, 3.7)
             name = name.upper()
         if self.chance(0.1):
             name = "Nowhere"

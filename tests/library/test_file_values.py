@@ -15,6 +15,7 @@ from xml.etree import ElementTree
 import openpyxl
 import pytest
 from openpyxl.utils.datetime import CALENDAR_MAC_1904
+from openpyxl_compat import JULIAN_DATES
 
 MAIN = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
 D = datetime.datetime
@@ -22,7 +23,8 @@ T = datetime.time
 
 # A value put into a cell; what the module reads back from XLSX; what it
 # reads back from CSV and TSV (NO_TEXT: a text file cannot hold it); what
-# openpyxl reads (OOXML escapes stay as they stand to it); the cell's <v>.
+# openpyxl reads (OOXML escapes stay as they stand to it; its 3.0.3 reads
+# serials 1 and 0 otherwise, see openpyxl_compat); the cell's <v>.
 NO_TEXT = object()
 CASES = {
     "nan": (math.nan, "#NUM!", "#NUM!", "#NUM!", "#NUM!"),
@@ -44,7 +46,7 @@ CASES = {
     # before day 1 the days count on backwards, the time of day forwards
     "1899-12-31": (D(1899, 12, 31), D(1899, 12, 31), "1899-12-31", None, "0"),
     "1850-06-15 06:00": (D(1850, 6, 15, 6), D(1850, 6, 15, 6), "1850-06-15 06:00:00", None, "-18095.75"),
-    "1900-01-01": (D(1900, 1, 1), D(1900, 1, 1), "1900-01-01", D(1900, 1, 1), "1"),
+    "1900-01-01": (D(1900, 1, 1), D(1900, 1, 1), "1900-01-01", D(1899, 12, 31) if JULIAN_DATES else D(1900, 1, 1), "1"),
     "1900-01-01 noon": (D(1900, 1, 1, 12), D(1900, 1, 1, 12), "1900-01-01 12:00:00", D(1900, 1, 1, 12), "1.5"),
     "1900-02-28": (D(1900, 2, 28), D(1900, 2, 28), "1900-02-28", D(1900, 2, 28), "59"),
     "1900-03-01": (D(1900, 3, 1), D(1900, 3, 1), "1900-03-01", D(1900, 3, 1), "61"),
@@ -54,7 +56,7 @@ CASES = {
     "time of day": (T(9, 30), D(1, 1, 1, 9, 30), "09:30:00", T(9, 30), "0.3958333333333333"),
     "time to the millisecond": (T(23, 59, 59, 999000), D(1, 1, 1, 23, 59, 59, 999000), "23:59:59",
                                 T(23, 59, 59, 999000), None),
-    "midnight": (T(0, 0), D(1, 1, 1), "00:00:00", T(0, 0), "0"),
+    "midnight": (T(0, 0), D(1, 1, 1), "00:00:00", D(1899, 12, 30) if JULIAN_DATES else T(0, 0), "0"),
     "2**40": (2**40, 2**40, 2**40, 2**40, "1099511627776"),
     "-2**40": (-2**40, -2**40, -2**40, -2**40, "-1099511627776"),
     "2**31": (2**31, 2**31, 2**31, 2**31, None),

@@ -11,6 +11,7 @@ import pytest
 
 import handmade_xlsx as handmade
 from handmade_xlsx import MAIN, REL, as_module_reads, cells_of, saved_again
+from openpyxl_compat import COUNTED_PLACES, ROUGH_ISO_DATES
 
 D = datetime.datetime
 REFUSED = "Proxy error(System.NotSupportedException): "
@@ -32,12 +33,13 @@ def values_of(sheet):
 
 def read_round(tabrix, tmp_path, schema_errors, path, values, theirs=True):
     """Opens the file through the module, compares its values with `values`
-    (and with openpyxl's reading of the file, where `theirs`), saves it,
+    (and openpyxl's reading of the file with them, where `theirs` is True, or
+    with `theirs`, where it gives what openpyxl reads otherwise), saves it,
     validates the save and compares again; the book opened and the one read back."""
     book = tabrix.Workbook(str(path))
     assert values_of(book.worksheets[0]) == values
     if theirs:
-        assert openpyxl_values(path) == values
+        assert openpyxl_values(path) == (values if theirs is True else theirs)
     again = saved_again(tabrix, book, tmp_path, schema_errors)
     assert values_of(again.worksheets[0]) == values
     return book, again
@@ -76,10 +78,21 @@ PLACES = {
 }
 
 
-@pytest.mark.parametrize("data, values, rows", PLACES.values(), ids=PLACES.keys())
-def test_rows_and_cells_stand_where_the_sheet_places_them(tabrix, tmp_path, schema_errors, data, values, rows):
+# What openpyxl 3.0.3 reads where it places a cell otherwise: at the cell's
+# position among its row element's cells.
+COUNTED = {
+    "mixed with places named": {"A2": 1, "D2": 2, "C2": 3, "B3": 5, "A6": 6},
+    "a cell naming another row": {"C3": 1, "B5": 2, "A6": 3},
+    "the sheet's last row and column": {"XFD1048575": 1, "XFC1048576": 2, "B1048576": 3},
+}
+
+
+@pytest.mark.parametrize("data, values, rows, theirs",
+                         [(*case, COUNTED.get(name, True) if COUNTED_PLACES else True) for name, case in PLACES.items()],
+                         ids=PLACES.keys())
+def test_rows_and_cells_stand_where_the_sheet_places_them(tabrix, tmp_path, schema_errors, data, values, rows, theirs):
     path = handmade.write(tmp_path / "places.xlsx", sheets={"Data": data})
-    book, again = read_round(tabrix, tmp_path, schema_errors, path, values)
+    book, again = read_round(tabrix, tmp_path, schema_errors, path, values, theirs)
     standard = tabrix.Workbook().worksheets[0].cells.get_row_height(0)
     for read in (book, again):
         cells = read.worksheets[0].cells
@@ -131,7 +144,8 @@ def test_phonetic_runs_are_no_part_of_a_text(tabrix, tmp_path, schema_errors, sh
 
 
 # Date cells (t="d") in the ISO forms, and what they hold. A zone is dropped:
-# the date and time stay as written, as openpyxl reads them.
+# the date and time stay as written, as openpyxl reads them (but its 3.0.3,
+# which cannot read these forms: see openpyxl_compat).
 ISO_DATES = {
     "dates, dates and times, and a time of day": (
         ["2024-03-01", "2024-03-01T10:10:10", "2024-03-01T10:10:10.125", "10:10:10"],
@@ -150,7 +164,8 @@ def date_cells(texts):
 @pytest.mark.parametrize("texts, dates", ISO_DATES.values(), ids=ISO_DATES.keys())
 def test_a_date_cell_holds_its_iso_date_time_or_time_of_day(tabrix, tmp_path, schema_errors, texts, dates):
     path = handmade.write(tmp_path / "dates.xlsx", sheets={"Data": date_cells(texts)})
-    book, again = read_round(tabrix, tmp_path, schema_errors, path, {f"{chr(65 + i)}1": d for i, d in enumerate(dates)})
+    book, again = read_round(tabrix, tmp_path, schema_errors, path, {f"{chr(65 + i)}1": d for i, d in enumerate(dates)},
+                             theirs=not ROUGH_ISO_DATES)
     for read in (book, again):
         assert {c.name: c.type for c in read.worksheets[0].cells} == \
             {f"{chr(65 + i)}1": tabrix.CellValueType.IS_DATE_TIME for i in range(len(texts))}

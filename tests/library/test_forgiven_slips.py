@@ -14,6 +14,7 @@ import pytest
 
 import handmade_xlsx as handmade
 from handmade_xlsx import as_module_reads, cells_of, saved_again
+from openpyxl_compat import JULIAN_DATES
 
 D = datetime.datetime
 REFUSED = "Proxy error(System.NotSupportedException): "
@@ -150,7 +151,7 @@ def renamed(old, new):
     def change(files):
         files[new] = files.pop(old)
         files["xl/_rels/workbook.xml.rels"] = files["xl/_rels/workbook.xml.rels"].replace(
-            old.removeprefix("xl/"), new.removeprefix("xl/"))
+            old[len("xl/"):], new[len("xl/"):])
     return change
 
 
@@ -220,31 +221,37 @@ SLIPS = {
     "a time of day of more fraction digits than ticks": case(
         dated(("10:59:59.9999999999984025", TIME), ("08:00:00.12499999999999", None)),
         [("Dates", {"A1": D(1, 1, 1, 11), "B1": D(1, 1, 1, 8, 0, 0, 125000)})]),
-    # A time rounded up to the next midnight is a whole day: serial 1.
+    # A time rounded up to the next midnight is a whole day: serial 1 (which
+    # openpyxl 3.0.3 reads as 1899-12-31).
     "a time of day rounding up to midnight": case(
         dated(("23:59:59.99999999", None), ("23:59:59.99999999", TIME), ("23:59:59.99999999", DATE)),
-        [("Dates", {"A1": 1, "B1": D(1900, 1, 1), "C1": D(1900, 1, 1)})]),
+        [("Dates", {"A1": 1, "B1": D(1900, 1, 1), "C1": D(1900, 1, 1)})],
+        theirs=[("Dates", {"A1": 1, "B1": D(1899, 12, 31), "C1": D(1899, 12, 31)})] if JULIAN_DATES else None),
     # Under a date format a time alone is its serial, a time of day 0;
     # openpyxl reads a serial below 1 as a time of day whatever its format.
     "a time of day under a date format": case(
         dated(("10:30:00", DATE)), [("Dates", {"A1": D(1899, 12, 31, 10, 30)})],
         theirs=[("Dates", {"A1": D(1, 1, 1, 10, 30)})]),
     # Lengths of time are serials in days, read as numbers under their
-    # format; openpyxl reads an elapsed-time format as a timedelta.
+    # format; openpyxl reads an elapsed-time format as a timedelta (3.0.3 as
+    # the dates of its serials 0, 1 and 58).
     "lengths of time under an elapsed-time format": case(
         dated(("PT0H0M0.000S", ELAPSED), ("PT24H0M0.000S", ELAPSED), ("PT1392H0M0.000S", ELAPSED)),
         [("Dates", {"A1": D(1, 1, 1), "B1": D(1900, 1, 1), "C1": D(1900, 2, 27)})],
-        theirs=[("Dates", {"A1": datetime.timedelta(0), "B1": datetime.timedelta(days=1), "C1": datetime.timedelta(days=58)})]),
+        theirs=[("Dates", {"A1": D(1899, 12, 30), "B1": D(1899, 12, 31), "C1": D(1900, 2, 27)})] if JULIAN_DATES else
+        [("Dates", {"A1": datetime.timedelta(0), "B1": datetime.timedelta(days=1), "C1": datetime.timedelta(days=58)})]),
     "lengths of time under no date format and under a date format": case(
         dated(("P1DT12H", None), ("-PT6H", None), ("PT1H30M0.5S", None), ("P1DT12H", DATE)),
         [("Dates", {"A1": 1.5, "B1": -0.25, "C1": 5400.5 / 86400, "D1": D(1900, 1, 1, 12)})]),
     # The application writes day 0 both as 1899-12-30 and 1899-12-31: a save
-    # writes serial 0 (and 0.25), which openpyxl reads as a time of day, and
-    # not the day before (-1, which it reads as 1899-12-29).
+    # writes serial 0 (and 0.25), which openpyxl reads as a time of day (3.0.3
+    # serial 0 as 1899-12-30), and not the day before (-1, which it reads as
+    # 1899-12-29).
     "day 0 written as 1899-12-30 and as 1899-12-31": case(
         dated(("1899-12-30", DATE), ("1899-12-31", DATE), ("1899-12-30T06:00:00", DATE_TIME)),
         [("Dates", {"A1": D(1899, 12, 31), "B1": D(1899, 12, 31), "C1": D(1899, 12, 31, 6)})],
-        theirs=[("Dates", {"A1": D(1, 1, 1), "B1": D(1, 1, 1), "C1": D(1, 1, 1, 6)})]),
+        theirs=[("Dates", {"A1": D(1899, 12, 30), "B1": D(1899, 12, 30), "C1": D(1, 1, 1, 6)})] if JULIAN_DATES else
+        [("Dates", {"A1": D(1, 1, 1), "B1": D(1, 1, 1), "C1": D(1, 1, 1, 6)})]),
     # Under a time format a date of day 0 is its time of day, as its serial is.
     "day 0 under a time format": case(
         dated(("1899-12-30T10:00:00", TIME), ("1899-12-31T10:00:00", TIME), ("1900-01-01T10:00:00", TIME)),

@@ -22,6 +22,7 @@ Color = pytest.importorskip("varnox.kelvash").Color
 from file_states import FORMAT_CODES, NUMBER_FORMATS, UNCARRIED_ALIGNMENTS, Book, rebuild_text, seed_steps, avoided_state, avoided_step, suppress
 from file_states import THEME_TYPES, colour_source, theme_colour
 from colour_refs import shown
+from openpyxl_compat import sheet_tables
 
 SEEDS = int(os.environ.get("VARNOX_FILE_STATE_SEEDS", "30"))
 FIRST = int(os.environ.get("VARNOX_FILE_STATE_FIRST", "0"))
@@ -291,7 +292,7 @@ def openpyxl_tables(their):
     """The tables openpyxl reads of a sheet: name, area, header row, column
     names and the texts of the header cells, as the model's are compared."""
     tables = []
-    for t in their.tables.values():
+    for t in sheet_tables(their).values():
         first, last = t.ref.split(":")
         row, columns = their[first].row, range(their[first].column, their[last].column + 1)
         header = t.headerRowCount != 0
@@ -436,7 +437,8 @@ class State:
             if getattr(step, "refusal", None) and step.refusal(self.before) is None:
                 self.fail(f"the step `{step.code}` was refused ({step.refused}), which the model takes")
             return False
-        if getattr(step, "refusal", None) and (reason := step.refusal(self.before)):
+        reason = step.refusal(self.before) if getattr(step, "refusal", None) else None
+        if reason:
             self.fail(f"the step `{step.code}` was taken, which the model refuses ({reason})")
         step.apply(self.model, self.wb)
         self.check_memory(f"after `{step.code}` the workbook holds other than what was set")
@@ -456,12 +458,14 @@ class State:
 
     def settle(self):
         """Takes back the steps that led into a state fault for good."""
-        while (fault := avoided_state(self.model)) is not None:
+        fault = avoided_state(self.model)
+        while fault is not None:
             reason, hits = fault
             index = self.replay(hits)
             self.taken_back.append(reason)
             del self.steps[index]
             self.replay()
+            fault = avoided_state(self.model)
 
 
 def save(state, path):

@@ -122,7 +122,8 @@ def small_disk(tmp_path):
     """A file system of 8 KiB, mounted for the test where it may mount one."""
     where = tmp_path / "small"
     where.mkdir()
-    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=8k", "tmpfs", str(where)], capture_output=True)
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=8k", "tmpfs", str(where)],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if mounted.returncode != 0:
         pytest.skip("no permission to mount a file system (CAP_SYS_ADMIN)")
     try:
@@ -172,7 +173,8 @@ def run_without_capabilities(stage, tmp_path, code):
     if setpriv is None:
         pytest.skip("setpriv (util-linux) is missing")
     command = [setpriv, "--inh-caps=-all", "--bounding-set=-all", sys.executable, "-c", textwrap.dedent(code)]
-    run = subprocess.run(command, env=stage.env(), cwd=tmp_path, capture_output=True, text=True, timeout=120)
+    run = subprocess.run(command, env=stage.env(), cwd=tmp_path, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                         universal_newlines=True, timeout=120)
     assert run.returncode == 0, run.stderr
     return run.stdout.splitlines()
 

@@ -274,6 +274,9 @@ def test_a_header_row_never_meets_the_totals_row(tabrix, saved):
         [(0, 3, True, True), (0, 0, False, True)]
 
 
+# openpyxl from 3.1 on reads a property of no value (<vt:empty/>) as a type it
+# does not know: it warns and leaves the property out.
+@pytest.mark.filterwarnings("ignore:Unknown type for Nothing:UserWarning")
 def test_small_values_read_back_as_set(tabrix, saved):
     wb = tabrix.Workbook()
     cells = wb.worksheets[0].cells

@@ -14,6 +14,7 @@ import io
 
 import openpyxl
 import pytest
+from openpyxl_compat import sheet_tables
 from png_images import png
 from varnox.kelvash import Color
 
@@ -613,7 +614,7 @@ def sheet_in_openpyxl(sheet):
              for row in sheet.iter_rows() for c in row if c.value is not None or c.has_style}
     columns = {k: (d.width, d.hidden) for k, d in sheet.column_dimensions.items() if d.customWidth or d.hidden}
     rows = {k: (d.height, d.hidden) for k, d in sheet.row_dimensions.items() if d.customHeight or d.hidden}
-    tables = [(t.ref, [(c.name, c.totalsRowFunction) for c in t.tableColumns]) for t in sheet.tables.values()]
+    tables = [(t.ref, [(c.name, c.totalsRowFunction) for c in t.tableColumns]) for t in sheet_tables(sheet).values()]
     return cells, sorted(str(r) for r in sheet.merged_cells.ranges), columns, rows, tables
 
 
@@ -630,7 +631,7 @@ def test_a_copy_saves_as_its_source_does(tabrix, tmp_path, schema_errors, source
         assert schema_errors(path) == []
     theirs = openpyxl.load_workbook(paths["copy"])[copy.name]
     assert sheet_in_openpyxl(theirs) == sheet_in_openpyxl(openpyxl.load_workbook(paths["source"])["Sheet1"])
-    assert len(theirs.tables) == 1
+    assert len(sheet_tables(theirs)) == 1
     back = tabrix.Workbook(str(paths["copy"])).worksheets.get(copy.name)
     for part in ("values and formulas", "styles of cells", "merged areas", "widths, heights and hidden lines", "tables"):
         PARTS[part][1](tabrix, back)

@@ -10,6 +10,7 @@ import re
 
 import openpyxl
 import pytest
+from openpyxl_compat import sheet_tables
 
 FACE = "\U0001F600"  # two UTF-16 units
 
@@ -76,4 +77,4 @@ def test_a_copied_tables_name_is_cut_to_what_a_file_holds(tabrix, tmp_path, sche
     assert [s.list_objects[0].display_name for s in sheets] == names
     ours, theirs = saved(tabrix, tmp_path, schema_errors, book)
     assert [s.list_objects[0].display_name for s in ours.worksheets] == names
-    assert [list(s.tables) for s in theirs.worksheets] == [[written(n)] for n in names]
+    assert [list(sheet_tables(s)) for s in theirs.worksheets] == [[written(n)] for n in names]

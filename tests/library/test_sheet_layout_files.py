@@ -8,6 +8,7 @@ import openpyxl
 import pytest
 from openpyxl.styles import Font
 from openpyxl.styles.colors import COLOR_INDEX
+from openpyxl_compat import WRITES_PALETTE
 
 # A column's width in a file counts 5 pixels of padding around digits 7 pixels wide.
 PADDING = 5 / 7
@@ -233,7 +234,9 @@ def openpyxl_fonts(book):
     (openpyxl_hides, visibility_in_module, visibility_in_openpyxl),
     (openpyxl_merges, merged_in_module, merged_in_openpyxl),
     (openpyxl_sizes, sizes_in_module, sizes_in_openpyxl),
-    (openpyxl_palette, palette_in_module, palette_in_openpyxl),
+    pytest.param(openpyxl_palette, palette_in_module, palette_in_openpyxl,
+                 marks=pytest.mark.skipif(not WRITES_PALETTE, reason="openpyxl 3.0.3 writes no palette: it cannot "
+                                                                     "make the file this case opens")),
     (openpyxl_fonts, fonts_in_module, fonts_in_openpyxl),
     (openpyxl_default_font, default_font_in_module, default_font_in_openpyxl),
 ], ids=[c[0] for c in CASES])

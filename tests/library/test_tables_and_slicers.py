@@ -8,6 +8,7 @@ on them."""
 import openpyxl
 import pytest
 from cell_rows import put_rows
+from openpyxl_compat import sheet_tables
 
 ROWS = [("Region", "Product", "Sales"), ("North", "Tea", 10), ("South", "Tea", 20), ("North", "Coffee", 5),
         ("East", "Coffee", 7)]
@@ -48,7 +49,7 @@ def test_the_users_script(tabrix, book, sheet, tb, tmp_path):
     path = str(tmp_path / "sales.xlsx")
     book.save(path)
 
-    read = openpyxl.load_workbook(path).worksheets[0].tables
+    read = sheet_tables(openpyxl.load_workbook(path).worksheets[0])
     assert list(read) == ["Table1"] and read["Table1"].ref == "A1:C6"
     assert [c.totalsRowFunction for c in read["Table1"].tableColumns] == [None, None, "sum"]
 
@@ -208,7 +209,7 @@ def test_tables_travel_in_xlsx_files(tabrix, book, sheet, tb, tmp_path):
     book.save(path)
 
     read = openpyxl.load_workbook(path)
-    sales, raw = read["Sheet1"].tables["Sales"], read["Raw"].tables["Table1"]
+    sales, raw = sheet_tables(read["Sheet1"])["Sales"], sheet_tables(read["Raw"])["Table1"]
     assert (sales.ref, sales.autoFilter.ref, sales.totalsRowCount, sales.headerRowCount) == ("A1:C6", "A1:C5", 1, 1)
     assert [(c.name, c.totalsRowLabel, c.totalsRowFunction) for c in sales.tableColumns] == [
         ("Region", "Total", None), ("Product", None, "count"), ("Sales", None, "custom")]

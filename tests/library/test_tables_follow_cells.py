@@ -15,6 +15,7 @@ from openpyxl.utils import get_column_letter
 
 import handmade_xlsx
 from cell_rows import put_rows
+from openpyxl_compat import sheet_tables
 
 HEADER = ["Region", "Product", "Sales"]
 DATA = [["North", "Tea", 10], ["South", "Tea", 20], ["East", "Coffee", 30]]
@@ -80,8 +81,7 @@ def openpyxl_tables(path):
     found = []
     for ws in openpyxl.load_workbook(path).worksheets:
         tables = []
-        for name in ws.tables:
-            t = ws.tables[name]
+        for t in sheet_tables(ws).values():
             header = t.headerRowCount != 0
             first, last = t.ref.split(":")
             row, columns = ws[first].row, range(ws[first].column, ws[last].column + 1)
@@ -392,7 +392,8 @@ TABLE_PART = (f'<table xmlns="{handmade_xlsx.MAIN}" id="1" name="T" displayName=
 def test_a_files_header_cells_name_its_columns(tabrix, tmp_path, schema_errors, header, columns):
     rows = f'<row r="1">{header}</row><row r="2"><c r="A2"><v>1</v></c></row><row r="3"><c r="C3"><v>2</v></c></row>'
     path = table_file(tmp_path / "given.xlsx", rows, TABLE_PART)
-    assert [c.name for c in openpyxl.load_workbook(path).worksheets[0].tables["T"].tableColumns] == ["First", "Second", "Third"]
+    their = sheet_tables(openpyxl.load_workbook(path).worksheets[0])["T"]
+    assert [c.name for c in their.tableColumns] == ["First", "Second", "Third"]
     book = tabrix.Workbook(str(path))
     sheet = book.worksheets[0]
     table = sheet.list_objects[0]

@@ -17,6 +17,7 @@ from xml.etree import ElementTree
 
 import openpyxl
 import pytest
+from openpyxl_compat import sheet_tables
 
 OLD = b"the old file, which a refused save must leave as it was\n"
 
@@ -69,7 +70,7 @@ PLACES = {
     "formula": (put_formula, lambda wb: wb.worksheets[0].cells.get("A1").formula,
                 lambda book, text, written: (book.worksheets[0]["A1"].value, formula(written))),
     "table column name": (put_column_name, lambda wb: wb.worksheets[0].list_objects[0].list_columns[0].name,
-                          lambda book, text, written: (book.worksheets[0].tables["Table1"].tableColumns[0].name,
+                          lambda book, text, written: (sheet_tables(book.worksheets[0])["Table1"].tableColumns[0].name,
                                                        header(text))),
     "sheet name": (put_sheet_name, lambda wb: wb.worksheets[0].name,
                    lambda book, text, written: (book.sheetnames[0], written)),
@@ -120,7 +121,7 @@ def test_table_names_labels_and_totals_formulas_keep_their_text(tabrix, tmp_path
     assert back.display_name == "T\x01_x0041_"
     assert (back.list_columns[0].totals_row_label, back.list_columns[1].get_custom_totals_row_formula(False, False)) == \
         ("total\r", '="\x02"')
-    read = openpyxl.load_workbook(path).worksheets[0].tables
+    read = sheet_tables(openpyxl.load_workbook(path).worksheets[0])
     assert list(read) == ["T_x0001__x005F_x0041_"]
     assert [c.totalsRowLabel for c in read["T_x0001__x005F_x0041_"].tableColumns] == ["total_x000D_", None]
     assert schema_errors(path) == []
@@ -168,7 +169,7 @@ def first_column(wb):
 
 
 def their_first_column(book):
-    return book.worksheets[0].tables["Table1"].tableColumns[0]
+    return sheet_tables(book.worksheets[0])["Table1"].tableColumns[0]
 
 
 BOUNDED = {
@@ -177,7 +178,7 @@ BOUNDED = {
                     lambda book, text, written: (their_first_column(book).name, text)),
     "table name": (long_table_name, 255, "The table name '{}'",
                    lambda wb: wb.worksheets[0].list_objects[0].display_name,
-                   lambda book, text, written: (list(book.worksheets[0].tables), [written])),
+                   lambda book, text, written: (list(sheet_tables(book.worksheets[0])), [written])),
     "totals label": (long_totals_label, 32767, "The totals label '{}' of the column 'a' of the table 'Table1'",
                      lambda wb: first_column(wb).totals_row_label,
                      lambda book, text, written: (their_first_column(book).totalsRowLabel, written)),

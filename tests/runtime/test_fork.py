@@ -21,6 +21,12 @@ FORK_SCRIPT = r'''
 import gc, io, json, os, pickle, sys, time
 import varnox.tabrix as t
 
+
+def exit_code(status):
+    """A wait status as an exit code, a signal's as its negative number (os.waitstatus_to_exitcode, 3.9)."""
+    return os.WEXITSTATUS(status) if os.WIFEXITED(status) else -os.WTERMSIG(status)
+
+
 wb = t.Workbook()
 cells = wb.worksheets[0].cells
 cells.get("A1").put_value("before")
@@ -45,7 +51,7 @@ saved = io.BytesIO()
 wb.save(saved, t.SaveFormat.XLSX)
 again = t.Workbook(io.BytesIO(saved.getvalue()))
 print("PARENT " + json.dumps({{
-    "child_exit": None if status is None else os.waitstatus_to_exitcode(status),
+    "child_exit": None if status is None else exit_code(status),
     "values": [again.worksheets[0].cells.get(n).value for n in ("A1", "A2")],
 }}), flush=True)
 '''
@@ -148,7 +154,7 @@ def test_a_grandchild_is_refused_too(tmp_path, stage):
             except RuntimeError as exc:
                 print("GRANDCHILD " + json.dumps(str(exc)))
             sys.exit(5)
-        os._exit(os.waitstatus_to_exitcode(os.waitpid(inner, 0)[1]))
+        os._exit(exit_code(os.waitpid(inner, 0)[1]))
     ''')
     assert "cannot be used after fork()" in tagged(out, "GRANDCHILD")
     assert parent == {"child_exit": 5, "values": ["before", "after"]}

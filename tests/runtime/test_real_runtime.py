@@ -85,7 +85,7 @@ def test_exceptions_thrown_inside_dotnet_arrive_as_proxy_errors(tabrix, refhost,
 def run_script(stage, code, trace=False):
     env = stage.env(COREHOST_TRACE="1") if trace else stage.env()
     return subprocess.Popen([sys.executable, "-c", textwrap.dedent(code)], env=env,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True)
 
 
 def test_the_process_exits_cleanly_after_the_runtime_shuts_down(stage):
@@ -105,14 +105,14 @@ def test_the_process_exits_cleanly_after_the_runtime_shuts_down(stage):
 
 def test_python_keeps_its_signal_handling(stage):
     proc = run_script(stage, """
-        import signal, time
+        import signal, threading, time
         # A job started in the background may inherit SIGINT ignored: take
         # Python's own handler first, then see that the runtime leaves it be.
         signal.signal(signal.SIGINT, signal.default_int_handler)
         import varnox.tabrix as t
         seen = []
         signal.signal(signal.SIGUSR1, lambda *a: seen.append("usr1"))
-        signal.raise_signal(signal.SIGUSR1)
+        signal.pthread_kill(threading.get_ident(), signal.SIGUSR1)  # raise() (signal.raise_signal: 3.8)
         wb = t.Workbook()
         print("handlers", seen, signal.getsignal(signal.SIGINT) is signal.default_int_handler, flush=True)
         try:

@@ -1,7 +1,10 @@
 """The start-up sequence of `import varnox.tabrix`: success and each step's failure."""
+import os
 import shutil
 import subprocess
+import sys
 import sysconfig
+from pathlib import Path
 
 import pytest
 
@@ -127,18 +130,44 @@ def test_hook_dirs(run_py):
         print(repr(t.get_pyinstaller_hook_dirs.__doc__))
     """).check()
     lines = run.stdout.splitlines()
-    assert lines[0] == "TypeError varnox.tabrix.get_pyinstaller_hook_dirs() takes no arguments (1 given)"
+    # the interpreter's own message: from 3.9 on it names the function by its module too
+    name = "varnox.tabrix.get_pyinstaller_hook_dirs" if sys.version_info >= (3, 9) else "get_pyinstaller_hook_dirs"
+    assert lines[0] == f"TypeError {name}() takes no arguments (1 given)"
     assert lines[1] == repr("Function required by PyInstaller. Returns paths to module\n"
                             "PyInstaller hooks. Not intended to be called explicitly.\n\n")
 
 
+def dynamic_symbols(library):
+    """The names a shared library defines for other libraries of the process."""
+    listing = subprocess.run(["nm", "-D", "--defined-only", str(library)], stdout=subprocess.PIPE,
+                             universal_newlines=True, check=True).stdout
+    return [line.split()[-1] for line in listing.splitlines() if line.strip()]
+
+
+def extension_modules(stage):
+    """Every extension module the build makes: the module, the siblings and
+    the benchmark's floor module (in the build tree, where the run names it)."""
+    suffix = sysconfig.get_config_var("EXT_SUFFIX")
+    found = sorted((stage.py_dir / "varnox").glob("*" + suffix))
+    build = os.environ.get("VARNOX_BUILD_DIR")
+    if build:
+        found += sorted((Path(build) / "bench").glob("*" + suffix))
+    return [(path.name[:-len(suffix)], path) for path in found]
+
+
+@pytest.mark.skipif(shutil.which("nm") is None, reason="nm is not installed")
+def test_every_extension_exports_its_entry_point(stage):
+    # Before 3.9 PyMODINIT_FUNC says nothing of visibility, and the tree builds
+    # with hidden visibility: an entry point left hidden cannot be imported.
+    modules = extension_modules(stage)
+    assert {name for name, _ in modules} >= {"tabrix", "kelvash", "durnett", "brivale", "tessorn"}
+    for name, path in modules:
+        assert "PyInit_" + name in dynamic_symbols(path), path
+
+
+@pytest.mark.skipif(shutil.which("nm") is None, reason="nm is not installed")
 def test_entry_point_is_the_only_export(stage):
     # Nothing else of the extension (no C++ template instantiation either) is
     # visible to other libraries of the process.
-    nm = shutil.which("nm")
-    if nm is None:
-        pytest.skip("nm is not installed")
     extension = stage.py_dir / "varnox" / ("tabrix" + sysconfig.get_config_var("EXT_SUFFIX"))
-    listing = subprocess.run([nm, "-D", "--defined-only", str(extension)],
-                             capture_output=True, text=True, check=True).stdout
-    assert [line.split()[-1] for line in listing.splitlines() if line.strip()] == ["PyInit_tabrix"]
+    assert dynamic_symbols(extension) == ["PyInit_tabrix"]

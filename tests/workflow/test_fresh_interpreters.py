@@ -30,7 +30,7 @@ def caller_path(stage, tmp_path, monkeypatch):
 def test_a_fresh_interpreter_finds_the_callers_path_after_the_stage_tree_and_the_tests(stage, caller_path, own_path):
     changes = {"PYTHONPATH": os.pathsep.join([str(stage.py_dir), str(TESTS_DIR)])} if own_path else {}
     run = subprocess.run([sys.executable, "-c", WHERE], env=stage.env(**changes), cwd=caller_path.parent,
-                         capture_output=True, text=True, timeout=60)
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True, timeout=60)
     assert run.returncode == 0, run.stderr
     binding, tool, package = json.loads(run.stdout)
     assert (binding, tool, package) == (str(TESTS_DIR / "control_binding.py"),

@@ -12,8 +12,9 @@ README = (ROOT / "README.md").read_text()
 
 def run(stage, args, cwd):
     # TMPDIR: the quick-start's folder of files goes under the test's own
-    return subprocess.run([sys.executable, *args], cwd=cwd, env=stage.env(TMPDIR=str(cwd)), capture_output=True,
-                          text=True, stdin=subprocess.DEVNULL, timeout=120)
+    return subprocess.run([sys.executable, *args], cwd=cwd, env=stage.env(TMPDIR=str(cwd)),
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          universal_newlines=True, stdin=subprocess.DEVNULL, timeout=120)
 
 
 def test_first_steps_prints_what_the_readme_says(stage, tmp_path):

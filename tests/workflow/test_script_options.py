@@ -3,6 +3,7 @@ install or build anything, and explain them: a wrong one is refused at once
 (exit 2)."""
 import os
 import subprocess
+import sys
 from pathlib import Path
 
 import pytest
@@ -13,7 +14,8 @@ BUILD_SH = ROOT / "scripts" / "build.sh"
 
 
 def run(*args):
-    return subprocess.run(["bash", str(TEST_SH), *args], capture_output=True, text=True, timeout=30)
+    return subprocess.run(["bash", str(TEST_SH), *args],
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True, timeout=30)
 
 
 @pytest.mark.parametrize("args, message", [
@@ -25,8 +27,8 @@ def run(*args):
     (["-DVARNOX_READY_TO_RUN=OFF"], "-DVARNOX_READY_TO_RUN=OFF changes the options of a build directory, "
                                     "which keeps them: name one with --build-dir DIR"),
     (["--python"], "--python needs a value"),
-    (["--python", "3.11"], "--python takes 3.9 or 3.13, the interpreters built here, not '3.11'"),
-    (["--python=3.12"], "--python takes 3.9 or 3.13, the interpreters built here, not '3.12'"),
+    (["--python", "3.11"], "--python takes 3.6, 3.8, 3.9, 3.10, 3.12 or 3.13, not '3.11'"),
+    (["--python=3.7"], "--python takes 3.6, 3.8, 3.9, 3.10, 3.12 or 3.13, not '3.7'"),
     (["--python", "3.9", "--leak-hunt"], "--debug-python and --leak-hunt run on Debian's python3.11-dbg, "
                                          "not with --python"),
 ])
@@ -52,7 +54,9 @@ def build_sh(tmp_path):
     env = {**os.environ, "PATH": f"{tmp_path}:{os.environ['PATH']}"}
 
     def run_build(*args):
-        result = subprocess.run(["bash", str(BUILD_SH), *args], capture_output=True, text=True, timeout=30, env=env)
+        result = subprocess.run(["bash", str(BUILD_SH), *args],
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True,
+                                timeout=30, env=env)
         assert not (tmp_path / "ran").exists(), "cmake ran"
         assert not any((ROOT / arg).exists() for arg in args if arg.startswith("-")), "a folder named as an option"
         return result
@@ -92,8 +96,9 @@ def build_sh_calls(tmp_path):
     env = {**os.environ, "PATH": f"{tmp_path}:{os.environ['PATH']}"}
 
     def run_build(*args):
-        result = subprocess.run(["bash", str(BUILD_SH), *args], capture_output=True, text=True, timeout=30,
-                                env=env, cwd=tmp_path)
+        result = subprocess.run(["bash", str(BUILD_SH), *args],
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True,
+                                timeout=30, env=env, cwd=tmp_path)
         assert (result.returncode, result.stderr) == (0, ""), result.stderr
         return [line.split("|")[:-1] for line in calls.read_text().splitlines()]
     return run_build
@@ -118,32 +123,72 @@ def test_build_takes_options_anywhere_and_ends_them_at_a_double_dash(build_sh_ca
 OFFLINE = {"update": (100, "E: Failed to fetch http://deb.debian.org/debian/dists/bullseye/InRelease  "
                            "Temporary failure resolving 'deb.debian.org'")}
 NO_SOURCE = {"source": (100, "E: Unable to find a source package for python3.9")}
+NO_TOOLS = {"download": (100, "E: Can't find a source to download version '8.3.5-2' of 'python3-pytest:amd64'")}
 
 
-def fake_apt_get(tmp_path, answers):
-    """The environment of a run with that apt-get on PATH and an empty interpreter cache."""
+def fake_machine(tmp_path, answers, interpreters=()):
+    """The environment of a run with that apt-get on PATH, an empty
+    interpreter cache and a pyenv that knows only the interpreters named
+    (VERSION, PREFIX)."""
     folder = tmp_path / "bin"
     folder.mkdir()
     cases = "".join(f'*" {verb} "*) echo "{error}" >&2; exit {code} ;;\n'
                     for verb, (code, error) in answers.items())
     (folder / "apt-get").write_text(f'#!/bin/sh\ncase " $* " in\n{cases}esac\nexit 0\n')
-    (folder / "apt-get").chmod(0o755)
+    known = "".join(f'"prefix {version}") echo "{prefix}"; exit 0 ;;\n' for version, prefix in interpreters)
+    (folder / "pyenv").write_text(f'#!/bin/sh\ncase "$*" in\n{known}esac\n'
+                                  'echo "pyenv: version \\`$2\' not installed" >&2\nexit 1\n')
+    for tool in ("apt-get", "pyenv"):
+        (folder / tool).chmod(0o755)
     return {**os.environ, "PATH": f"{folder}:{os.environ['PATH']}", "VARNOX_PYTHON_CACHE": str(tmp_path / "cache")}
 
 
-@pytest.mark.parametrize("answers, step, log", [
-    (OFFLINE, "fetching the package lists of bullseye and bookworm", "update.log"),
-    (NO_SOURCE, "fetching the source package python3.9 of bullseye", "source.log"),
+def run_python(tmp_path, answers, version):
+    env = fake_machine(tmp_path, answers)
+    return subprocess.run(["bash", str(TEST_SH), "--python", version], stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, universal_newlines=True, timeout=120, env=env)
+
+
+@pytest.mark.parametrize("answers, version, step, log", [
+    (OFFLINE, "3.9", "fetching the package lists of bullseye", "3.9/logs/update.log"),
+    (NO_SOURCE, "3.9", "fetching the source package python3.9 of bullseye", "3.9/logs/source.log"),
 ])
-def test_an_interpreter_that_cannot_be_built_stops_the_run_naming_the_step_and_its_log(tmp_path, answers, step,
-                                                                                         log):
-    env = fake_apt_get(tmp_path, answers)
-    result = subprocess.run(["bash", str(TEST_SH), "--python", "3.9"], capture_output=True, text=True,
-                            timeout=120, env=env)
-    logs = tmp_path / "cache" / "3.9" / "logs"
+def test_an_interpreter_that_cannot_be_built_stops_the_run_naming_the_step_and_its_log(tmp_path, answers, version,
+                                                                                         step, log):
+    result = run_python(tmp_path, answers, version)
+    logs = tmp_path / "cache"
     error = next(iter(answers.values()))[1]
     # the run stops there: nothing is built, and no suite runs on another interpreter
     assert result.returncode == 1 and result.stdout == "", result.stdout
-    assert result.stderr.splitlines()[-2:] == [error, f"python.sh: python3.9: {step} failed; its log is {logs / log}"]
+    assert result.stderr.splitlines()[-2:] == [error, f"python.sh: python{version}: {step} failed; "
+                                                      f"its log is {logs / log}"]
     assert error in (logs / log).read_text()
-    assert not (tmp_path / "cache" / "3.9" / "prefix").exists()
+    assert not (tmp_path / "cache" / version / "prefix").exists()
+
+
+def test_tools_that_cannot_be_fetched_stop_the_run_naming_the_step_and_its_log(tmp_path):
+    # the machine's own 3.12, which pyenv knows
+    prefix = tmp_path / "versions" / "3.12.1"
+    (prefix / "bin").mkdir(parents=True)
+    (prefix / "bin" / "python3.12").symlink_to(sys.executable)
+    env = fake_machine(tmp_path, NO_TOOLS, [("3.12", prefix)])
+    result = subprocess.run(["bash", str(ROOT / "scripts" / "python.sh"), "3.12"], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, universal_newlines=True, timeout=120, env=env)
+    log = tmp_path / "cache" / "tools-trixie" / "logs" / "tools.log"
+    error = NO_TOOLS["download"][1]
+    assert result.returncode == 1 and result.stdout == "", result.stdout
+    assert result.stderr.splitlines()[-2:] == [
+        error, f"python.sh: python3.12: fetching the test tools of trixie and bookworm failed; its log is {log}"]
+    assert error in log.read_text()
+
+
+@pytest.mark.parametrize("version", ["3.6", "3.8", "3.10", "3.12"])
+def test_a_version_the_machine_lacks_stops_the_run_naming_what_is_missing(tmp_path, version):
+    result = run_python(tmp_path, {}, version)
+    assert result.returncode == 1 and result.stdout == "", result.stdout
+    assert result.stderr.splitlines()[-1] == (
+        f"python.sh: the machine has no CPython {version}: pyenv lists none (pyenv versions), and only 3.9 and "
+        f"3.13 are built here from Debian's source packages; install CPython {version} with pyenv "
+        f"(pyenv install {version})")
+    # nothing was fetched for it
+    assert not (tmp_path / "cache" / version / "logs").exists()

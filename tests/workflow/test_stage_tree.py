@@ -21,7 +21,7 @@ def stage(source, destination, mark=None):
     command = [CMAKE, f"-DSOURCE={source}", f"-DDESTINATION={destination}"]
     if mark:
         command.append(f"-DMARK={mark}")
-    subprocess.run(command + ["-P", str(SCRIPT)], check=True, capture_output=True, timeout=60)
+    subprocess.run(command + ["-P", str(SCRIPT)], check=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
 
 
 def snapshot(root):
@@ -108,8 +108,10 @@ def test_a_build_with_nothing_to_do_changes_no_file_of_the_stage_tree(stage):
     # What scripts/build.sh does on a built tree, and a configure again too.
     root = stage.py_dir.parent
     before = snapshot(root)
-    subprocess.run([CMAKE, "-S", str(ROOT), "-B", BUILD], check=True, capture_output=True, timeout=300)
-    again = subprocess.run([CMAKE, "--build", BUILD], check=True, capture_output=True, text=True, timeout=300)
+    subprocess.run([CMAKE, "-S", str(ROOT), "-B", BUILD], check=True,
+                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
+    again = subprocess.run([CMAKE, "--build", BUILD], check=True,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True, timeout=300)
     assert "no work to do" in again.stdout, again.stdout
     after = snapshot(root)
     changed = sorted(path for path in set(before) | set(after) if before.get(path) != after.get(path))

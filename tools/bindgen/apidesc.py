@@ -19,10 +19,10 @@ import functools
 import os
 import re
 import zlib
-from dataclasses import dataclass, field
 from typing import Dict, List, Optional
 
 import native
+from dataclass_compat import dataclass, field
 
 # Value kinds that are not described types.
 SCALAR_KINDS = (

@@ -18,10 +18,10 @@ What is kept is keyed by the property's .NET name, or by `<X>` for a method
 pair, in the object's property bag: a property of the class of that name
 and kind reads the same value, as the library's own do.
 """
-from dataclasses import dataclass
 from typing import List, Optional
 
 from apidesc import Overload, Prop
+from dataclass_compat import dataclass
 
 
 @dataclass

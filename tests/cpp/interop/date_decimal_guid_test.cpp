@@ -155,23 +155,31 @@ TEST_F(DateDecimalGuid, TimeSpans) {
 }
 
 TEST_F(DateDecimalGuid, DateTimeBuilders) {
+  // The repr of a zone's offset: keywords from 3.7 on, (days, seconds) before.
+#if PY_VERSION_HEX >= 0x03070000
+  const std::string plus2 = "datetime.timedelta(seconds=7200)";
+  const std::string minus5 = "datetime.timedelta(days=-1, seconds=84600)";
+#else
+  const std::string plus2 = "datetime.timedelta(0, 7200)";
+  const std::string minus5 = "datetime.timedelta(-1, 84600)";
+#endif
   struct Case {
     DateTimeRecord record;
     PyObject* (*builder)(const DateTimeRecord*);
-    const char* expected;  // repr of the result
+    std::string expected;  // repr of the result
   } cases[] = {
       {{630822816000000000, 0}, build_py_datetime, "datetime.datetime(2000, 1, 1, 0, 0)"},
       {{630822816000000000 | (uint64_t{1} << 62), 0}, build_py_datetime,
        "datetime.datetime(2000, 1, 1, 0, 0, tzinfo=datetime.timezone.utc)"},
       {{630822816000000000 | (uint64_t{2} << 62), 72000000000}, build_py_datetime,
-       "datetime.datetime(2000, 1, 1, 0, 0, tzinfo=datetime.timezone(datetime.timedelta(seconds=7200)))"},
+       "datetime.datetime(2000, 1, 1, 0, 0, tzinfo=datetime.timezone(" + plus2 + "))"},
       {{630822816000000000 | (uint64_t{3} << 62), -18000000000}, build_py_datetime,
-       "datetime.datetime(2000, 1, 1, 0, 0, tzinfo=datetime.timezone(datetime.timedelta(days=-1, seconds=84600)))"},
+       "datetime.datetime(2000, 1, 1, 0, 0, tzinfo=datetime.timezone(" + minus5 + "))"},
       // the last tick digit is dropped
       {{3155378975999999999, 0}, build_py_datetime, "datetime.datetime(9999, 12, 31, 23, 59, 59, 999999)"},
       // the kind bits of a DateTimeOffset are ignored
       {{630822816000000000 | (uint64_t{1} << 62), 72000000000}, build_py_datetime_offset,
-       "datetime.datetime(2000, 1, 1, 0, 0, tzinfo=datetime.timezone(datetime.timedelta(seconds=7200)))"},
+       "datetime.datetime(2000, 1, 1, 0, 0, tzinfo=datetime.timezone(" + plus2 + "))"},
   };
   for (const Case& c : cases) {
     Ref built(c.builder(&c.record));

@@ -38,7 +38,9 @@ TEST(EnumFromInt, GivesTheMemberOrTheClassError) {
 }
 
 TEST(EnumFromInt, AnEnumerationWithoutMembersRefusesEveryValue) {
-  Ref empty(eval("enum.IntEnum('Empty', ())"));
+  // module= as the module's own classes have it: without it 3.6 looks for
+  // __name__ in the caller's globals, which the test namespace has not.
+  Ref empty(eval("enum.IntEnum('Empty', (), module='tests')"));
   ASSERT_TRUE(empty.get()) << take_error();
   PyObject* slot = empty.get();
   const shapes::EnumShape shape = shape_of("Empty", 0, &slot);

@@ -107,21 +107,38 @@ TEST_F(CatchAndFormat, FallsBackWhenTracebackCannotBeImported) {
 
 TEST_F(CatchAndFormat, FormatterFailuresAreReportedAsUnraisable) {
   // A formatter that raises: the fallback text is handed over, and the
-  // formatter's own error is reported as unraisable.
+  // formatter's own error is reported as unraisable: to sys.unraisablehook,
+  // or before 3.8, which has none, as the interpreter's text on sys.stderr.
   ASSERT_EQ(PyRun_SimpleString("import sys, traceback\n"
                                "saved_formatter = traceback.format_exception_only\n"
                                "def broken(*args): raise KeyError('formatter')\n"
                                "traceback.format_exception_only = broken\n"
+#if PY_VERSION_HEX >= 0x03080000
                                "seen = []\n"
-                               "sys.unraisablehook = lambda u: seen.append((u.object, u.exc_type))\n"),
+                               "sys.unraisablehook = lambda u: seen.append((u.object, u.exc_type))\n"
+#else
+                               "import io\n"
+                               "saved_stderr, sys.stderr = sys.stderr, io.StringIO()\n"
+#endif
+                               ),
             0);
   PyErr_SetString(PyExc_ValueError, "bad");
   int32_t status = -1;
   const std::string text = take(&status);
+#if PY_VERSION_HEX >= 0x03080000
   EXPECT_EQ(PyRun_SimpleString("traceback.format_exception_only = saved_formatter\n"
                                "sys.unraisablehook = lambda u: None\n"
                                "assert seen == [('FormatCallbackException', KeyError)], seen\n"),
             0);
+#else
+  // the object, the formatter's traceback and its error
+  EXPECT_EQ(PyRun_SimpleString("traceback.format_exception_only = saved_formatter\n"
+                               "seen, sys.stderr = sys.stderr.getvalue(), saved_stderr\n"
+                               "assert seen.startswith(\"Exception ignored in: 'FormatCallbackException'\\n\"\n"
+                               "                       'Traceback (most recent call last):\\n'), seen\n"
+                               "assert seen.endswith(\"KeyError: 'formatter'\\n\"), seen\n"),
+            0);
+#endif
   EXPECT_EQ(status, 0);
   EXPECT_EQ(text, "ValueError: bad");
 }

@@ -305,7 +305,13 @@ TEST_F(ResultsTest, TextSlot) {
 }
 
 TEST_F(ResultsTest, TextSlotLeavesAPendingExceptionInPlace) {
+  // Unraisable errors go to sys.unraisablehook, or before 3.8, which has
+  // none, as the interpreter's text to sys.stderr.
+#if PY_VERSION_HEX >= 0x03080000
   ASSERT_TRUE(test_support::run("import sys\nunraisable = []\nsys.unraisablehook = unraisable.append\n"));
+#else
+  ASSERT_TRUE(test_support::run("import io, sys\nsaved_stderr, sys.stderr = sys.stderr, io.StringIO()\n"));
+#endif
   Ref wrapper(wrap_object_handle(kListingHandle, &Listing));
   PyErr_SetString(PyExc_KeyError, "in flight");
   Ref text(object_wrapper_repr(wrapper));
@@ -323,13 +329,24 @@ TEST_F(ResultsTest, TextSlotLeavesAPendingExceptionInPlace) {
   Ref kept_text(object_wrapper_repr(wrapper));
   EXPECT_EQ(test_support::text_of(kept_text), "net text");
   EXPECT_EQ(take_error(), "KeyError: 'in flight'");
+#if PY_VERSION_HEX >= 0x03080000
   Ref reported(test_support::eval("[(str(u.exc_value), u.object) for u in unraisable]"));
   EXPECT_EQ(test_support::text_of(reported), "[('Proxy error(X): text failed', 'FormatCallbackException'), "
                                              "('Proxy error(X): after the text', 'FormatCallbackException')]");
+#else
+  Ref reported(test_support::eval("sys.stderr.getvalue()"));
+  EXPECT_EQ(test_support::text_of(reported),
+            "Exception ignored in: 'FormatCallbackException'\nRuntimeError: Proxy error(X): text failed\n"
+            "Exception ignored in: 'FormatCallbackException'\nRuntimeError: Proxy error(X): after the text\n");
+#endif
   // with nothing in flight the new error wins over the text
   EXPECT_EQ(object_wrapper_repr(wrapper), nullptr);
   EXPECT_EQ(take_error(), "RuntimeError: Proxy error(X): after the text");
+#if PY_VERSION_HEX >= 0x03080000
   ASSERT_TRUE(test_support::run("sys.unraisablehook = sys.__unraisablehook__\n"));
+#else
+  ASSERT_TRUE(test_support::run("sys.stderr = saved_stderr\n"));
+#endif
 }
 
 }  // namespace
