@@ -20,7 +20,8 @@
 //
 // 3.12 and 3.13 count C recursion against a fixed budget of the thread
 // instead (see python_compat.h), which the recursion limit does not raise:
-// a call is refused while less than kNetCallCRecursionReserve of it is left.
+// a call made inside another is refused while less than
+// kNetCallCRecursionReserve of it is left.
 // A level of re-entry takes 4 units of it (the call's own
 // Py_EnterRecursiveCall, the Python method called from C, the eval loop
 // entered for it and the call it makes back into the module), so 3.12's

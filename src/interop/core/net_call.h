@@ -59,10 +59,13 @@ class NetCallDepth {
   // The checks of the common case inline: one flag and one counter, the
   // counter in the static TLS block (initial-exec: a fixed offset from the
   // thread pointer, no __tls_get_addr call on the path of every call). A
-  // refusal is raised out of line.
+  // refusal is raised out of line. The C recursion budget is read only by a
+  // call made from inside another (a Python callback of .NET calling back
+  // in), the nesting it is kept for; a call that is not nested leaves it to
+  // Py_EnterRecursiveCall, with no thread state lookup on its path.
   static bool enter() {
     if (clr_host::in_forked_child() || t_net_call_depth >= kMaxNetCallDepth ||
-        c_recursion_budget_left() < kNetCallCRecursionReserve) {
+        (t_net_call_depth > 0 && c_recursion_budget_left() < kNetCallCRecursionReserve)) {
       return refuse();
     }
     if (Py_EnterRecursiveCall(" while calling into .NET")) return false;
