@@ -20,12 +20,18 @@ name them stay, and `strict` gives every part the namespaces of the strict
 form, as a file saved in it has them (the values given stay as they are)."""
 import datetime
 import io
+import sys
 import zipfile
 from xml.sax.saxutils import escape, quoteattr
 
 MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
 REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
 DRAWING = "http://schemas.openxmlformats.org/drawingml/2006/main"
+# The quickest deflating; 3.6, whose zipfile has no compresslevel, deflates
+# at zlib's default level.
+FASTEST = {"compresslevel": 1} if sys.version_info >= (3, 7) else {}
+
+
 # The namespaces of the strict form in place of the transitional ones (REL
 # names the relationship types too).
 STRICT = {MAIN: "http://purl.oclc.org/ooxml/spreadsheetml/main",
@@ -163,12 +169,19 @@ def strict_form(data):
     return data
 
 
-def packed(files):
-    """The bytes of a zip package of the parts."""
+def pack(target, parts, method=zipfile.ZIP_DEFLATED):
+    """Writes a zip package of the parts to `target` (a path or a binary
+    file): a dict of name: data, or (name, data) pairs written in their order
+    and with their names as they stand; data is bytes or text (UTF-8)."""
+    with zipfile.ZipFile(target, "w", method, **FASTEST) as package:
+        for name, data in (parts.items() if isinstance(parts, dict) else parts):
+            package.writestr(name, data)
+
+
+def packed(parts, method=zipfile.ZIP_DEFLATED):
+    """The bytes of a zip package of the parts (as `pack` takes them)."""
     out = io.BytesIO()
-    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as package:
-        for name, data in files.items():
-            package.writestr(name, data.encode() if isinstance(data, str) else data)
+    pack(out, parts, method)
     return out.getvalue()
 
 

@@ -7,7 +7,6 @@ module and through openpyxl, holding the same. Files that are no XLSX
 package though their name says so are refused saying what they are."""
 import datetime
 import io
-import zipfile
 
 import openpyxl
 import pytest
@@ -52,15 +51,6 @@ def parts(change, sheets, **given):
     files = handmade.parts_of(sheets, **given)
     change(files)
     return handmade.packed(files)
-
-
-def zipped(entries):
-    """The bytes of a zip of the entries, in order: [(name, data)], names as they stand."""
-    out = io.BytesIO()
-    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as package:
-        for name, data in entries:
-            package.writestr(name, data.encode() if isinstance(data, str) else data)
-    return out.getvalue()
 
 
 def listed(sheets, states=(), active_tab=None):
@@ -323,10 +313,10 @@ SLIPS = {
     "a sheet under another name than the content types list": case(
         parts(renamed("xl/worksheets/sheet2.xml", "xl/worksheets/data.xml"), BOOK), READ),
     "parts without any content type": case(parts(untyped_at_all, BOOK, shared_strings=["s"]), READ),
-    "entry names with backslashes": case(zipped((n.replace("/", "\\"), d) for n, d in handmade.parts_of(BOOK).items()), READ),
+    "entry names with backslashes": case(handmade.packed((n.replace("/", "\\"), d) for n, d in handmade.parts_of(BOOK).items()), READ),
     # an entry with backslashes beside the same part with slashes is no part, as it always was
     "an entry with backslashes beside its part": case(
-        zipped([*handmade.parts_of({"A": ONE}).items(), ("xl\\worksheets\\sheet1.xml", TWO)]), [("A", {"A1": 1})]),
+        handmade.packed([*handmade.parts_of({"A": ONE}).items(), ("xl\\worksheets\\sheet1.xml", TWO)]), [("A", {"A1": 1})]),
     "part names in another case": case(parts(cased, {"A": '<row r="1"><c r="A1" t="s"><v>0</v></c></row>'}, shared_strings=["s"]),
                                        [("A", {"A1": "s"})]),
     "relationships without an Id or a Target": case(parts(incomplete_relationships, BOOK), READ),
@@ -382,7 +372,7 @@ FOREIGN = {
     "another compound file": (compound_file(["WordDocument"]),
                               "The file is an OLE compound file (as the documents of older office programs are), not an XLSX "
                               "package; this library does not read it."),
-    "an OpenDocument spreadsheet": (zipped([("mimetype", "application/vnd.oasis.opendocument.spreadsheet"),
+    "an OpenDocument spreadsheet": (handmade.packed([("mimetype", "application/vnd.oasis.opendocument.spreadsheet"),
                                             ("content.xml", "<office:document-content/>")]),
                                     f"The file is an OpenDocument spreadsheet, {NOT_XLSX}"),
 }
@@ -412,11 +402,11 @@ def test_a_compound_file_is_refused_saying_what_it_is_whatever_its_name(tabrix, 
 UNREADABLE = REFUSED + "The file is not a readable XLSX workbook: "
 STILL_REFUSED = {
     "two entries of one part, one in another case": (
-        zipped([*handmade.parts_of({"A": ONE}).items(), ("xl/WorkSheets/sheet1.xml", ONE)]),
+        handmade.packed([*handmade.parts_of({"A": ONE}).items(), ("xl/WorkSheets/sheet1.xml", ONE)]),
         UNREADABLE + "The part 'xl/worksheets/sheet1.xml' is held by two entries of the package, 'xl/worksheets/sheet1.xml' "
         "and 'xl/WorkSheets/sheet1.xml'."),
     "content types that are not well formed": (
-        zipped([*[(n, d) for n, d in handmade.parts_of({"A": ONE}).items() if n != "[Content_Types].xml"],
+        handmade.packed([*[(n, d) for n, d in handmade.parts_of({"A": ONE}).items() if n != "[Content_Types].xml"],
                 ("[Content_Types].xml", "<ns0:Types xmlns:ns0='http://schemas.openxmlformats.org/package/2006/content-types'>")]),
         UNREADABLE + "Required Types tag not found. Line 1, position 2."),
 }

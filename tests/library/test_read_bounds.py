@@ -7,13 +7,11 @@ Whatever could block or read without end runs in a fresh interpreter with a
 time limit."""
 import io
 import os
-import sys
 import zipfile
 
 import pytest
+from handmade_xlsx import packed
 
-# The quickest deflating; 3.6, whose zipfile has no compresslevel, deflates at zlib's default level.
-FASTEST = {"compresslevel": 1} if sys.version_info >= (3, 7) else {}
 MIB = 1 << 20
 SOURCE_LIMIT = 256 * MIB  # the most read of one file or stream
 # What the parts of a package of `size` bytes may inflate to, and the
@@ -198,14 +196,6 @@ def saved_package(tabrix, *sheets):
     book.save(saved, tabrix.SaveFormat.XLSX)
     with zipfile.ZipFile(saved) as package:
         return {name: package.read(name) for name in package.namelist()}
-
-
-def packed(parts, method=zipfile.ZIP_DEFLATED):
-    out = io.BytesIO()
-    with zipfile.ZipFile(out, "w", method, **FASTEST) as package:
-        for name, data in parts.items():
-            package.writestr(name, data)
-    return out.getvalue()
 
 
 def with_padded_sheet(parts, size):

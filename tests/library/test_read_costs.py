@@ -8,6 +8,7 @@ import io
 import zipfile
 
 import pytest
+from handmade_xlsx import packed
 
 MANY = 20_000
 R_NS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
@@ -22,14 +23,6 @@ def saved_parts(tabrix, build=None):
     book.save(saved, tabrix.SaveFormat.XLSX)
     with zipfile.ZipFile(saved) as package:
         return {name: package.read(name) for name in package.namelist()}
-
-
-def packed(parts):
-    out = io.BytesIO()
-    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as package:
-        for name, data in parts.items():
-            package.writestr(name, data)
-    return out.getvalue()
 
 
 def with_columns(parts, cols):

@@ -5,14 +5,12 @@ nested as it may be. Each file is generated small and opened, by path and by
 stream, in a fresh interpreter, under a bound on the managed heap that a
 document of the whole sheet would pass."""
 import io
-import sys
 import zipfile
 
 import pytest
+from handmade_xlsx import pack
 
 SHEET = "xl/worksheets/sheet1.xml"
-# The quickest deflating; 3.6, whose zipfile has no compresslevel, deflates at zlib's default level.
-FASTEST = {"compresslevel": 1} if sys.version_info >= (3, 7) else {}
 
 # Opens the file by path or as a stream and prints each sheet's cells.
 OPEN = """
@@ -39,9 +37,7 @@ def package_with(tabrix, tmp_path, in_sheet_data=b"", after_sheet_data=b""):
     parts[SHEET] = parts[SHEET].replace(b"</x:row>", b"</x:row>" + in_sheet_data, 1) \
                                .replace(b"</x:sheetData>", b"</x:sheetData>" + after_sheet_data, 1)
     path = tmp_path / "book.xlsx"
-    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, **FASTEST) as package:
-        for name, data in parts.items():
-            package.writestr(name, data)
+    pack(path, parts)
     return path
 
 
