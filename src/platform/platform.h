@@ -1,7 +1,8 @@
 // The handful of operating-system services the runtime host needs, with the
 // semantics the host relies on: library loading and lookup of libraries that
 // are already loaded, symbols, the executable path, environment variables,
-// directory listing and the shell path functions. Paths are UTF-16.
+// directory listing, the shell path functions and the bounds of the calling
+// thread's stack. Paths are UTF-16.
 #pragma once
 
 #include <cstddef>
@@ -66,5 +67,11 @@ bool to_utf8(const std::u16string& in, std::string* out);
 // three-byte form a lone unit has in a Linux file name.
 void append_utf8(std::string* out, uint32_t code_point);
 std::u16string from_utf8(const std::string& in);
+
+// The lowest address the calling thread's stack may grow down to (the end of
+// its usable stack, above any guard page), as the system reports it; 0 when
+// the system does not tell. For the main thread it follows from the stack
+// limit in force when it is read.
+std::uintptr_t thread_stack_low();
 
 }  // namespace platform

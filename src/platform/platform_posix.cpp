@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <limits.h>
 #include <link.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -243,6 +244,18 @@ std::u16string from_utf8(const std::string& in) {
     }
   }
   return out;
+}
+
+std::uintptr_t thread_stack_low() {
+  // glibc reads the main thread's bounds from its mapping and the stack
+  // limit, and a created thread's from the block it was given.
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return 0;
+  void* low = nullptr;
+  std::size_t size = 0;
+  const bool read = pthread_attr_getstack(&attributes, &low, &size) == 0 && size > 0;
+  pthread_attr_destroy(&attributes);
+  return read ? reinterpret_cast<std::uintptr_t>(low) : 0;
 }
 
 }  // namespace platform

@@ -1,11 +1,13 @@
 """Re-entrant calls: Python code that .NET calls back during a call (a
 sequence's `__len__`, an element reader's `__getitem__`, a stream's
 `readinto`) calling the module again, which calls .NET again. However high
-the recursion limit, the nesting ends in RecursionError at a fixed depth, on
-the main thread and on worker threads, and the refused call never reaches
-.NET and leaves nothing behind."""
+the recursion limit and however small the thread's stack, the nesting ends
+in RecursionError, at a fixed depth on the default stacks, and the refused
+call never reaches .NET and leaves nothing behind."""
 import ctypes
 import io
+import json
+import subprocess
 import sys
 
 import pytest
@@ -104,9 +106,16 @@ def test_nesting_ends_in_recursion_error_at_a_fixed_depth(tabrix, refhost, recur
         nesting = Nesting(wb, via, read_python_stream).run()
         assert nesting.refused == [REFUSED]
         depths.append(nesting.levels)
-    # the same depth under both limits, and far below what either would allow
+    # the same depth under both limits, far below what either would allow: on
+    # a default stack the count ends it (on 3.12 the C recursion budget, of
+    # which a level through ctypes takes more)
     assert depths[0] == depths[1]
-    assert 100 <= depths[0] < 1000
+    if sys.version_info[:2] != (3, 12):
+        assert depths[0] == 400
+    elif via != "readinto":
+        assert depths[0] == 325
+    else:
+        assert 100 <= depths[0] < 325
     # the module goes on working
     refhost.journal_clear()
     wb.replace("p", ["after"], True)
@@ -143,49 +152,105 @@ def test_a_refused_call_never_reaches_dotnet(tabrix, refhost, recursion_limit, r
     assert wb.file_name is None
 
 
+# A child interpreter nests a public route without end: a sequence whose
+# `__len__` hands .NET another such sequence, or a stream whose `readinto`
+# opens a workbook on another such stream. It prints what ended the nesting
+# (the innermost error of the chain), how many calls the nesting made and how
+# many of them reached .NET, and whether the module works afterwards.
 SCRIPT = """
-import sys, threading
+import io, json, sys, threading
 import varnox.tabrix as t
+from refhost_control import RefHost
 
-sys.setrecursionlimit(100_000)
+route, stack, limit = {route!r}, {stack!r}, {limit!r}
+sys.setrecursionlimit(limit)
 wb = t.Workbook()
+refhost = RefHost()
+calls = 0
+
+def nested_call():
+    global calls
+    calls += 1
+    if route == "__len__":
+        wb.replace("p", Sized(), True)
+    else:
+        t.Workbook(Raw())
 
 class Sized:
     def __len__(self):
-        wb.replace("p", Sized(), True)  # nothing stops this but the module
+        nested_call()
         return 0
 
     def __getitem__(self, index):
         raise IndexError(index)
 
-def chain(error):
-    while error is not None:
-        yield f"{type(error).__name__}: {error}"
-        error = error.__cause__ or error.__context__
+class Raw(io.RawIOBase):
+    def readable(self):
+        return True
+
+    def readinto(self, buffer):
+        nested_call()
+        return 0
 
 def nest():
+    refhost.journal_clear()
     try:
-        wb.replace("p", Sized(), True)
+        nested_call()
+        innermost = None
     except Exception as error:
-        print("ended", any("RecursionError: maximum recursion depth exceeded while calling into .NET" in text
-                           for text in chain(error)), flush=True)
+        while error.__cause__ or error.__context__:
+            error = error.__cause__ or error.__context__
+        innermost = f"{{type(error).__name__}}: {{error}}"
+    member = "call_003_Replace(" if route == "__len__" else "ctor_003_Workbook("
+    reached = sum(member in entry for entry in refhost.journal())
     wb.file_name = "still.xlsx"
-    print("alive", wb.file_name, flush=True)
+    print(json.dumps(dict(innermost=innermost, calls=calls, reached=reached, alive=wb.file_name)), flush=True)
 
-if {stack_size} is not None:
-    if {stack_size}:
-        threading.stack_size({stack_size})
+if stack == "main":
+    nest()
+else:
+    if stack:
+        threading.stack_size(stack)
     worker = threading.Thread(target=nest)
     worker.start()
     worker.join()
-else:
-    nest()
 """
 
+KB = 1024
+# Where the nesting runs: (thread stack, or "main"; the main thread's stack
+# limit in KB, or None for the caller's).
+STACKS = {
+    "256 KB thread": (256 * KB, None),
+    "1 MB thread": (1024 * KB, None),
+    "main thread, 512 KB limit": ("main", 512),
+    "thread": (0, None),
+    "main thread": ("main", None),
+}
+CASES = [(route, stack, limit)
+         for route in ("__len__", "readinto")
+         for stack in STACKS
+         for limit in ((1000, 100_000) if STACKS[stack][1] or STACKS[stack][0] else (100_000,))]
 
-# The thread that nests: the main thread, or a worker with the default stack
-# size (0) or with 2 MB, the smallest stack the bound is made for.
-@pytest.mark.parametrize("stack_size", [None, 0, 2 << 20], ids=["main thread", "worker thread", "2 MB worker thread"])
-def test_unbounded_nesting_does_not_overflow_the_stack(run_py, stack_size):
-    result = run_py(SCRIPT.replace("{stack_size}", str(stack_size)), timeout=120).check()
-    assert result.stdout.splitlines() == ["ended True", "alive still.xlsx"]
+
+@pytest.mark.parametrize("route, stack, limit", CASES)
+def test_unbounded_nesting_ends_in_recursion_error_on_any_stack(stage, route, stack, limit):
+    """However small the thread's stack and however high the recursion limit,
+    the nesting ends in RecursionError (the module's, or the interpreter's
+    where its limit comes first), never in an abort or a hang; a call the
+    module refuses never reaches .NET, and the module goes on working."""
+    thread_stack, stack_limit_kb = STACKS[stack]
+    command = [sys.executable, "-c", SCRIPT.format(route=route, stack=thread_stack, limit=limit)]
+    if stack_limit_kb:
+        command = ["/bin/sh", "-c", f'ulimit -s {stack_limit_kb} && exec "$@"', "sh"] + command
+    proc = subprocess.run(command, env=stage.env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=240)
+    assert proc.returncode == 0, f"exit {proc.returncode}\n{proc.stderr.decode(errors='replace')[-3000:]}"
+    result = json.loads(proc.stdout.decode().splitlines()[-1])
+    assert result["innermost"].startswith("RecursionError: maximum recursion depth exceeded")
+    refused_by_module = result["innermost"] == "RecursionError: " + REFUSED
+    # the call the module refused never reached .NET; one the interpreter's
+    # own limit stopped may have stopped before or inside the module
+    assert result["calls"] - result["reached"] in ((1,) if refused_by_module else (0, 1))
+    assert result["alive"] == "still.xlsx"
+    if thread_stack == 256 * KB:
+        # real code nests a few levels; a small stack still takes tens
+        assert refused_by_module and result["calls"] > 20

@@ -399,7 +399,9 @@ def test_a_wrapper_made_by_new_reaches_dotnet_with_a_null_handle(tabrix):
                                "Object reference not set to an instance of an object.")
 
 
-@pytest.mark.parametrize("fatal", [KeyboardInterrupt, SystemExit, MemoryError])
+# An interruption, an exit, exhausted memory and RecursionError end the chain
+# as themselves: no later overload is tried and no TypeError lists them.
+@pytest.mark.parametrize("fatal", [KeyboardInterrupt, SystemExit, MemoryError, RecursionError])
 def test_fatal_errors_end_the_overload_chain(tabrix, journal, fatal):
     class Evil:
         # Raised while the stream converter asks the io classes about it.

@@ -5,14 +5,17 @@
 // module again, which calls .NET again. Each such level stacks a Python frame,
 // the module's call path, the managed bridge frames and the callback on the
 // C stack of the calling thread, and nothing else bounds how deep this goes.
-// So every call into .NET is entered as C recursion, bounded twice: by the
-// interpreter's recursion limit (Py_EnterRecursiveCall) and by a fixed number
-// of nested calls per thread, which holds whatever that limit is set to (the
-// interpreter does not count C stack, so a limit set high would let the first
-// bound run past the end of the stack). Past either bound the call is not made
-// and RecursionError "maximum recursion depth exceeded while calling into
-// .NET" is raised instead: the caller sees it exactly as it sees a .NET
-// exception, a pending error after the call, and releases what it holds.
+// So every call into .NET is entered as C recursion, bounded by the
+// interpreter's recursion limit (Py_EnterRecursiveCall), by a fixed number of
+// nested calls per thread, which holds whatever that limit is set to, and by
+// the stack the thread really has: a call made inside another is refused
+// while less than a reserve of the thread's stack is left (the interpreter
+// does not measure the C stack before 3.14, so a limit set high, or a thread
+// with a small stack, would let the other bounds run past the end of the
+// stack). Past any bound the call is not made and RecursionError "maximum
+// recursion depth exceeded while calling into .NET" is raised instead: the
+// caller sees it exactly as it sees a .NET exception, a pending error after
+// the call, and releases what it holds.
 //
 // Every delegate table of the module holds NetDelegate members (the interop
 // classes' tables) or hands them out (TypeDelegateTable::slot), so each call
@@ -23,6 +26,7 @@
 #include <Python.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
@@ -39,6 +43,15 @@ constexpr int kNetCallCRecursionReserve = 200;
 // The calls into .NET in progress on this thread. Four bytes of the static
 // TLS block, which the loader keeps spare room for in objects loaded later.
 extern __thread int t_net_call_depth __attribute__((tls_model("initial-exec")));
+
+// The lowest address of this thread's stack, read from the system by the
+// thread's first nested call into .NET: 0 until then, kThreadStackUnknown
+// where the system does not tell. Eight more bytes of the static TLS block.
+extern __thread std::uintptr_t t_net_call_stack_low __attribute__((tls_model("initial-exec")));
+
+// A stack low of 1 leaves every frame far above the reserve: where the bounds
+// are unknown, the count of nested calls stays the bound.
+constexpr std::uintptr_t kThreadStackUnknown = 1;
 
 // One call into .NET in progress on this thread, for the lifetime of the
 // object; when entering is refused, RecursionError is pending and nothing is
@@ -59,13 +72,14 @@ class NetCallDepth {
   // The checks of the common case inline: one flag and one counter, the
   // counter in the static TLS block (initial-exec: a fixed offset from the
   // thread pointer, no __tls_get_addr call on the path of every call). A
-  // refusal is raised out of line. The C recursion budget is read only by a
-  // call made from inside another (a Python callback of .NET calling back
-  // in), the nesting it is kept for; a call that is not nested leaves it to
-  // Py_EnterRecursiveCall, with no thread state lookup on its path.
+  // refusal is raised out of line. The stack left and the C recursion budget
+  // are read only by a call made from inside another (a Python callback of
+  // .NET calling back in), the nesting they are kept for, out of line; a call
+  // that is not nested leaves C recursion to Py_EnterRecursiveCall, with no
+  // thread state lookup and no system call on its path.
   static bool enter() {
     if (clr_host::in_forked_child() || t_net_call_depth >= kMaxNetCallDepth ||
-        (t_net_call_depth > 0 && c_recursion_budget_left() < kNetCallCRecursionReserve)) {
+        (t_net_call_depth > 0 && nested_call_lacks_room())) {
       return refuse();
     }
     if (Py_EnterRecursiveCall(" while calling into .NET")) return false;
@@ -76,6 +90,9 @@ class NetCallDepth {
     --t_net_call_depth;
     Py_LeaveRecursiveCall();
   }
+  // Whether less than the reserve of the thread's stack or of its C recursion
+  // budget is left for a nested call.
+  [[gnu::noinline]] static bool nested_call_lacks_room();
   // Raises why the call may not be made; false.
   [[gnu::cold, gnu::noinline]] static bool refuse();
 

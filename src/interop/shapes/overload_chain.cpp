@@ -58,7 +58,14 @@ class KeptErrors {
   PyObject* traceback_[kMaxOverloads];
 };
 
-bool fatal_error_pending() { return is_fatal_error(PyErr_Occurred()); }
+// Whether the pending error ends the chain as itself: an interruption, an
+// exit or exhausted memory, and RecursionError, since an overload that ran
+// out of recursion depth tells nothing of whether its arguments convert, and
+// the next would run out alike.
+bool fatal_error_pending() {
+  PyObject* error = PyErr_Occurred();
+  return is_fatal_error(error) || PyErr_GivenExceptionMatches(error, PyExc_RecursionError);
+}
 
 // TypeError whose single argument is the list of the str of every
 // overload's error, in overload order.
