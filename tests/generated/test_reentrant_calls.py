@@ -221,6 +221,7 @@ KB = 1024
 # limit in KB, or None for the caller's).
 STACKS = {
     "256 KB thread": (256 * KB, None),
+    "512 KB thread": (512 * KB, None),
     "1 MB thread": (1024 * KB, None),
     "main thread, 512 KB limit": ("main", 512),
     "thread": (0, None),
