@@ -107,13 +107,14 @@ def test_nesting_ends_in_recursion_error_at_a_fixed_depth(tabrix, refhost, recur
         assert nesting.refused == [REFUSED]
         depths.append(nesting.levels)
     # the same depth under both limits, far below what either would allow: on
-    # a default stack the count ends it (on 3.12 the C recursion budget, of
-    # which a level through ctypes takes more)
+    # a default stack the count ends it (on 3.12 the C recursion budget, less
+    # what the test's own callers took of it, and a level through ctypes
+    # takes more)
     assert depths[0] == depths[1]
     if sys.version_info[:2] != (3, 12):
         assert depths[0] == 400
     elif via != "readinto":
-        assert depths[0] == 325
+        assert 300 <= depths[0] <= 325
     else:
         assert 100 <= depths[0] < 325
     # the module goes on working
@@ -255,3 +256,8 @@ def test_unbounded_nesting_ends_in_recursion_error_on_any_stack(stage, route, st
     if thread_stack == 256 * KB:
         # real code nests a few levels; a small stack still takes tens
         assert refused_by_module and result["calls"] > 20
+    elif stack_limit_kb is None and thread_stack in (0, "main") and limit == 100_000:
+        # on the default stacks the count stands where it stood: the nesting
+        # starts from the top of the child, so 3.12's budget allows 325 levels
+        assert refused_by_module
+        assert result["calls"] - 1 == (325 if sys.version_info[:2] == (3, 12) else 400)
