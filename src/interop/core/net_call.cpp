@@ -76,7 +76,8 @@ bool NetCallDepth::nested_call_lacks_room() {
   // a large distance, as one above its top is: only the thread's own stack is
   // measured.
   const std::uintptr_t left = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) - low;
-  return left < kNetCallStackReserve || c_recursion_budget_left() < kNetCallCRecursionReserve;
+  return t_net_call_depth >= kMaxNetCallDepth || left < kNetCallStackReserve ||
+         c_recursion_budget_left() < kNetCallCRecursionReserve;
 }
 
 bool NetCallDepth::refuse() {

@@ -72,14 +72,14 @@ class NetCallDepth {
   // The checks of the common case inline: one flag and one counter, the
   // counter in the static TLS block (initial-exec: a fixed offset from the
   // thread pointer, no __tls_get_addr call on the path of every call). A
-  // refusal is raised out of line. The stack left and the C recursion budget
-  // are read only by a call made from inside another (a Python callback of
-  // .NET calling back in), the nesting they are kept for, out of line; a call
-  // that is not nested leaves C recursion to Py_EnterRecursiveCall, with no
-  // thread state lookup and no system call on its path.
+  // refusal is raised out of line. The count, the stack left and the C
+  // recursion budget are weighed only for a call made from inside another (a
+  // Python callback of .NET calling back in), the nesting they are kept for,
+  // out of line; a call that is not nested leaves C recursion to
+  // Py_EnterRecursiveCall, with no thread state lookup and no system call on
+  // its path.
   static bool enter() {
-    if (clr_host::in_forked_child() || t_net_call_depth >= kMaxNetCallDepth ||
-        (t_net_call_depth > 0 && nested_call_lacks_room())) {
+    if (clr_host::in_forked_child() || (t_net_call_depth != 0 && nested_call_lacks_room())) {
       return refuse();
     }
     if (Py_EnterRecursiveCall(" while calling into .NET")) return false;
@@ -90,8 +90,8 @@ class NetCallDepth {
     --t_net_call_depth;
     Py_LeaveRecursiveCall();
   }
-  // Whether less than the reserve of the thread's stack or of its C recursion
-  // budget is left for a nested call.
+  // Whether a nested call would pass the count, or find less than the
+  // reserve of the thread's stack or of its C recursion budget left.
   [[gnu::noinline]] static bool nested_call_lacks_room();
   // Raises why the call may not be made; false.
   [[gnu::cold, gnu::noinline]] static bool refuse();
