@@ -31,8 +31,9 @@
 //   debug interpreter  1.6 to 5.0 KB      20 to 26 KB    30.3 KB
 //   sanitizers         2.4 to 5.7 KB      24 to 29 KB    33.1 KB
 //
-// 64 KB keeps about twice the most measured; a 256 KB
-// thread still nests 125 levels through `__len__` and 52 through `readinto`.
+// 64 KB keeps about twice the most measured; a 256 KB thread still nests
+// 89 to 128 levels through `__len__` and 45 to 53 through `readinto`, by
+// interpreter version.
 // Where the system does not tell the bounds, the count below is the bound.
 //
 // A count, kMaxNetCallDepth, whatever the recursion limit: 400 levels, where
