@@ -33,13 +33,13 @@
 //
 // 64 KB keeps about twice the most measured; a 256 KB thread still nests
 // 89 to 128 levels through `__len__` and 45 to 53 through `readinto`, by
-// interpreter version.
-// Where the system does not tell the bounds, the count below is the bound.
+// interpreter version. Where the system does not tell the bounds, the count
+// below is the bound.
 //
 // A count, kMaxNetCallDepth, whatever the recursion limit: 400 levels, where
-// the stack bound ends nothing on the default stacks (8 MB here)
-// of the main thread and of a `threading` thread. Re-entrant calls in real
-// use nest a few levels deep.
+// the stack bound ends nothing on the default stacks (8 MB here) of the main
+// thread and of a `threading` thread. Re-entrant calls in real use nest a few
+// levels deep.
 //
 // 3.12 and 3.13 count C recursion against a fixed budget of the thread
 // (see python_compat.h), which the recursion limit does not raise: a call
